@@ -1,0 +1,4 @@
+// Placeholder until the terminal machine is connected.
+int main() {
+  return 0;
+}

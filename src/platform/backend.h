@@ -1,0 +1,38 @@
+#pragma once
+
+#include <limits>
+#include <vector>
+
+#include "key.h"
+
+namespace lablox {
+
+class Screen;
+
+inline constexpr double kForever = std::numeric_limits<double>::infinity();
+
+// What a machine is connected to: a real terminal, or the headless test machine. The PC
+// semantics (screen cells, type-ahead, tone queue, ...) live in the services; a backend only
+// moves input in, frames out and keeps the clock.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // The machine's clock, in seconds from an arbitrary start.
+  virtual double Now() = 0;
+
+  // Takes in pending input without waiting, as DOS keys in the order they were pressed.
+  virtual void Poll(std::vector<Key>& keys) = 0;
+
+  // Sleeps until input may be waiting or the clock reaches the deadline (kForever: no
+  // deadline). Never busy-waits.
+  virtual void WaitUntil(double deadline) = 0;
+
+  // Shows the screen as it now stands (called at step boundaries where it changed).
+  virtual void Present(const Screen& screen) = 0;
+
+  // Whether the display starts in 80 x 25 monochrome mode.
+  virtual bool StartsMonochrome() const = 0;
+};
+
+}  // namespace lablox

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "platform/printer.h"
+
+namespace lablox {
+
+// The printer as a path: a file is appended to; a character device (a parallel or USB
+// printer) or a FIFO is written without blocking, giving up after the printer timeout.
+// The target is opened when first needed and again after a failure.
+class PathPrinterPort : public PrinterPort {
+ public:
+  PathPrinterPort(std::string path, double timeout_seconds);
+  ~PathPrinterPort() override;
+  PathPrinterPort(const PathPrinterPort&) = delete;
+  PathPrinterPort& operator=(const PathPrinterPort&) = delete;
+
+  PrinterStatus Write(std::span<const std::uint8_t> bytes) override;
+
+ private:
+  PrinterStatus Open();
+  void Close();
+
+  std::string path_;
+  double timeout_;
+  int fd_ = -1;
+  bool ordinary_file_ = false;
+};
+
+}  // namespace lablox

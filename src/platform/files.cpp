@@ -1,0 +1,63 @@
+#include "files.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace lablox {
+
+namespace {
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+bool IsOrdinaryFile(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+Files::Files(Steps& steps, std::filesystem::path folder)
+    : steps_(steps), folder_(std::move(folder)) {}
+
+std::optional<std::string> Files::Find(std::string_view name) {
+  return steps_.Run([&]() -> std::optional<std::string> {
+    if (name.empty() || name.front() == '.' || name.find('/') != std::string_view::npos) {
+      return std::nullopt;
+    }
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder_, ec), end;
+    std::optional<std::string> found;
+    for (; !ec && it != end; it.increment(ec)) {
+      const std::string entry = it->path().filename().string();
+      if (!SameNameIgnoringCase(entry, name) || !IsOrdinaryFile(it->path())) continue;
+      // An exact spelling wins over another case of the same name; else the first in order.
+      if (entry == name) return entry;
+      if (!found || entry < *found) found = entry;
+    }
+    return found;
+  });
+}
+
+std::optional<std::string> Files::ReadAll(const std::string& found_name) {
+  return steps_.Run([&]() -> std::optional<std::string> {
+    const auto path = folder_ / found_name;
+    if (!IsOrdinaryFile(path)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return content;
+  });
+}
+
+}  // namespace lablox

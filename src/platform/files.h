@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "steps.h"
+
+namespace lablox {
+
+// The file system as DOS searched it: ordinary files of one folder, found without regard
+// to letter case. Directories, FIFOs, devices, sockets and names starting with a dot count
+// as hidden or system files and are never found.
+class Files {
+ public:
+  Files(Steps& steps, std::filesystem::path folder);
+
+  // The name of the file as it is spelled in the folder, if there is one.
+  std::optional<std::string> Find(std::string_view name);
+
+  // The whole content of a file found by Find, or nothing when it cannot be read.
+  std::optional<std::string> ReadAll(const std::string& found_name);
+
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  Steps& steps_;
+  std::filesystem::path folder_;
+};
+
+}  // namespace lablox

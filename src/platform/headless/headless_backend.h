@@ -1,0 +1,50 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace lablox {
+
+// The script has no more keys while the program waits for one: the run is over.
+struct ScriptEnded {};
+
+// The machine of the tests: a virtual clock (waits take no real time) and scripted keys.
+// A key with a time arrives when the clock reaches it; a key without a time arrives the
+// next time the program waits for input with nothing else to do.
+class HeadlessBackend : public Backend {
+ public:
+  explicit HeadlessBackend(bool monochrome = false) : monochrome_(monochrome) {}
+
+  void AddKey(Key key, std::optional<double> at = std::nullopt) {
+    script_.push_back(Scripted{key, at});
+  }
+  bool ScriptDone() const { return script_.empty() && released_.empty(); }
+
+  double Now() override { return now_; }
+  void Poll(std::vector<Key>& keys) override;
+  void WaitUntil(double deadline) override;
+  void Present(const Screen& screen) override;
+  bool StartsMonochrome() const override { return monochrome_; }
+
+  int Frames() const { return frames_; }
+  // Called with each frame presented, for tests that watch a wipe step by step.
+  void OnFrame(std::function<void(const Screen&)> watcher) { watcher_ = std::move(watcher); }
+
+ private:
+  struct Scripted {
+    Key key;
+    std::optional<double> at;
+  };
+  bool monochrome_;
+  double now_ = 0;
+  std::deque<Scripted> script_;
+  std::vector<Key> released_;
+  int frames_ = 0;
+  std::function<void(const Screen&)> watcher_;
+};
+
+}  // namespace lablox

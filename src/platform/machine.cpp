@@ -1,0 +1,69 @@
+#include "machine.h"
+
+namespace lablox {
+
+Machine::Machine(const MachineParts& parts)
+    : backend_(parts.backend),
+      screen_(steps_),
+      speaker_(
+          steps_, [this] { return backend_.Now(); }, [this](double t) { WaitUntil(t); },
+          parts.tone_sink),
+      printer_(steps_, parts.printer_port),
+      files_(steps_, parts.folder),
+      random_(parts.random_seed),
+      environment_(parts.command_tail) {
+  steps_.SetHook([this] { Boundary(); });
+}
+
+void Machine::Boundary() {
+  if (steps_.InsideStep()) return;
+  if (screen_.Generation() != presented_) {
+    presented_ = screen_.Generation();
+    backend_.Present(screen_);
+  }
+  std::vector<Key> incoming;
+  backend_.Poll(incoming);
+  for (const Key& k : incoming) keyboard_.Accept(k);
+  keyboard_.Dispatch();
+  // A handler may have drawn: show it before the interrupted work goes on.
+  if (screen_.Generation() != presented_) {
+    presented_ = screen_.Generation();
+    backend_.Present(screen_);
+  }
+}
+
+std::optional<Key> Machine::InKey() {
+  Boundary();
+  return keyboard_.Take();
+}
+
+bool Machine::KeyWaiting() {
+  Boundary();
+  return keyboard_.HasKey();
+}
+
+Key Machine::ReadKey() {
+  for (;;) {
+    if (auto k = InKey()) return *k;
+    backend_.WaitUntil(kForever);
+  }
+}
+
+void Machine::FlushKeys() {
+  while (InKey()) {
+  }
+}
+
+void Machine::WaitSeconds(double seconds) {
+  WaitUntil(Now() + seconds);
+}
+
+void Machine::WaitUntil(double deadline) {
+  for (;;) {
+    Boundary();
+    if (Now() >= deadline) return;
+    backend_.WaitUntil(deadline);
+  }
+}
+
+}  // namespace lablox

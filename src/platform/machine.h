@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend.h"
+#include "environment.h"
+#include "files.h"
+#include "keyboard.h"
+#include "printer.h"
+#include "random.h"
+#include "screen.h"
+#include "speaker.h"
+#include "steps.h"
+
+namespace lablox {
+
+struct MachineParts {
+  Backend& backend;
+  PrinterPort& printer_port;
+  ToneSink& tone_sink;
+  std::filesystem::path folder;  // where files are found
+  std::string command_tail;
+  std::uint64_t random_seed = 1;
+};
+
+// The PC the program runs on. Every operation of its services is one step; at each step
+// boundary the machine presents the screen, takes in keys and runs trapped function keys.
+class Machine {
+ public:
+  explicit Machine(const MachineParts& parts);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  Keyboard& keyboard() { return keyboard_; }
+  Speaker& speaker() { return speaker_; }
+  Printer& printer() { return printer_; }
+  Files& files() { return files_; }
+  Environment& environment() { return environment_; }
+  Steps& steps() { return steps_; }
+  Backend& backend() { return backend_; }
+
+  // Runs f as one step (a routine made of several raw screen accesses, say).
+  template <class F>
+  decltype(auto) Step(F&& f) {
+    return steps_.Run(std::forward<F>(f));
+  }
+
+  // The keyboard, read without waiting: the oldest waiting key, if any.
+  std::optional<Key> InKey();
+  bool KeyWaiting();
+  // Waits for a key (function keys keep working meanwhile) and returns it.
+  Key ReadKey();
+  // Reads and drops every waiting key.
+  void FlushKeys();
+
+  // Waits on the machine's clock; function keys are serviced while it waits.
+  double Now() { return backend_.Now(); }
+  void WaitSeconds(double seconds);
+  void WaitTicks(double ticks) { WaitSeconds(ticks / kTicksPerSecond); }
+  void WaitUntil(double deadline);
+
+  double RandomFraction() { return random_.Fraction(); }
+  bool StartsMonochrome() const { return backend_.StartsMonochrome(); }
+
+  // The step boundary itself: present, take in input, dispatch function keys.
+  void Boundary();
+
+ private:
+  Backend& backend_;
+  Steps steps_;
+  Screen screen_;
+  Keyboard keyboard_;
+  Speaker speaker_;
+  Printer printer_;
+  Files files_;
+  Random random_;
+  Environment environment_;
+  std::uint64_t presented_ = ~std::uint64_t{0};
+};
+
+}  // namespace lablox

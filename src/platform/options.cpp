@@ -1,0 +1,91 @@
+#include "platform/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace lablox {
+
+namespace {
+
+bool ParseSeconds(const std::string& text, double& out) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc{} || ptr != end || !std::isfinite(value) || value <= 0 || value > 86400) {
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+Options ParseOptions(const std::vector<std::string>& args) {
+  Options o;
+  std::vector<std::string> tail;
+  bool options_done = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (options_done || a.size() < 2 || a.compare(0, 2, "--") != 0) {
+      tail.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      options_done = true;
+      continue;
+    }
+    // --name VALUE or --name=VALUE
+    std::string name = a;
+    std::string value;
+    bool has_value = false;
+    if (auto eq = a.find('='); eq != std::string::npos) {
+      name = a.substr(0, eq);
+      value = a.substr(eq + 1);
+      has_value = true;
+    }
+    auto take_value = [&]() -> bool {
+      if (has_value) return true;
+      if (i + 1 >= args.size()) return false;
+      value = args[++i];
+      return true;
+    };
+    if (name == "--printer") {
+      if (!take_value() || value.empty()) {
+        o.error = "option --printer needs a target (a file or device path)";
+        return o;
+      }
+      o.printer = value;
+    } else if (name == "--printer-timeout") {
+      if (!take_value() || !ParseSeconds(value, o.printer_timeout)) {
+        o.error = "option --printer-timeout needs a number of seconds above 0, not '" + value + "'";
+        return o;
+      }
+    } else if ((name == "--mono" || name == "--help" || name == "--version") && !has_value) {
+      (name == "--mono" ? o.mono : name == "--help" ? o.help : o.version) = true;
+    } else {
+      o.error = "unknown option '" + a + "'";
+      return o;
+    }
+  }
+  for (std::size_t i = 0; i < tail.size(); ++i) {
+    if (i) o.command_tail += ' ';
+    o.command_tail += tail[i];
+  }
+  return o;
+}
+
+std::string UsageText() {
+  return "Usage: lablox [OPTIONS] [--] [SWITCH...]\n"
+         "Makes mailing labels on an Epson-compatible dot-matrix printer.\n"
+         "\n"
+         "  --printer TARGET          where the printer's bytes go: a file (appended to) or a\n"
+         "                            character device such as /dev/usb/lp0 (default labels.prn)\n"
+         "  --printer-timeout SECONDS how long the printer may take to accept (default 10)\n"
+         "  --mono                    treat the display as monochrome\n"
+         "  --help                    show this text\n"
+         "  --version                 show the version\n"
+         "\n"
+         "Anything else is the program's switch: /R makes the label's rule of \"-\".\n";
+}
+
+}  // namespace lablox

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lablox {
+
+// What the Linux command line says: the options of this port, and the DOS command tail
+// made of everything else.
+struct Options {
+  std::string printer = "labels.prn";
+  double printer_timeout = 10;
+  bool mono = false;
+  bool help = false;
+  bool version = false;
+  std::string command_tail;
+  std::string error;  // a one-line message naming the faulty option, or empty
+};
+
+Options ParseOptions(const std::vector<std::string>& args);
+
+// The text of --help.
+std::string UsageText();
+
+}  // namespace lablox

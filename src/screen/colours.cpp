@@ -1,0 +1,85 @@
+#include "screen/colours.h"
+
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
+namespace lablox {
+
+namespace {
+
+using Entries = std::initializer_list<std::pair<int, int>>;
+constexpr Entries kGreyEntries = {{1, 0}, {2, 7}, {4, 0}, {6, 0}, {8, 0}, {14, 15}};
+constexpr Entries kEgaEntries = {{1, 9}, {4, 33}, {3, 11}, {7, 38}, {8, 41}, {14, 18}};
+
+void SetEntries(Program& p, Entries entries) {
+  for (auto [entry, colour] : entries) p.m.screen().SetPaletteEntry(entry, colour);
+}
+
+// Prints the scheme status text at row 23, column 10, then changes the palette, and
+// returns to the interrupted screen's colours and cursor cell.
+void ShowScheme(Program& p, std::string_view text, Entries entries, bool default_palette) {
+  Screen& screen = p.m.screen();
+  const int row = screen.CursorRow();
+  const int col = screen.CursorCol();
+  screen.Locate(23, 10);
+  screen.Colour(7, p.s.ColourScreen == 0 ? 0 : 6);
+  screen.Print(text);
+  if (default_palette) {
+    screen.RestoreDefaultPalette();
+  } else {
+    SetEntries(p, entries);
+  }
+  SelectTextColours(p);
+  screen.Locate(row, col);
+}
+
+}  // namespace
+
+void SelectTextColours(Program& p) {
+  p.m.screen().Colour(p.s.TextFg, p.s.TextBg);
+}
+
+void SetUpDisplay(Program& p) {
+  Screen& screen = p.m.screen();
+  screen.RestoreDefaultPalette();
+  // The text mode itself needs nothing on this machine: it is always 80 x 25 text.
+  if (p.m.StartsMonochrome()) {
+    p.s.ColourScreen = 0;
+    p.s.EgaColours = -1;
+  }
+  p.s.TextFg = 7;
+  p.s.TextBg = 6;
+  if (p.s.ColourScreen == 0) {
+    screen.Colour(7, 0);
+  } else {
+    SelectTextColours(p);
+    screen.Clear();
+  }
+}
+
+void ToggleMonochrome(Program& p) {
+  if (p.s.ColourScreen == 1) {
+    p.s.ColourScreen = 0;
+    p.s.EgaColours = -1;
+    ShowScheme(p, "Monochrome", kGreyEntries, false);
+  } else if (p.s.ColourScreen == 0) {
+    p.s.ColourScreen = 1;
+    p.s.EgaColours = 1;
+    ShowScheme(p, "CGA Colors", {}, true);
+  }
+}
+
+void ToggleEgaColours(Program& p) {
+  if (p.s.EgaColours == 1) {
+    p.s.EgaColours = 0;
+    p.s.ColourScreen = -1;
+    ShowScheme(p, "EGA Colors", kEgaEntries, false);
+  } else if (p.s.EgaColours == 0) {
+    p.s.EgaColours = 1;
+    p.s.ColourScreen = 1;
+    ShowScheme(p, "CGA Colors", {}, true);
+  }
+}
+
+}  // namespace lablox

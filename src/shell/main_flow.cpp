@@ -1,0 +1,79 @@
+#include "shell/main_flow.h"
+
+#include "help/closing_credits.h"
+#include "help/program_info.h"
+#include "printing/label_job.h"
+#include "screen/colours.h"
+#include "screen/label_size_menu.h"
+#include "screen/screen_blocks.h"
+#include "shell/command_line.h"
+
+namespace lablox {
+
+namespace {
+
+void LoadConstantData(Program& p) {
+  p.s.MenuItems = {"", "   4.0 x 2.0   single label", "   4.0 x 1.5   single label",
+                   "   3.5 x 1.0   double label", "     Program Information   "};
+}
+
+}  // namespace
+
+Next StartUp(Program& p) {
+  // The settings and the first values are the State's own start values.
+  SetUpDisplay(p);
+  LoadConstantData(p);
+
+  Screen& screen = p.m.screen();
+  screen.Locate(12, 30);
+  screen.Foreground(31);
+  screen.Print("Turn Your Printer ON", true);
+  // The message stays up while the printer takes (or refuses) the two bytes.
+  p.m.printer().Send("\x1BO");
+  screen.Clear();
+  return Next{&MenuLoop};
+}
+
+void PaintFrame(Program& p) {
+  PaintBox(p.m, 4, 9, 20, 69, 0);
+  if (p.s.ColourScreen == 0) PaintBox(p.m, 2, 9, 20, 73, 112);
+  PaintBox(p.m, 3, 11, 19, 71, 32);
+}
+
+Next MenuLoop(Program& p) {
+  p.m.screen().Locate(1, 1);
+  p.m.screen().ShowCursor(false);
+  p.s.HelpContext = 1;
+  PaintFrame(p);
+  ParseCommandLine(p);
+  LabelSizeMenu(p);
+
+  switch (p.s.MenuChoice) {
+    case 1:
+      p.s.LabelSize = 1;
+      p.s.PrintJobTitle = "Printing 4 X 2 mailing label w/ return address";
+      p.s.FormLength = 16;
+      return Next{&StartLabelJob};
+    case 2:
+      p.s.LabelSize = 2;
+      p.s.PrintJobTitle = "Printing 4 X 1.5 Mailing label w/ return address";
+      p.s.FormLength = 12;
+      return Next{&StartLabelJob};
+    case 3:
+      p.s.LabelSize = 3;
+      p.s.PrintJobTitle = "Printing 2- 3.5 X 1 mailing labels / return address";
+      p.s.FormLength = 16;
+      return Next{&StartLabelJob};
+    default:
+      return Next{&ProgramInfoScreen};
+  }
+}
+
+Next ReturnToMenu(Program& p) {
+  for (int step = 0; step < 17; ++step) ScrollWindow(p.m, 3, 11, 19, 71, 1, 32);
+  p.m.FlushKeys();
+  p.m.screen().Colour(0, 3);
+  return Next{&MenuLoop};
+}
+
+}  // namespace lablox

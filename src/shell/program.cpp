@@ -1,0 +1,18 @@
+#include "shell/program.h"
+
+#include "shell/main_flow.h"
+
+namespace lablox {
+
+void RunProgram(Program& p) {
+  Next next{&StartUp};
+  while (next.run) {
+    try {
+      next = next.run(p);
+    } catch (const EnterMenuLoop&) {
+      next = Next{&MenuLoop};
+    }
+  }
+}
+
+}  // namespace lablox
