@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 
 namespace lablox {
 
@@ -37,7 +38,10 @@ double Seconds() {
 }  // namespace
 
 PathPrinterPort::PathPrinterPort(std::string path, double timeout_seconds)
-    : path_(std::move(path)), timeout_(timeout_seconds) {}
+    : path_(std::move(path)), timeout_(timeout_seconds) {
+  // A pipe whose reader has gone reports EPIPE here instead of killing the program.
+  std::signal(SIGPIPE, SIG_IGN);
+}
 
 PathPrinterPort::~PathPrinterPort() {
   Close();

@@ -1,0 +1,86 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace lablox {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FilesTest : ::testing::Test {
+  fs::path dir;
+  Steps steps;
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("lablox-files-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void Make(const std::string& name, const std::string& content = "x") {
+    std::ofstream(dir / name, std::ios::binary) << content;
+  }
+};
+
+TEST_F(FilesTest, FindsAnOrdinaryFileInAnyLetterCase) {
+  Make("RetAddrs.txt", "line one\r\n");
+  Files files(steps, dir);
+  for (const char* asked : {"RETADDRS.TXT", "retaddrs.txt", "RetAddrs.txt"}) {
+    EXPECT_EQ(files.Find(asked), "RetAddrs.txt") << asked;
+  }
+  EXPECT_EQ(files.ReadAll("RetAddrs.txt"), "line one\r\n");
+  EXPECT_EQ(files.Find("RETADDRS.TX"), std::nullopt);
+}
+
+TEST_F(FilesTest, PrefersTheExactSpelling) {
+  Make("retaddrs.txt");
+  Make("RETADDRS.TXT");
+  Files files(steps, dir);
+  EXPECT_EQ(files.Find("RETADDRS.TXT"), "RETADDRS.TXT");
+  EXPECT_EQ(files.Find("RetAddrs.Txt"), "RETADDRS.TXT");  // first in name order
+}
+
+TEST_F(FilesTest, HiddenAndSystemKindsAreNotFound) {
+  fs::create_directory(dir / "ADIR");
+  ASSERT_EQ(::mkfifo((dir / "AFIFO").c_str(), 0600), 0);
+  Make(".hidden");
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string sock_path = (dir / "ASOCK").string();
+  ASSERT_LT(sock_path.size(), sizeof(addr.sun_path));
+  std::copy(sock_path.begin(), sock_path.end(), addr.sun_path);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+  fs::create_symlink("/dev/null", dir / "ADEV");
+  Files files(steps, dir);
+  for (const char* name : {"adir", "AFIFO", ".hidden", ".HIDDEN", "asock", "ADEV", "", "."}) {
+    EXPECT_EQ(files.Find(name), std::nullopt) << name;
+  }
+  ::close(sock);
+}
+
+TEST_F(FilesTest, AReadOnlyFileIsFoundAndAMissingOneIsNot) {
+  Make("RO.TXT", "data");
+  fs::permissions(dir / "RO.TXT", fs::perms::owner_read);
+  Files files(steps, dir);
+  EXPECT_EQ(files.Find("ro.txt"), "RO.TXT");
+  EXPECT_EQ(files.ReadAll("RO.TXT"), "data");
+  EXPECT_EQ(files.Find("missing.txt"), std::nullopt);
+  EXPECT_EQ(files.ReadAll("missing.txt"), std::nullopt);
+  EXPECT_EQ(files.Find("../RO.TXT"), std::nullopt);
+}
+
+TEST_F(FilesTest, AMissingFolderFindsNothing) {
+  Files files(steps, dir / "gone");
+  EXPECT_EQ(files.Find("RETADDRS.TXT"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace lablox
