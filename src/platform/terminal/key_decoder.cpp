@@ -1,0 +1,189 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/terminal/cp437.h"
+
+namespace lablox {
+
+namespace {
+
+constexpr char kEsc = '\x1b';
+
+// The PC's scan codes of the letter keys, for Alt+letter.
+constexpr std::uint8_t kLetterScan[26] = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A-M
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N-Z
+};
+
+constexpr std::uint8_t kAltMinus = 130;
+constexpr std::uint8_t kAltEquals = 131;
+
+std::uint8_t Byte(std::string_view s, std::size_t i) {
+  return static_cast<std::uint8_t>(s[i]);
+}
+
+}  // namespace
+
+int EscapeDelayMs(const char* escdelay) {
+  if (escdelay == nullptr) return kDefaultEscapeDelayMs;
+  int value = 0;
+  const char* end = escdelay + std::strlen(escdelay);
+  auto [ptr, error] = std::from_chars(escdelay, end, value);
+  if (error != std::errc{} || ptr != end || ptr == escdelay) return kDefaultEscapeDelayMs;
+  return std::clamp(value, 0, 1000);
+}
+
+KeyDecoder::KeyDecoder(int escape_delay_ms)
+    : delay_(escape_delay_ms / 1000.0), deadline_(kForever) {}
+
+void KeyDecoder::Feed(std::string_view bytes, double now) {
+  if (bytes.empty()) return;
+  pending_ += bytes;
+  Decode(false);
+  deadline_ = pending_.empty() ? kForever : now + delay_;
+}
+
+void KeyDecoder::Expire(double now) {
+  if (pending_.empty() || now < deadline_) return;
+  Decode(true);
+  deadline_ = kForever;
+}
+
+void KeyDecoder::Take(std::vector<Key>& keys) {
+  keys.insert(keys.end(), keys_.begin(), keys_.end());
+  keys_.clear();
+}
+
+void KeyDecoder::Decode(bool final) {
+  std::string_view rest = pending_;
+  while (!rest.empty()) {
+    Step step = Next(rest, final);
+    if (step.kind == Kind::kWait) break;
+    if (step.kind == Kind::kKey) keys_.push_back(step.key);
+    rest.remove_prefix(step.length);
+  }
+  pending_.erase(0, pending_.size() - rest.size());
+}
+
+KeyDecoder::Step KeyDecoder::Next(std::string_view s, bool final) const {
+  std::uint8_t b = Byte(s, 0);
+  if (b == kEsc) return Escape(s, final);
+  if (b >= 0x80) return Utf8(s, final);
+  switch (b) {
+    case 0x00:  // Ctrl+Space: nothing on the PC's character path
+      return {Kind::kDrop, 1};
+    case '\r':
+    case '\n':
+      return {Kind::kKey, 1, Key::Char(kEnterChar)};
+    case 0x7F:
+    case 0x08:
+      return {Kind::kKey, 1, Key::Char(kBackspaceChar)};
+    default:
+      // Printable ASCII, Tab and the Ctrl+letter codes pass as they are.
+      return {Kind::kKey, 1, Key::Char(b)};
+  }
+}
+
+KeyDecoder::Step KeyDecoder::Escape(std::string_view s, bool final) const {
+  if (s.size() == 1) return final ? Step{Kind::kKey, 1, Key::Char(kEscChar)} : Step{Kind::kWait};
+
+  if (table_.Extends(s) && !final) return {Kind::kWait};
+  if (auto known = table_.LongestPrefix(s)) return {Kind::kKey, known->second, known->first};
+
+  std::uint8_t second = Byte(s, 1);
+  if (second == '[') {
+    // The Linux console's ESC [ [ X.
+    if (s.size() >= 3 && s[2] == '[') {
+      if (s.size() >= 4) return {Kind::kDrop, 4};
+      return final ? Step{Kind::kDrop, s.size()} : Step{Kind::kWait};
+    }
+    // Parameter and intermediate bytes up to the final byte; anything else ends the
+    // sequence early and is decoded on its own.
+    for (std::size_t i = 2; i < s.size(); ++i) {
+      std::uint8_t c = Byte(s, i);
+      if (c >= 0x40 && c <= 0x7E) return {Kind::kDrop, i + 1};
+      if (c < 0x20 || c > 0x3F) return {Kind::kDrop, i};
+    }
+    return final ? Step{Kind::kDrop, s.size()} : Step{Kind::kWait};
+  }
+  if (second == 'O') {
+    // ESC O alone is Alt+O; with a third byte it is an SS3 sequence of three bytes.
+    if (s.size() == 2) {
+      return final ? Step{Kind::kKey, 2, Key::Extended(kLetterScan['O' - 'A'])} : Step{Kind::kWait};
+    }
+    std::uint8_t third = Byte(s, 2);
+    if (third >= 0x20 && third <= 0x7E) return {Kind::kDrop, 3};
+    return {Kind::kKey, 2, Key::Extended(kLetterScan['O' - 'A'])};
+  }
+  if (second == kEsc) {
+    // ESC before a sequence is Alt with that key (rxvt); before anything else the first ESC
+    // is an Esc key of its own.
+    if (s.size() == 2) return final ? Step{Kind::kKey, 1, Key::Char(kEscChar)} : Step{Kind::kWait};
+    if (s[2] != '[' && s[2] != 'O') return {Kind::kKey, 1, Key::Char(kEscChar)};
+    Step inner = Escape(s.substr(1), final);
+    if (inner.kind == Kind::kWait) return inner;
+    Step step{Kind::kDrop, inner.length + 1};
+    if (inner.kind == Kind::kKey && inner.key.IsExtended() && inner.key.scan >= scan::kF1 &&
+        inner.key.scan <= scan::kF10) {
+      step.kind = Kind::kKey;
+      step.key =
+          Key::Extended(static_cast<std::uint8_t>(inner.key.scan - scan::kF1 + scan::kAltF1));
+    }
+    return step;
+  }
+  if (second >= 'a' && second <= 'z')
+    return {Kind::kKey, 2, Key::Extended(kLetterScan[second - 'a'])};
+  if (second >= 'A' && second <= 'Z')
+    return {Kind::kKey, 2, Key::Extended(kLetterScan[second - 'A'])};
+  if (second >= '1' && second <= '9') {
+    return {Kind::kKey, 2, Key::Extended(static_cast<std::uint8_t>(scan::kAlt1 + second - '1'))};
+  }
+  if (second == '0') return {Kind::kKey, 2, Key::Extended(scan::kAlt1 + 9)};
+  if (second == '-') return {Kind::kKey, 2, Key::Extended(kAltMinus)};
+  if (second == '=') return {Kind::kKey, 2, Key::Extended(kAltEquals)};
+  if (second >= 0x80) {
+    // Alt with a non-ASCII character: nothing on the PC; drop the whole character.
+    Step inner = Utf8(s.substr(1), final);
+    if (inner.kind == Kind::kWait) return inner;
+    return {Kind::kDrop, inner.length + 1};
+  }
+  return {Kind::kDrop, 2};
+}
+
+KeyDecoder::Step KeyDecoder::Utf8(std::string_view s, bool final) const {
+  std::uint8_t lead = Byte(s, 0);
+  std::size_t length;
+  char32_t code_point;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code_point = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code_point = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code_point = lead & 0x07;
+  } else {
+    return {Kind::kDrop, 1};
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= s.size()) return final ? Step{Kind::kDrop, s.size()} : Step{Kind::kWait};
+    std::uint8_t next = Byte(s, i);
+    if ((next & 0xC0) != 0x80) return {Kind::kDrop, i};
+    code_point = (code_point << 6) | (next & 0x3F);
+  }
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  bool valid = code_point >= kSmallest[length] && code_point <= 0x10FFFF &&
+               (code_point < 0xD800 || code_point > 0xDFFF);
+  auto code = valid ? UnicodeToCp437(code_point) : std::nullopt;
+  // Glyphs of the control codes would arrive as Ctrl keys; they are not typed as such.
+  if (!code || *code < 0x20 || *code == 0x7F) return {Kind::kDrop, length};
+  return {Kind::kKey, length, Key::Char(*code)};
+}
+
+}  // namespace lablox

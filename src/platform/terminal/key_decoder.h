@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/key.h"
+#include "platform/terminal/key_table.h"
+
+namespace lablox {
+
+inline constexpr int kDefaultEscapeDelayMs = 30;
+
+// The escape delay in milliseconds from the value of $ESCDELAY (null when unset); anything
+// that is not a number gives the default, and the value is held to 0-1000.
+int EscapeDelayMs(const char* escdelay);
+
+// Turns the bytes a terminal sends into DOS keys. Bytes may come in any pieces: a sequence
+// split across reads is put together again. A lone ESC is the Esc key only when nothing
+// follows it within the escape delay; an incomplete sequence left that long is dropped.
+class KeyDecoder {
+ public:
+  explicit KeyDecoder(int escape_delay_ms = kDefaultEscapeDelayMs);
+
+  void MergeTerminfo(const std::vector<TerminfoKey>& terminfo) { table_.Merge(terminfo); }
+
+  // Takes in bytes that arrived at time now (seconds).
+  void Feed(std::string_view bytes, double now);
+
+  // When the bytes held back must be decided: kForever when nothing is held back.
+  double Deadline() const { return deadline_; }
+
+  // Decides what is held back once its deadline has come.
+  void Expire(double now);
+
+  // Moves the decoded keys to the end of keys.
+  void Take(std::vector<Key>& keys);
+
+  bool HasKeys() const { return !keys_.empty(); }
+
+ private:
+  enum class Kind { kKey, kDrop, kWait };
+  struct Step {
+    Kind kind;
+    std::size_t length = 0;
+    Key key{};
+  };
+
+  // What the bytes at the start of s are; final when no more bytes will be waited for.
+  Step Next(std::string_view s, bool final) const;
+  Step Escape(std::string_view s, bool final) const;
+  Step Utf8(std::string_view s, bool final) const;
+  void Decode(bool final);
+
+  KeyTable table_;
+  double delay_;
+  std::string pending_;
+  std::vector<Key> keys_;
+  double deadline_;
+};
+
+}  // namespace lablox

@@ -1,0 +1,181 @@
+#include "platform/terminal/renderer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/terminal/cp437.h"
+
+namespace lablox {
+
+namespace {
+
+constexpr std::string_view kResetAndClear = "\x1b[0m\x1b[2J";
+
+// DECSCUSR styles; the PC cursor blinks.
+constexpr int kBlinkingBlock = 1;
+constexpr int kBlinkingUnderline = 3;
+
+// A cursor that starts in the lower half of the character cell reads as an underline. Shapes
+// past scan line 7 belong to the 14-line cell of the monochrome adapter.
+int CursorStyle(CursorShape shape) {
+  int lines = shape.end >= 8 ? 14 : 8;
+  bool underline = shape.start >= lines / 2 && shape.start <= shape.end;
+  return underline ? kBlinkingUnderline : kBlinkingBlock;
+}
+
+// The notice in lines no wider than cols (words longer than that are cut).
+std::vector<std::string_view> Wrap(std::string_view text, int cols) {
+  std::vector<std::string_view> lines;
+  auto width = static_cast<std::size_t>(std::max(cols, 1));
+  while (!text.empty()) {
+    std::size_t take = text.size();
+    if (take > width) {
+      std::size_t space = text.rfind(' ', width);
+      take = space == std::string_view::npos || space == 0 ? width : space;
+    }
+    lines.push_back(text.substr(0, take));
+    text.remove_prefix(take);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+  return lines;
+}
+
+}  // namespace
+
+void Renderer::Invalidate() {
+  repaint_ = true;
+  pen_.reset();
+  cursor_row_ = cursor_col_ = 0;
+  cursor_visible_.reset();
+  cursor_style_.reset();
+}
+
+std::string Renderer::Frame(const Screen& screen, int rows, int cols) {
+  std::string out;
+  bool resized = rows != rows_ || cols != cols_;
+  rows_ = rows;
+  cols_ = cols;
+
+  if (rows < kRows || cols < kCols) {
+    if (!notice_ || repaint_ || resized) Notice(out, rows, cols);
+    return out;
+  }
+  if (notice_ || repaint_ || resized) Clear(out);
+
+  for (int row = 1; row <= kRows; ++row) {
+    for (int col = 1; col <= kCols; ++col) {
+      Shown wanted = Wanted(screen, row, col);
+      Shown& shown = shown_[(row - 1) * kCols + (col - 1)];
+      if (wanted == shown) continue;
+      MoveTo(out, row, col);
+      SetPen(out, wanted);
+      AppendUtf8(out, wanted.ch);
+      shown = wanted;
+      // In the last column the terminal holds the cursor for a pending wrap; we do not
+      // rely on where it goes from there.
+      if (col < cols_) {
+        cursor_col_ = col + 1;
+      } else {
+        cursor_row_ = cursor_col_ = 0;
+      }
+    }
+  }
+  Cursor(out, screen);
+  return out;
+}
+
+Renderer::Shown Renderer::Wanted(const Screen& screen, int row, int col) const {
+  const Cell& cell = screen.At(row, col);
+  const Palette& palette = screen.GetPalette();
+  Shown wanted;
+  wanted.ch = Cp437ToUnicode(cell.ch);
+  wanted.fg = SixBitToRgb(palette[cell.attr & 15]);
+  wanted.bg = SixBitToRgb(palette[(cell.attr >> 4) & 7]);
+  wanted.blink = (cell.attr & 0x80) != 0;
+  wanted.known = true;
+  // Without colours, text in its own background colour would show; keep it hidden.
+  if (mode_ == ColourMode::kMono && wanted.fg == wanted.bg) wanted.ch = U' ';
+  return wanted;
+}
+
+void Renderer::Clear(std::string& out) {
+  out += kResetAndClear;
+  for (Shown& shown : shown_) shown.known = false;
+  pen_.reset();
+  repaint_ = false;
+  notice_ = false;
+}
+
+void Renderer::Notice(std::string& out, int rows, int cols) {
+  Clear(out);
+  notice_ = true;
+  if (cursor_visible_ != false) {
+    out += "\x1b[?25l";
+    cursor_visible_ = false;
+  }
+  std::vector<std::string_view> lines = Wrap(kNotice, cols);
+  int count = static_cast<int>(lines.size());
+  int top = std::max(1, (rows - count) / 2 + 1);
+  for (int i = 0; i < count && top + i <= rows; ++i) {
+    int width = static_cast<int>(lines[i].size());
+    int col = std::max(1, (cols - width) / 2 + 1);
+    out += "\x1b[" + std::to_string(top + i) + ';' + std::to_string(col) + 'H';
+    out += lines[i];
+  }
+  cursor_row_ = cursor_col_ = 0;
+}
+
+void Renderer::MoveTo(std::string& out, int row, int col) {
+  if (row == cursor_row_ && col == cursor_col_) return;
+  out += "\x1b[" + std::to_string(row) + ';' + std::to_string(col) + 'H';
+  cursor_row_ = row;
+  cursor_col_ = col;
+}
+
+void Renderer::SetPen(std::string& out, const Shown& cell) {
+  Pen next{cell.fg, cell.bg, MonoLookOf(cell.fg, cell.bg), cell.blink};
+  std::string params;
+  auto flag = [&params](bool on, std::string_view set, std::string_view reset) {
+    if (!params.empty()) params.push_back(';');
+    params += on ? set : reset;
+  };
+  if (!pen_) {
+    // From a reset rendition: everything that is not the default.
+    params = "0";
+    if (mode_ == ColourMode::kMono) {
+      if (next.mono.bold) params += ";1";
+      if (next.mono.reverse) params += ";7";
+    } else {
+      AppendForeground(params, next.fg, mode_);
+      AppendBackground(params, next.bg, mode_);
+    }
+    if (next.blink) params += ";5";
+  } else {
+    if (mode_ == ColourMode::kMono) {
+      if (next.mono.bold != pen_->mono.bold) flag(next.mono.bold, "1", "22");
+      if (next.mono.reverse != pen_->mono.reverse) flag(next.mono.reverse, "7", "27");
+    } else {
+      if (next.fg != pen_->fg) AppendForeground(params, next.fg, mode_);
+      if (next.bg != pen_->bg) AppendBackground(params, next.bg, mode_);
+    }
+    if (next.blink != pen_->blink) flag(next.blink, "5", "25");
+  }
+  pen_ = next;
+  if (!params.empty()) out += "\x1b[" + params + 'm';
+}
+
+void Renderer::Cursor(std::string& out, const Screen& screen) {
+  if (!screen.CursorShown()) {
+    if (cursor_visible_ != false) out += "\x1b[?25l";
+    cursor_visible_ = false;
+    return;
+  }
+  MoveTo(out, screen.CursorRow(), screen.CursorCol());
+  int style = CursorStyle(screen.GetCursorShape());
+  if (cursor_style_ != style) out += "\x1b[" + std::to_string(style) + " q";
+  cursor_style_ = style;
+  if (cursor_visible_ != true) out += "\x1b[?25h";
+  cursor_visible_ = true;
+}
+
+}  // namespace lablox

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/screen.h"
+#include "platform/terminal/colour.h"
+
+namespace lablox {
+
+// Turns the PC screen into terminal output. It remembers what the terminal shows, so a
+// frame holds only the cells that changed, with cursor moves and colour changes only where
+// they are needed. Pure: it returns bytes and leaves the writing to the caller.
+class Renderer {
+ public:
+  explicit Renderer(ColourMode mode) : mode_(mode) {}
+
+  // The bytes that bring a terminal of rows x cols from what it shows to the screen.
+  std::string Frame(const Screen& screen, int rows, int cols);
+
+  // Forgets what the terminal shows: the next frame repaints everything (after a resize or
+  // when the program comes back from a stop).
+  void Invalidate();
+
+  ColourMode mode() const { return mode_; }
+
+  static constexpr std::string_view kNotice = "Please enlarge this window to at least 80 x 25";
+
+ private:
+  // What one terminal cell shows.
+  struct Shown {
+    char32_t ch = 0;
+    Rgb fg;
+    Rgb bg;
+    bool blink = false;
+    bool known = false;
+    bool operator==(const Shown&) const = default;
+  };
+
+  // The terminal's current graphic rendition.
+  struct Pen {
+    Rgb fg;
+    Rgb bg;
+    MonoLook mono;
+    bool blink = false;
+  };
+
+  Shown Wanted(const Screen& screen, int row, int col) const;
+  void Notice(std::string& out, int rows, int cols);
+  void Clear(std::string& out);
+  void MoveTo(std::string& out, int row, int col);
+  void SetPen(std::string& out, const Shown& cell);
+  void Cursor(std::string& out, const Screen& screen);
+
+  ColourMode mode_;
+  std::array<Shown, kRows * kCols> shown_{};
+  bool repaint_ = true;
+  bool notice_ = false;
+  int rows_ = 0;
+  int cols_ = 0;
+  std::optional<Pen> pen_;  // unknown after a reset of the terminal's state
+  int cursor_row_ = 0;      // where the terminal cursor is; 0 when not known
+  int cursor_col_ = 0;
+  std::optional<bool> cursor_visible_;
+  std::optional<int> cursor_style_;
+};
+
+}  // namespace lablox

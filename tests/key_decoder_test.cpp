@@ -1,0 +1,283 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace lablox {
+namespace {
+
+using Keys = std::vector<Key>;
+
+constexpr Key C(std::uint8_t c) {
+  return Key::Char(c);
+}
+constexpr Key E(std::uint8_t scan_code) {
+  return Key::Extended(scan_code);
+}
+
+std::string Show(const Keys& keys) {
+  std::string out;
+  for (Key k : keys) {
+    out += k.IsExtended() ? "[0;" + std::to_string(k.scan) + "]" : "[" + std::to_string(k.ch) + "]";
+  }
+  return out;
+}
+
+std::string Escaped(std::string_view bytes) {
+  std::string out;
+  for (char c : bytes) {
+    auto b = static_cast<unsigned char>(c);
+    if (b == 0x1b) {
+      out += "\\e";
+    } else if (b < 0x20 || b >= 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", b);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Feeds the pieces a few milliseconds apart (inside the escape delay), then lets the delay
+// run out.
+Keys Decode(const std::vector<std::string>& pieces, KeyDecoder decoder = KeyDecoder()) {
+  double now = 0;
+  for (const std::string& piece : pieces) {
+    decoder.Feed(piece, now);
+    now += 0.002;
+  }
+  decoder.Expire(now + 1);
+  Keys keys;
+  decoder.Take(keys);
+  return keys;
+}
+
+struct Case {
+  std::string bytes;
+  Keys keys;
+};
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      // Characters and control keys.
+      {"a", {C('a')}},
+      {" ~Z9", {C(' '), C('~'), C('Z'), C('9')}},
+      {"\r", {C(13)}},
+      {"\n", {C(13)}},
+      {"\x7f", {C(8)}},
+      {"\x08", {C(8)}},
+      {"\t", {C(9)}},
+      {"\x01\x13\x1a", {C(1), C(19), C(26)}},
+      {"\x1b", {C(27)}},
+      {std::string(1, '\0'), {}},
+      // UTF-8: CP437 characters by their code, the rest dropped.
+      {"\xc3\xa9", {C(130)}},
+      {"\xe2\x95\x94\xe2\x95\x90", {C(201), C(205)}},
+      {"\xc2\xa0\xc3\x9f", {C(255), C(225)}},
+      {"\xf0\x9f\x98\x80"
+       "a",
+       {C('a')}},
+      {"\xe2\x82\xac", {}},  // euro sign
+      {"\xe2\x98\xba", {}},  // the glyph of code 1 is not Ctrl+A
+      {"\xff"
+       "b",
+       {C('b')}},           // never a UTF-8 byte
+      {"\xc3x", {C('x')}},  // lead byte without its continuation
+      {"\xed\xa0\x80"
+       "c",
+       {C('c')}},  // surrogate
+      {"\xc0\xaf"
+       "d",
+       {C('d')}},  // overlong
+      // Cursor keys, xterm normal and application modes.
+      {"\x1b[A\x1b[B\x1b[C\x1b[D", {E(72), E(80), E(77), E(75)}},
+      {"\x1bOA\x1bOB\x1bOC\x1bOD", {E(72), E(80), E(77), E(75)}},
+      {"\x1b[1;5D\x1b[1;5C", {E(115), E(116)}},
+      {"\x1b[1;2A\x1b[1;2D", {E(72), E(75)}},  // Shift leaves cursor keys as they are
+      {"\x1b[1;5A\x1b[1;3D\x1b[1;5B", {}},     // no DOS key
+      // Home, End, Ins, Del, PgUp, PgDn in all their forms.
+      {"\x1b[H\x1bOH\x1b[1~\x1b[7~", {E(71), E(71), E(71), E(71)}},
+      {"\x1b[F\x1bOF\x1b[4~\x1b[8~", {E(79), E(79), E(79), E(79)}},
+      {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {E(82), E(83), E(73), E(81)}},
+      {"\x1b[1;5H\x1b[1;5F\x1b[5;5~\x1b[6;5~", {E(119), E(117), E(132), E(118)}},
+      {"\x1b[Z", {E(15)}},
+      // Function keys.
+      {"\x1bOP\x1bOQ\x1bOR\x1bOS", {E(59), E(60), E(61), E(62)}},
+      {"\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~", {E(59), E(60), E(61), E(62), E(63)}},
+      {"\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~", {E(64), E(65), E(66), E(67), E(68)}},
+      {"\x1b[23~\x1b[24~", {E(133), E(134)}},
+      {"\x1b[1;2P\x1b[1;5P\x1b[1;3P", {E(84), E(94), E(104)}},
+      {"\x1b[1;2S\x1b[1;5S\x1b[1;3S", {E(87), E(97), E(107)}},
+      {"\x1b[15;2~\x1b[21;5~\x1b[17;3~", {E(88), E(103), E(109)}},
+      {"\x1b[1;6Q\x1b[1;7R", {E(95), E(106)}},  // Ctrl before Shift, Alt before Ctrl
+      {"\x1bO2P\x1bO5Q", {E(84), E(95)}},       // older xterm modifier form
+      // rxvt.
+      {"\x1bOd\x1bOc", {E(115), E(116)}},
+      {"\x1b[8^\x1b[7^\x1b[5^\x1b[6^", {E(117), E(119), E(132), E(118)}},
+      {"\x1b[11^\x1b[15^\x1b[21^", {E(94), E(98), E(103)}},
+      {"\x1b[25~\x1b[26~\x1b[28~\x1b[34~", {E(86), E(87), E(88), E(93)}},
+      {"\x1b[a\x1b[d\x1b[2$\x1b[7$", {E(72), E(75), E(82), E(71)}},
+      {"\x1b\x1bOP\x1b\x1b[21~", {E(104), E(113)}},  // ESC prefix as Alt
+      {"\x1b\x1b[A", {}},
+      // Linux console.
+      {"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {E(59), E(60), E(61), E(62), E(63)}},
+      // Alt with letters and digits.
+      {"\x1bq\x1bp\x1b"
+       "a\x1bl\x1bz\x1bm",
+       {E(16), E(25), E(30), E(38), E(44), E(50)}},
+      {"\x1b"
+       "c\x1bR\x1b"
+       "C\x1br",
+       {E(46), E(19), E(46), E(19)}},
+      {"\x1b"
+       "1\x1b"
+       "9\x1b"
+       "0",
+       {E(120), E(128), E(129)}},
+      {"\x1bO", {E(24)}},  // Alt+O once nothing follows
+      // The keypad in application mode.
+      {"\x1bOM\x1bOp\x1bOy\x1bOk", {C(13), C('0'), C('9'), C('+')}},
+      // Keys among characters.
+      {"a\x1b[Ab", {C('a'), E(72), C('b')}},
+      {"\x1b\x1b", {C(27), C(27)}},
+      {"\x1b\x1bx", {C(27), E(45)}},
+  };
+  return cases;
+}
+
+TEST(KeyDecoderTest, DecodesEveryForm) {
+  for (const Case& c : Cases()) {
+    EXPECT_EQ(Show(Decode({c.bytes})), Show(c.keys)) << Escaped(c.bytes);
+  }
+}
+
+TEST(KeyDecoderTest, SameKeysWhenSplitAtAnyByte) {
+  for (const Case& c : Cases()) {
+    for (std::size_t split = 1; split < c.bytes.size(); ++split) {
+      Keys keys = Decode({c.bytes.substr(0, split), c.bytes.substr(split)});
+      EXPECT_EQ(Show(keys), Show(c.keys)) << Escaped(c.bytes) << " split at " << split;
+    }
+    std::vector<std::string> bytes;
+    for (char b : c.bytes) bytes.emplace_back(1, b);
+    EXPECT_EQ(Show(Decode(bytes)), Show(c.keys)) << Escaped(c.bytes) << " byte by byte";
+  }
+}
+
+TEST(KeyDecoderTest, UnknownSequencesAreDroppedWhole) {
+  const Case cases[] = {
+      {"\x1b[99zx", {C('x')}},
+      {"\x1b[?1;2cy", {C('y')}},      // a device attributes reply
+      {"\x1b[?2026;2$yq", {C('q')}},  // intermediate bytes
+      {"\x1bO9z", {C('z')}},
+      {"\x1bOEa", {C('a')}},        // keypad 5
+      {"\x1b[Ib\x1b[O", {C('b')}},  // focus reports
+      {"\x1b[1;5Aq", {C('q')}},     // Ctrl+Up: no DOS key
+      {"\x1b[[Zr", {C('r')}},
+      {"\x1b!s", {C('s')}},
+      {"\x1b\rt", {C('t')}},
+      {"\x1b\xc3\xa9u", {C('u')}},          // Alt+e acute
+      {"\x1b[12\x1b[Av", {E(72), C('v')}},  // broken off by the next sequence
+      {"\x1b[2;3~\x1b[3;5~w", {C('w')}},    // Alt+Ins, Ctrl+Del
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Show(Decode({c.bytes})), Show(c.keys)) << Escaped(c.bytes);
+    for (std::size_t split = 1; split < c.bytes.size(); ++split) {
+      Keys keys = Decode({c.bytes.substr(0, split), c.bytes.substr(split)});
+      EXPECT_EQ(Show(keys), Show(c.keys)) << Escaped(c.bytes) << " split at " << split;
+    }
+  }
+}
+
+TEST(KeyDecoderTest, LoneEscWaitsForTheDelay) {
+  KeyDecoder decoder(30);
+  Keys keys;
+  EXPECT_EQ(decoder.Deadline(), kForever);
+  decoder.Feed("\x1b", 10.0);
+  EXPECT_DOUBLE_EQ(decoder.Deadline(), 10.030);
+  decoder.Expire(10.020);
+  decoder.Take(keys);
+  EXPECT_TRUE(keys.empty());
+  decoder.Expire(10.030);
+  decoder.Take(keys);
+  EXPECT_EQ(Show(keys), Show({C(27)}));
+  EXPECT_EQ(decoder.Deadline(), kForever);
+
+  // Once decided, what follows is read on its own.
+  keys.clear();
+  decoder.Feed("[A", 10.040);
+  decoder.Take(keys);
+  EXPECT_EQ(Show(keys), Show({C('['), C('A')}));
+}
+
+TEST(KeyDecoderTest, EscFollowedInTimeStartsASequence) {
+  KeyDecoder decoder(30);
+  Keys keys;
+  decoder.Feed("\x1b", 1.0);
+  decoder.Expire(1.010);
+  decoder.Feed("[A", 1.012);
+  decoder.Take(keys);
+  EXPECT_EQ(Show(keys), Show({E(72)}));
+  EXPECT_EQ(decoder.Deadline(), kForever);
+}
+
+TEST(KeyDecoderTest, IncompleteSequenceDroppedAfterTheDelay) {
+  KeyDecoder decoder(50);
+  Keys keys;
+  decoder.Feed("x\x1b[1;5", 2.0);
+  decoder.Take(keys);
+  EXPECT_EQ(Show(keys), Show({C('x')}));
+  EXPECT_DOUBLE_EQ(decoder.Deadline(), 2.050);
+  decoder.Expire(2.050);
+  decoder.Feed("D", 2.1);
+  decoder.Take(keys);
+  EXPECT_EQ(Show(keys), Show({C('x'), C('D')}));
+
+  keys.clear();
+  decoder.Feed("\xc3", 3.0);
+  decoder.Expire(3.1);
+  decoder.Feed("\xa9y", 3.2);  // the stray continuation byte goes too
+  decoder.Take(keys);
+  EXPECT_EQ(Show(keys), Show({C('y')}));
+}
+
+TEST(KeyDecoderTest, EscapeDelayFromEnvironment) {
+  const struct {
+    const char* value;
+    int ms;
+  } cases[] = {
+      {nullptr, 30}, {"", 30},     {"50", 50}, {"0", 0},
+      {"abc", 30},   {"25ms", 30}, {"-5", 0},  {"99999", 1000},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EscapeDelayMs(c.value), c.ms) << (c.value ? c.value : "(unset)");
+  }
+  KeyDecoder decoder(EscapeDelayMs("100"));
+  decoder.Feed("\x1b", 0);
+  EXPECT_DOUBLE_EQ(decoder.Deadline(), 0.1);
+}
+
+TEST(KeyDecoderTest, TerminfoStringsAddAndOverride) {
+  KeyDecoder decoder;
+  decoder.MergeTerminfo({
+      {"kf1", "\x1b[91~"},  // new
+      {"kend", "\x1b[7~"},  // was Home
+      {"kf5", "\x1bOt"},    // was keypad 4
+      {"kLFT5", "\x1b[92~"},
+      {"kdch1", "\x7f"},  // not an escape sequence: Backspace stays
+      {"kf2", "\x1b["},   // too short to be safe
+      {"kbogus", "\x1b[93~"},
+  });
+  Keys keys = Decode({"\x1b[91~\x1b[7~\x1bOt\x1b[92~\x7f\x1b[93~\x1b[11~"}, decoder);
+  EXPECT_EQ(Show(keys), Show({E(59), E(79), E(63), E(115), C(8), E(59)}));
+  keys = Decode({"\x1b[Ax"}, decoder);
+  EXPECT_EQ(Show(keys), Show({E(72), C('x')}));
+}
+
+}  // namespace
+}  // namespace lablox
