@@ -1,0 +1,73 @@
+#pragma once
+
+#include <sys/types.h>
+#include <vterm.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lablox::test {
+
+// A program running in a pseudo-terminal, its screen read back through libvterm as a
+// user's terminal would show it.
+class PtySession {
+ public:
+  struct Setup {
+    std::string program;
+    std::vector<std::string> args;
+    std::string folder;  // working directory
+    std::vector<std::string> env = {"TERM=xterm-256color", "COLORTERM=truecolor"};
+    int rows = 25;
+    int cols = 80;
+  };
+
+  explicit PtySession(const Setup& setup);
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  void Send(std::string_view bytes);
+
+  // Reads output until the predicate holds on the screen or the time is up (a failure
+  // guard only). Sleeps in poll(2) meanwhile.
+  template <class Pred>
+  bool WaitFor(Pred pred, double seconds = 10) {
+    return WaitForImpl([&] { return pred(*this); }, seconds);
+  }
+  bool WaitForText(int row, int col, std::string_view utf8, double seconds = 10);
+
+  // Reads what arrives during the given time.
+  void Drain(double seconds);
+
+  // The text of a row as UTF-8, and one cell's colours (RGB) and blink (1-based).
+  std::string Row(int row) const;
+  std::string Text(int row, int col, int len) const;
+  struct CellLook {
+    std::uint32_t ch;
+    std::uint8_t fg[3];
+    std::uint8_t bg[3];
+    bool blink;
+  };
+  CellLook Look(int row, int col) const;
+
+  // Waits for the program to end; its exit status, or nothing if it is still running.
+  std::optional<int> Wait(double seconds = 10);
+  pid_t pid() const { return pid_; }
+  const std::string& Output() const { return output_; }
+
+ private:
+  bool WaitForImpl(const std::function<bool()>& pred, double seconds);
+  bool ReadSome(int timeout_ms);
+
+  int master_ = -1;
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  bool hung_up_ = false;  // the program has closed its terminal
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  std::string output_;
+};
+
+}  // namespace lablox::test
