@@ -1,0 +1,235 @@
+#include "platform/terminal/terminal_backend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <stdexcept>
+
+#include "platform/environment.h"
+#include "platform/terminal/signals.h"
+#include "platform/terminal/terminfo.h"
+#include "platform/terminal/tty_mode.h"
+
+namespace lablox {
+
+namespace {
+
+constexpr double kFrameInterval = 1.0 / 60;
+
+UniqueFd OpenTerminal() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    throw std::runtime_error("standard input and output must be a terminal");
+  }
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error(std::string("cannot open /dev/tty: ") + strerror(errno));
+  return UniqueFd(fd);
+}
+
+timespec ToTimespec(double seconds) {
+  double whole = std::floor(seconds);
+  timespec ts{};
+  ts.tv_sec = static_cast<time_t>(whole);
+  // Rounded up, so a wait never ends before its time.
+  ts.tv_nsec = static_cast<long>(std::ceil((seconds - whole) * 1e9));
+  if (ts.tv_nsec >= 1'000'000'000) {
+    ++ts.tv_sec;
+    ts.tv_nsec -= 1'000'000'000;
+  }
+  return ts;
+}
+
+[[noreturn]] void HungUp() {
+  throw ProgramEnd{128 + SIGHUP};
+}
+
+}  // namespace
+
+TerminalBackend::TerminalBackend(const TerminalOptions& options)
+    : owned_(OpenTerminal()),
+      in_fd_(owned_.get()),
+      out_fd_(owned_.get()),
+      monochrome_(options.force_mono),
+      renderer_(ColourMode::k16),
+      decoder_(options.escape_delay_ms) {
+  TerminalCapabilities caps = ReadCapabilities(in_fd_);
+  decoder_.MergeTerminfo(caps.keys);
+  ColourMode mode = options.force_mono ? ColourMode::kMono : DetectColourMode(caps.colour);
+  if (options.colour_override) mode = *options.colour_override;
+  renderer_ = Renderer(mode);
+  monochrome_ = options.force_mono || mode == ColourMode::kMono;
+  if (auto size = ReadWindowSize(in_fd_)) {
+    rows_ = size->rows;
+    cols_ = size->cols;
+  }
+
+  termios mode_before{};
+  if (tcgetattr(in_fd_, &mode_before) != 0) {
+    throw std::runtime_error(std::string("cannot read the terminal mode: ") + strerror(errno));
+  }
+  saved_mode_ = mode_before;
+  // Our own open file description: making it non-blocking leaves the shell's alone.
+  fcntl(in_fd_, F_SETFL, fcntl(in_fd_, F_GETFL) | O_NONBLOCK);
+  signals_ = std::make_unique<SignalWatch>(in_fd_, mode_before);
+  Enter();
+}
+
+TerminalBackend::TerminalBackend(const TerminalOptions& options, const TerminalDevice& device)
+    : in_fd_(device.in_fd),
+      out_fd_(device.out_fd),
+      rows_(device.rows),
+      cols_(device.cols),
+      monochrome_(options.force_mono),
+      renderer_(options.colour_override.value_or(options.force_mono ? ColourMode::kMono
+                                                                    : ColourMode::k16)),
+      decoder_(options.escape_delay_ms) {
+  monochrome_ = options.force_mono || renderer_.mode() == ColourMode::kMono;
+  for (int fd : {in_fd_, out_fd_}) {
+    if (std::any_of(saved_flags_.begin(), saved_flags_.end(),
+                    [fd](const auto& saved) { return saved.first == fd; })) {
+      continue;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    saved_flags_.emplace_back(fd, flags);
+    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  }
+  termios mode_before{};
+  if (tcgetattr(in_fd_, &mode_before) == 0) saved_mode_ = mode_before;
+  Enter();
+}
+
+TerminalBackend::~TerminalBackend() {
+  Leave();
+  signals_.reset();
+  for (auto [fd, flags] : saved_flags_) fcntl(fd, F_SETFL, flags);
+}
+
+double TerminalBackend::Now() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+void TerminalBackend::Enter() {
+  if (saved_mode_) {
+    termios raw = RawMode(*saved_mode_);
+    tcsetattr(in_fd_, TCSANOW, &raw);
+  }
+  Write(kEnterScreen);
+  renderer_.Invalidate();
+  entered_ = true;
+}
+
+void TerminalBackend::Leave() {
+  if (!entered_) return;
+  entered_ = false;
+  Write(kLeaveScreen);
+  if (saved_mode_) tcsetattr(in_fd_, TCSADRAIN, &*saved_mode_);
+}
+
+void TerminalBackend::Write(std::string_view bytes) {
+  // A terminal that has gone shows up as a hang-up on the input side.
+  WriteAll(out_fd_, bytes);
+}
+
+void TerminalBackend::HandleSignals() {
+  if (!signals_ || !signals_->Pending()) return;
+  SignalWatch::Events events = signals_->Take();
+  if (events.end != 0) throw ProgramEnd{128 + events.end};
+  if (events.stop) {
+    Leave();
+    signals_->StopProcess();
+    Enter();
+  } else if (events.resume) {
+    // Continued after a stop we did not arrange: whoever ran meanwhile may have changed the
+    // terminal's mode and screen.
+    Enter();
+  }
+  if (events.stop || events.resume || events.resize) {
+    if (auto size = ReadWindowSize(in_fd_)) {
+      rows_ = size->rows;
+      cols_ = size->cols;
+    }
+    renderer_.Invalidate();
+    Repaint();
+  }
+}
+
+void TerminalBackend::ReadInput() {
+  std::string bytes;
+  bool open = ReadAvailable(in_fd_, bytes);
+  decoder_.Feed(bytes, Now());
+  if (!open) HungUp();
+}
+
+void TerminalBackend::Poll(std::vector<Key>& keys) {
+  HandleSignals();
+  ReadInput();
+  decoder_.Expire(Now());
+  decoder_.Take(keys);
+}
+
+void TerminalBackend::WaitUntil(double deadline) {
+  HandleSignals();
+  for (;;) {
+    if (decoder_.HasKeys()) return;
+    double now = Now();
+    double wake = std::min(deadline, decoder_.Deadline());
+    if (now >= wake) {
+      decoder_.Expire(now);
+      return;
+    }
+    pollfd fds[2] = {{in_fd_, POLLIN, 0}, {signals_ ? signals_->WakeFd() : -1, POLLIN, 0}};
+    timespec timeout{};
+    if (wake != kForever) timeout = ToTimespec(wake - now);
+    int ready = ppoll(fds, 2, wake == kForever ? nullptr : &timeout, nullptr);
+    if (ready < 0) {
+      if (errno == EINTR) HandleSignals();
+      return;
+    }
+    if (ready == 0) continue;  // the time has come; the next turn decides what it was for
+    if (fds[1].revents != 0) {
+      HandleSignals();
+      return;
+    }
+    if (fds[0].revents & POLLIN) ReadInput();
+    if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) HungUp();
+    // Only part of a sequence came: keep waiting for the rest or its deadline.
+  }
+}
+
+void TerminalBackend::Present(const Screen& screen) {
+  last_screen_ = &screen;
+  std::string frame = renderer_.Frame(screen, rows_, cols_);
+  if (frame.empty()) return;
+  // No more than 60 frames a second: a frame that comes sooner waits for its turn.
+  if (last_frame_ >= 0) {
+    double due = last_frame_ + kFrameInterval;
+    if (Now() < due) {
+      timespec at = ToTimespec(due);
+      while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+      }
+    }
+  }
+  Write(frame);
+  last_frame_ = Now();
+}
+
+void TerminalBackend::Repaint() {
+  if (last_screen_ != nullptr) Present(*last_screen_);
+}
+
+void TerminalBackend::Resize(int rows, int cols) {
+  rows_ = rows;
+  cols_ = cols;
+  renderer_.Invalidate();
+  Repaint();
+}
+
+}  // namespace lablox

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <termios.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/terminal/colour.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/tty_io.h"
+
+namespace lablox {
+
+class SignalWatch;
+
+struct TerminalOptions {
+  bool force_mono = false;                    // --mono: show and start as monochrome
+  std::optional<ColourMode> colour_override;  // instead of what the terminal says
+  int escape_delay_ms = kDefaultEscapeDelayMs;
+};
+
+// A terminal that is already open, for tests: no signal handlers, no terminfo (the built-in
+// key forms only), the size as given. The descriptors stay the caller's.
+struct TerminalDevice {
+  int in_fd = -1;
+  int out_fd = -1;
+  int rows = kRows;
+  int cols = kCols;
+};
+
+// The machine's backend on the user's terminal: keys from it, frames to it, the monotonic
+// clock. It takes the terminal over (raw mode, alternate screen) for its lifetime and puts
+// everything back when destroyed, when the program is stopped, and when a signal ends it.
+class TerminalBackend final : public Backend {
+ public:
+  // Uses /dev/tty. Throws std::runtime_error if standard input or output is not a terminal
+  // or /dev/tty cannot be opened.
+  explicit TerminalBackend(const TerminalOptions& options);
+  TerminalBackend(const TerminalOptions& options, const TerminalDevice& device);
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  double Now() override;
+  // Throws ProgramEnd{128 + signal} once SIGINT, SIGTERM, SIGHUP or SIGQUIT came, and
+  // ProgramEnd{128 + SIGHUP} when the terminal has gone.
+  void Poll(std::vector<Key>& keys) override;
+  void WaitUntil(double deadline) override;
+  void Present(const Screen& screen) override;
+  bool StartsMonochrome() const override { return monochrome_; }
+
+  // The terminal's size changed (the /dev/tty backend notices SIGWINCH by itself).
+  void Resize(int rows, int cols);
+
+  ColourMode colour_mode() const { return renderer_.mode(); }
+
+ private:
+  void Enter();
+  void Leave();
+  void HandleSignals();
+  void ReadInput();
+  void Repaint();
+  void Write(std::string_view bytes);
+
+  UniqueFd owned_;
+  int in_fd_;
+  int out_fd_;
+  std::vector<std::pair<int, int>> saved_flags_;  // descriptor, file status flags before us
+  std::optional<termios> saved_mode_;             // the terminal mode before us
+  int rows_ = kRows;
+  int cols_ = kCols;
+  bool monochrome_;
+  Renderer renderer_;
+  KeyDecoder decoder_;
+  std::unique_ptr<SignalWatch> signals_;
+  const Screen* last_screen_ = nullptr;  // repainted after a resize or resume
+  double last_frame_ = -1;
+  bool entered_ = false;
+};
+
+}  // namespace lablox

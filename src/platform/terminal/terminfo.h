@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/terminal/colour.h"
+#include "platform/terminal/key_table.h"
+
+namespace lablox {
+
+// What terminfo (for $TERM) and the environment tell about the terminal on fd.
+struct TerminalCapabilities {
+  bool known = false;  // terminfo has an entry for $TERM
+  ColourFacts colour;
+  std::vector<TerminfoKey> keys;
+};
+
+TerminalCapabilities ReadCapabilities(int fd);
+
+}  // namespace lablox

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lablox {
+
+// A file descriptor closed when it goes out of scope.
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  ~UniqueFd();
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept;
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+
+  int get() const { return fd_; }
+  int Release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// Writes all of bytes to a non-blocking descriptor, sleeping in poll(2) while the terminal
+// cannot take more. False if the terminal has gone.
+bool WriteAll(int fd, std::string_view bytes);
+
+// Appends what can be read now without waiting. False once the terminal has hung up.
+bool ReadAvailable(int fd, std::string& out);
+
+struct WindowSize {
+  int rows;
+  int cols;
+};
+// The terminal's size, if it knows one.
+std::optional<WindowSize> ReadWindowSize(int fd);
+
+}  // namespace lablox
