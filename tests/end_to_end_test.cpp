@@ -1,0 +1,131 @@
+// The built program in a pseudo-terminal, read back through a real terminal emulator.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "support/pty_session.h"
+
+namespace lablox::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct EndToEndTest : ::testing::Test {
+  fs::path dir;
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("lablox-e2e-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(fs::path(LABLOX_DEMO_DIR) / "RETADDRS.TXT", dir / "RETADDRS.TXT");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Printed() {
+    std::ifstream in(dir / "labels.prn", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  int RunPlain(const std::string& args, std::string& err) {
+    const fs::path err_file = dir / "stderr.txt";
+    const std::string cmd = std::string("cd '") + dir.string() + "' && '" + LABLOX_BINARY + "' " +
+                            args + " </dev/null >/dev/null 2>'" + err_file.string() + "'";
+    const int status = std::system(cmd.c_str());
+    std::ifstream in(err_file);
+    err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+bool Is(const std::uint8_t (&rgb)[3], std::uint32_t hex) {
+  return rgb[0] == ((hex >> 16) & 0xFF) && rgb[1] == ((hex >> 8) & 0xFF) && rgb[2] == (hex & 0xFF);
+}
+
+// The highlight of the menu box (light grey on black) on this item, in its own row.
+bool HighlightOn(const PtySession& t, int item) {
+  static const char* const kItems[] = {
+      "", "   4.0 x 2.0   single label  ", "   4.0 x 1.5   single label  ",
+      "   3.5 x 1.0   double label  ", "     Program Information     "};
+  const int row = 8 + item;
+  return t.Text(row, 26, 29) == kItems[item] && Is(t.Look(row, 30).fg, 0xAAAAAA) &&
+         Is(t.Look(row, 30).bg, 0x000000) && Is(t.Look(row, 54).bg, 0x000000);
+}
+
+TEST_F(EndToEndTest, MenuThenProgramInformationWipesBackThenEscQuits) {
+  PtySession s({.program = LABLOX_BINARY, .args = {}, .folder = dir.string()});
+  ASSERT_TRUE(s.WaitForText(23, 31, "Press F10 to Quit")) << s.Row(23);
+  ASSERT_TRUE(s.WaitForText(12, 25, "║     Program Information     ║"));
+  ASSERT_TRUE(s.WaitFor([](const PtySession& t) { return HighlightOn(t, 1); }));
+  EXPECT_EQ(
+      s.Text(8, 25, 31), "╔" + [] {
+        std::string line;
+        for (int i = 0; i < 29; ++i) line += "═";
+        return line;
+      }() + "╗");
+  EXPECT_EQ(s.Text(9, 25, 31), "║   4.0 x 2.0   single label  ║");
+  EXPECT_EQ(s.Text(5, 25, 31), "      Use CURSOR & ENTER       ");
+  EXPECT_EQ(s.Text(18, 14, 28), "LABLOX - Mailing Label Maker");
+  // Colours through the default palette: red on light grey heading, 7 on 0 highlight,
+  // the green panel, its black shadow and the brown screen around it.
+  EXPECT_TRUE(Is(s.Look(5, 30).fg, 0xAA0000));
+  EXPECT_TRUE(Is(s.Look(5, 30).bg, 0xAAAAAA));
+  EXPECT_TRUE(Is(s.Look(10, 30).fg, 0x555555));
+  EXPECT_TRUE(Is(s.Look(3, 11).bg, 0x00AA00));
+  EXPECT_TRUE(Is(s.Look(10, 9).bg, 0x000000));
+  EXPECT_TRUE(Is(s.Look(1, 1).bg, 0xAA5500));
+  EXPECT_TRUE(Is(s.Look(23, 31).fg, 0xFFFF55));
+
+  // Down three times to item 4, Enter: the panel wipes upwards and the menu comes back.
+  s.Send("\x1b[B\x1b[B\x1b[B");
+  ASSERT_TRUE(s.WaitFor([](const PtySession& t) { return HighlightOn(t, 4); }));
+  s.Send("\r");
+  bool title_moved_up = false;
+  ASSERT_TRUE(s.WaitFor([&](const PtySession& t) {
+    for (int row = 3; row <= 17; ++row) {
+      if (t.Text(row, 14, 6) == "LABLOX") title_moved_up = true;
+    }
+    return title_moved_up && HighlightOn(t, 1);
+  }));
+  EXPECT_TRUE(Is(s.Look(12, 30).bg, 0xAAAAAA));
+  EXPECT_EQ(s.Text(18, 14, 6), "LABLOX");
+  EXPECT_EQ(s.Text(3, 11, 61), std::string(61, ' '));
+
+  s.Send("\x1b");
+  ASSERT_TRUE(s.WaitForText(23, 27, "   Escape was pressed    "));
+  EXPECT_EQ(s.Wait(), 0);
+  EXPECT_EQ(Printed(), "\x1bO");
+  // The terminal is back on its normal screen, with the cursor shown.
+  EXPECT_NE(s.Output().find("\x1b[?1049l"), std::string::npos);
+  EXPECT_EQ(s.Output().rfind("\x1b[?25h") > s.Output().rfind("\x1b[?25l"), true);
+}
+
+TEST_F(EndToEndTest, ASmallWindowShowsANoticeInsteadOfTheScreen) {
+  PtySession s(
+      {.program = LABLOX_BINARY, .args = {}, .folder = dir.string(), .rows = 20, .cols = 60});
+  ASSERT_TRUE(s.WaitFor([](const PtySession& t) {
+    for (int row = 1; row <= 20; ++row) {
+      if (t.Row(row).find("80 x 25") != std::string::npos) return true;
+    }
+    return false;
+  })) << s.Output();
+  s.Send("\x1b");
+  EXPECT_EQ(s.Wait(), 0);
+}
+
+TEST_F(EndToEndTest, BadOptionsAndNoTerminalAreClearErrorsWithStatusTwo) {
+  std::string err;
+  EXPECT_EQ(RunPlain("--bogus", err), 2);
+  EXPECT_NE(err.find("--bogus"), std::string::npos);
+  EXPECT_EQ(RunPlain("--printer-timeout never", err), 2);
+  EXPECT_NE(err.find("--printer-timeout"), std::string::npos);
+  EXPECT_EQ(RunPlain("/R", err), 2);  // stdin and stdout are not a terminal
+  EXPECT_NE(err.find("terminal"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "labels.prn"));
+  EXPECT_EQ(RunPlain("--help", err), 0);
+}
+
+}  // namespace
+}  // namespace lablox::test
