@@ -477,6 +477,29 @@ TEST(TerminalBackendChildTest, CtrlZStopsWithTheTerminalRestoredAndResumeRepaint
   EXPECT_EQ(child.Status(), 0);
 }
 
+TEST(TerminalBackendChildTest, ContinueAfterAStopFromOutsideTakesTheTerminalAgain) {
+  TerminalChild child(EchoKeys, kXterm);
+  ASSERT_TRUE(child.pty.ReadUntil([&] { return ShowsReady(child.pty); }));
+  kill(child.program_, SIGSTOP);
+  ASSERT_TRUE(child.pty.ReadUntil([&] { return child.Stopped(); }));
+  // Meanwhile someone else used the terminal.
+  termios cooked{};
+  ASSERT_EQ(tcgetattr(child.pty.master, &cooked), 0);
+  cooked.c_lflag |= ICANON | ECHO;
+  ASSERT_EQ(tcsetattr(child.pty.master, TCSANOW, &cooked), 0);
+  child.pty.vt.Write("\x1b[?1049l\x1b[2Jshell");
+
+  std::size_t from = child.pty.output.size();
+  kill(child.program_, SIGCONT);
+  ASSERT_TRUE(child.pty.ReadUntilOutput(kEnterScreen, from));
+  ASSERT_TRUE(child.pty.ReadUntil([&] { return ShowsReady(child.pty); }));
+  termios raw{};
+  ASSERT_EQ(tcgetattr(child.pty.master, &raw), 0);
+  EXPECT_EQ(raw.c_lflag & (ICANON | ECHO), 0u);
+  child.pty.Type("q");
+  EXPECT_EQ(child.Status(), 0);
+}
+
 TEST(TerminalBackendChildTest, WindowChangeRepaints) {
   TerminalChild child(EchoKeys, kXterm);
   ASSERT_TRUE(child.pty.ReadUntil([&] { return ShowsReady(child.pty); }));

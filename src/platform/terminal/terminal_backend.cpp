@@ -138,8 +138,12 @@ void TerminalBackend::Write(std::string_view bytes) {
   WriteAll(out_fd_, bytes);
 }
 
+bool TerminalBackend::SignalsPending() const {
+  return signals_ && signals_->Pending();
+}
+
 void TerminalBackend::HandleSignals() {
-  if (!signals_ || !signals_->Pending()) return;
+  if (!signals_) return;
   SignalWatch::Events events = signals_->Take();
   if (events.end != 0) throw ProgramEnd{128 + events.end};
   if (events.stop) {
@@ -169,14 +173,14 @@ void TerminalBackend::ReadInput() {
 }
 
 void TerminalBackend::Poll(std::vector<Key>& keys) {
-  HandleSignals();
+  if (SignalsPending()) HandleSignals();
   ReadInput();
   decoder_.Expire(Now());
   decoder_.Take(keys);
 }
 
 void TerminalBackend::WaitUntil(double deadline) {
-  HandleSignals();
+  if (SignalsPending()) HandleSignals();
   for (;;) {
     if (decoder_.HasKeys()) return;
     double now = Now();
@@ -190,11 +194,12 @@ void TerminalBackend::WaitUntil(double deadline) {
     if (wake != kForever) timeout = ToTimespec(wake - now);
     int ready = ppoll(fds, 2, wake == kForever ? nullptr : &timeout, nullptr);
     if (ready < 0) {
-      if (errno == EINTR) HandleSignals();
+      if (errno == EINTR && SignalsPending()) HandleSignals();
       return;
     }
     if (ready == 0) continue;  // the time has come; the next turn decides what it was for
     if (fds[1].revents != 0) {
+      // Always taken, so that a wake-up whose signal was already answered is drained too.
       HandleSignals();
       return;
     }

@@ -61,6 +61,7 @@ class TerminalBackend final : public Backend {
  private:
   void Enter();
   void Leave();
+  bool SignalsPending() const;
   void HandleSignals();
   void ReadInput();
   void Repaint();
