@@ -91,67 +91,79 @@ KeyDecoder::Step KeyDecoder::Next(std::string_view s, bool final) const {
 
 KeyDecoder::Step KeyDecoder::Escape(std::string_view s, bool final) const {
   if (s.size() == 1) return final ? Step{Kind::kKey, 1, Key::Char(kEscChar)} : Step{Kind::kWait};
-
   if (table_.Extends(s) && !final) return {Kind::kWait};
   if (auto known = table_.LongestPrefix(s)) return {Kind::kKey, known->second, known->first};
+  switch (s[1]) {
+    case '[':
+      return UnknownCsi(s, final);
+    case 'O':
+      return UnknownSs3(s, final);
+    case kEsc:
+      return EscapePrefix(s, final);
+    default:
+      return Alt(s, final);
+  }
+}
 
-  std::uint8_t second = Byte(s, 1);
-  if (second == '[') {
-    // The Linux console's ESC [ [ X.
-    if (s.size() >= 3 && s[2] == '[') {
-      if (s.size() >= 4) return {Kind::kDrop, 4};
-      return final ? Step{Kind::kDrop, s.size()} : Step{Kind::kWait};
-    }
-    // Parameter and intermediate bytes up to the final byte; anything else ends the
-    // sequence early and is decoded on its own.
-    for (std::size_t i = 2; i < s.size(); ++i) {
-      std::uint8_t c = Byte(s, i);
-      if (c >= 0x40 && c <= 0x7E) return {Kind::kDrop, i + 1};
-      if (c < 0x20 || c > 0x3F) return {Kind::kDrop, i};
-    }
+KeyDecoder::Step KeyDecoder::UnknownCsi(std::string_view s, bool final) const {
+  // The Linux console's ESC [ [ X.
+  if (s.size() >= 3 && s[2] == '[') {
+    if (s.size() >= 4) return {Kind::kDrop, 4};
     return final ? Step{Kind::kDrop, s.size()} : Step{Kind::kWait};
   }
-  if (second == 'O') {
-    // ESC O alone is Alt+O; with a third byte it is an SS3 sequence of three bytes.
-    if (s.size() == 2) {
-      return final ? Step{Kind::kKey, 2, Key::Extended(kLetterScan['O' - 'A'])} : Step{Kind::kWait};
-    }
-    std::uint8_t third = Byte(s, 2);
-    if (third >= 0x20 && third <= 0x7E) return {Kind::kDrop, 3};
-    return {Kind::kKey, 2, Key::Extended(kLetterScan['O' - 'A'])};
+  // Parameter and intermediate bytes up to the final byte; anything else ends the sequence
+  // early and is decoded on its own.
+  for (std::size_t i = 2; i < s.size(); ++i) {
+    std::uint8_t c = Byte(s, i);
+    if (c >= 0x40 && c <= 0x7E) return {Kind::kDrop, i + 1};
+    if (c < 0x20 || c > 0x3F) return {Kind::kDrop, i};
   }
-  if (second == kEsc) {
-    // ESC before a sequence is Alt with that key (rxvt); before anything else the first ESC
-    // is an Esc key of its own.
-    if (s.size() == 2) return final ? Step{Kind::kKey, 1, Key::Char(kEscChar)} : Step{Kind::kWait};
-    if (s[2] != '[' && s[2] != 'O') return {Kind::kKey, 1, Key::Char(kEscChar)};
-    Step inner = Escape(s.substr(1), final);
-    if (inner.kind == Kind::kWait) return inner;
-    Step step{Kind::kDrop, inner.length + 1};
-    if (inner.kind == Kind::kKey && inner.key.IsExtended() && inner.key.scan >= scan::kF1 &&
-        inner.key.scan <= scan::kF10) {
-      step.kind = Kind::kKey;
-      step.key =
-          Key::Extended(static_cast<std::uint8_t>(inner.key.scan - scan::kF1 + scan::kAltF1));
-    }
-    return step;
+  return final ? Step{Kind::kDrop, s.size()} : Step{Kind::kWait};
+}
+
+KeyDecoder::Step KeyDecoder::UnknownSs3(std::string_view s, bool final) const {
+  // ESC O alone is Alt+O; with a third byte it is an SS3 sequence of three bytes.
+  const Key alt_o = Key::Extended(kLetterScan['O' - 'A']);
+  if (s.size() == 2) return final ? Step{Kind::kKey, 2, alt_o} : Step{Kind::kWait};
+  std::uint8_t third = Byte(s, 2);
+  if (third >= 0x20 && third <= 0x7E) return {Kind::kDrop, 3};
+  return {Kind::kKey, 2, alt_o};
+}
+
+KeyDecoder::Step KeyDecoder::EscapePrefix(std::string_view s, bool final) const {
+  // ESC before a sequence is Alt with that key (rxvt); before anything else the first ESC
+  // is an Esc key of its own.
+  if (s.size() == 2) return final ? Step{Kind::kKey, 1, Key::Char(kEscChar)} : Step{Kind::kWait};
+  if (s[2] != '[' && s[2] != 'O') return {Kind::kKey, 1, Key::Char(kEscChar)};
+  Step inner = Escape(s.substr(1), final);
+  if (inner.kind == Kind::kWait) return inner;
+  // Of the keys with Alt, only the function keys mean something on the PC.
+  Key key = inner.key;
+  if (inner.kind == Kind::kKey && key.IsExtended() && key.scan >= scan::kF1 &&
+      key.scan <= scan::kF10) {
+    auto alt = static_cast<std::uint8_t>(key.scan - scan::kF1 + scan::kAltF1);
+    return {Kind::kKey, inner.length + 1, Key::Extended(alt)};
   }
-  if (second >= 'a' && second <= 'z')
-    return {Kind::kKey, 2, Key::Extended(kLetterScan[second - 'a'])};
-  if (second >= 'A' && second <= 'Z')
-    return {Kind::kKey, 2, Key::Extended(kLetterScan[second - 'A'])};
-  if (second >= '1' && second <= '9') {
-    return {Kind::kKey, 2, Key::Extended(static_cast<std::uint8_t>(scan::kAlt1 + second - '1'))};
+  return {Kind::kDrop, inner.length + 1};
+}
+
+KeyDecoder::Step KeyDecoder::Alt(std::string_view s, bool final) const {
+  std::uint8_t c = Byte(s, 1);
+  if (c >= 'a' && c <= 'z') return {Kind::kKey, 2, Key::Extended(kLetterScan[c - 'a'])};
+  if (c >= 'A' && c <= 'Z') return {Kind::kKey, 2, Key::Extended(kLetterScan[c - 'A'])};
+  if (c >= '1' && c <= '9') {
+    return {Kind::kKey, 2, Key::Extended(static_cast<std::uint8_t>(scan::kAlt1 + c - '1'))};
   }
-  if (second == '0') return {Kind::kKey, 2, Key::Extended(scan::kAlt1 + 9)};
-  if (second == '-') return {Kind::kKey, 2, Key::Extended(kAltMinus)};
-  if (second == '=') return {Kind::kKey, 2, Key::Extended(kAltEquals)};
-  if (second >= 0x80) {
-    // Alt with a non-ASCII character: nothing on the PC; drop the whole character.
+  if (c == '0') return {Kind::kKey, 2, Key::Extended(scan::kAlt1 + 9)};
+  if (c == '-') return {Kind::kKey, 2, Key::Extended(kAltMinus)};
+  if (c == '=') return {Kind::kKey, 2, Key::Extended(kAltEquals)};
+  if (c >= 0x80) {
+    // Alt with a non-ASCII character: nothing on the PC; the whole character goes.
     Step inner = Utf8(s.substr(1), final);
     if (inner.kind == Kind::kWait) return inner;
     return {Kind::kDrop, inner.length + 1};
   }
+  // Alt with anything else has no DOS key.
   return {Kind::kDrop, 2};
 }
 

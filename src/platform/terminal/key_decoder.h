@@ -50,6 +50,10 @@ class KeyDecoder {
   // What the bytes at the start of s are; final when no more bytes will be waited for.
   Step Next(std::string_view s, bool final) const;
   Step Escape(std::string_view s, bool final) const;
+  Step UnknownCsi(std::string_view s, bool final) const;
+  Step UnknownSs3(std::string_view s, bool final) const;
+  Step EscapePrefix(std::string_view s, bool final) const;
+  Step Alt(std::string_view s, bool final) const;
   Step Utf8(std::string_view s, bool final) const;
   void Decode(bool final);
 
