@@ -10,7 +10,9 @@ namespace lablox {
 namespace {
 
 // The label-size menu, as the program draws it.
-void ShowMenu(test::HeadlessPc& pc) { pc.Run(); }
+void ShowMenu(test::HeadlessPc& pc) {
+  pc.Run();
+}
 
 void BM_WipeFrames(benchmark::State& state) {
   const auto mode = static_cast<ColourMode>(state.range(0));
@@ -33,8 +35,8 @@ void BM_WipeFrames(benchmark::State& state) {
   }
   state.counters["bytes_per_frame"] =
       benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(frames));
-  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames),
-                                                benchmark::Counter::kIsRate);
+  state.counters["frames"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WipeFrames)
     ->Arg(static_cast<int>(ColourMode::kTrue))

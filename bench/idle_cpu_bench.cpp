@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "support/pty_session.h"
+#include "support/temp_folder.h"
 
 namespace lablox {
 namespace {
@@ -30,12 +31,10 @@ double CpuSeconds(pid_t pid) {
 }
 
 void BM_IdleCpuOnTheMenu(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("lablox-idle-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const test::TempFolder dir("idle");
   double cpu = 0;
   for (auto _ : state) {
-    test::PtySession s({.program = LABLOX_BINARY, .args = {}, .folder = dir.string()});
+    test::PtySession s({.program = LABLOX_BINARY, .args = {}, .folder = dir.path().string()});
     if (!s.WaitForText(23, 31, "Press F10 to Quit")) {
       state.SkipWithError("the menu did not show");
       break;
@@ -46,7 +45,6 @@ void BM_IdleCpuOnTheMenu(benchmark::State& state) {
     s.Send("\x1b");
     s.Wait();
   }
-  std::filesystem::remove_all(dir);
   state.counters["cpu_seconds_in_5s"] = cpu;
   state.counters["cpu_percent"] = cpu / 5.0 * 100;
 }

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "support/pty_session.h"
+#include "support/temp_folder.h"
 
 namespace lablox::test {
 namespace {
@@ -15,20 +16,12 @@ namespace {
 namespace fs = std::filesystem;
 
 struct EndToEndTest : ::testing::Test {
-  fs::path dir;
+  TempFolder folder{"e2e"};
+  const fs::path& dir = folder.path();
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("lablox-e2e-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     fs::copy_file(fs::path(LABLOX_DEMO_DIR) / "RETADDRS.TXT", dir / "RETADDRS.TXT");
   }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string Printed() {
-    std::ifstream in(dir / "labels.prn", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string Printed() { return folder.Read("labels.prn"); }
   int RunPlain(const std::string& args, std::string& err) {
     const fs::path err_file = dir / "stderr.txt";
     const std::string cmd = std::string("cd '") + dir.string() + "' && '" + LABLOX_BINARY + "' " +

@@ -6,7 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <fstream>
+#include "support/temp_folder.h"
 
 namespace lablox {
 namespace {
@@ -14,18 +14,11 @@ namespace {
 namespace fs = std::filesystem;
 
 struct FilesTest : ::testing::Test {
-  fs::path dir;
+  test::TempFolder folder{"files"};
+  const fs::path& dir = folder.path();
   Steps steps;
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("lablox-files-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   void Make(const std::string& name, const std::string& content = "x") {
-    std::ofstream(dir / name, std::ios::binary) << content;
+    folder.Write(name, content);
   }
 };
 

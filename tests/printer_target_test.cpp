@@ -7,7 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+
+#include "support/temp_folder.h"
 
 namespace lablox {
 namespace {
@@ -19,19 +20,9 @@ std::span<const std::uint8_t> Bytes(std::string_view s) {
 }
 
 struct PrinterTargetTest : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("lablox-prn-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string Content(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  test::TempFolder folder{"prn"};
+  const fs::path& dir = folder.path();
+  std::string Content(const fs::path& p) { return folder.Read(p.filename().string()); }
 };
 
 TEST_F(PrinterTargetTest, AFileIsCreatedAndAppendedToAtEverySend) {
@@ -51,8 +42,8 @@ TEST_F(PrinterTargetTest, AFileIsCreatedAndAppendedToAtEverySend) {
 TEST_F(PrinterTargetTest, FailuresAreReportedNotThrown) {
   PathPrinterPort full("/dev/full", 1);
   EXPECT_EQ(full.Write(Bytes("abc")), PrinterStatus::kIoError);
-  PathPrinterPort folder(dir.string(), 1);
-  EXPECT_EQ(folder.Write(Bytes("abc")), PrinterStatus::kIoError);
+  PathPrinterPort a_folder(dir.string(), 1);
+  EXPECT_EQ(a_folder.Write(Bytes("abc")), PrinterStatus::kIoError);
   PathPrinterPort nowhere((dir / "no" / "such.prn").string(), 1);
   EXPECT_EQ(nowhere.Write(Bytes("abc")), PrinterStatus::kNotReady);
 }
