@@ -16,16 +16,6 @@ namespace {
 
 constexpr const char* kVersion = "lablox 0.1.0";
 
-int EscapeDelayMs() {
-  // The delay after which a lone ESC counts as the Esc key; ESCDELAY as curses reads it.
-  if (const char* value = std::getenv("ESCDELAY")) {
-    char* end = nullptr;
-    const long ms = std::strtol(value, &end, 10);
-    if (end != value && *end == '\0' && ms >= 1 && ms <= 1000) return static_cast<int>(ms);
-  }
-  return 30;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,7 +39,7 @@ int main(int argc, char** argv) {
   try {
     TerminalOptions terminal_options;
     terminal_options.force_mono = options.mono;
-    terminal_options.escape_delay_ms = EscapeDelayMs();
+    terminal_options.escape_delay_ms = EscapeDelayMs(std::getenv("ESCDELAY"));
     TerminalBackend terminal(terminal_options);
     Machine machine(MachineParts{terminal, printer, speaker, ".", options.command_tail,
                                  std::random_device{}()});
