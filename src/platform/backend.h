@@ -1,6 +1,7 @@
 #pragma once
 
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "key.h"
@@ -8,6 +9,12 @@
 namespace lablox {
 
 class Screen;
+
+// Caps Lock and Num Lock, where the keyboard can tell them.
+struct LockKeys {
+  std::optional<bool> caps;
+  std::optional<bool> num;
+};
 
 inline constexpr double kForever = std::numeric_limits<double>::infinity();
 
@@ -33,6 +40,9 @@ class Backend {
 
   // Whether the display starts in 80 x 25 monochrome mode.
   virtual bool StartsMonochrome() const = 0;
+
+  // The lock keys' states, as far as the terminal or console tells them.
+  virtual LockKeys ReadLockKeys() { return {}; }
 };
 
 }  // namespace lablox

@@ -66,6 +66,7 @@ class Machine {
 
   double RandomFraction() { return random_.Fraction(); }
   bool StartsMonochrome() const { return backend_.StartsMonochrome(); }
+  LockKeys ReadLockKeys() { return backend_.ReadLockKeys(); }
 
   // The step boundary itself: present, take in input, dispatch function keys.
   void Boundary();

@@ -4,9 +4,10 @@
 
 namespace lablox {
 
-// The printer set-up and the addressee form are not built yet: back to the menu.
+// Not built yet: back to the menu.
 Next StartLabelJob(Program&) {
   return Next{&MenuLoop};
 }
+void SetUpPrinter(Program&) {}
 
 }  // namespace lablox

@@ -26,6 +26,17 @@ struct State {
   int MenuChoice = 0;
   int MenuWidth = 0;
 
+  // The field editors' shared options and results.
+  int EditExit = 0;  // 0 forward, 1 back, 2 Esc
+  int FieldWidth = 0;
+  bool ForceUpper = false;
+  bool DigitsOnly = false;
+  int DecimalPlaces = 0;
+  std::string LastKey;  // the key last read by WaitKey: one character, or a zero and a scan code
+  int CurrentField = 0;
+  bool CapsLockSeen = false;  // the lock states PollLockKeys last acted on
+  bool NumLockSeen = false;
+
   // The label job.
   int LabelSize = 0;
   std::uint8_t FormLength = 12;
@@ -34,6 +45,11 @@ struct State {
   std::array<std::string, 8> ReturnAddress;  // elements 1 to 7
   double LabelQuantity = 0;
   int LabelsPrinted = 0;
+  int LongestLine = 0;
+  int PrinterColumn = 0;  // bytes sent to the printer since the last line end
+
+  // The help page being shown.
+  std::array<std::string, 7> HelpLines;  // lines 1 to 6
 
   // Constant data, loaded at start-up.
   std::array<std::string, 5> MenuItems;  // elements 1 to 4

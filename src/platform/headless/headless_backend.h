@@ -29,6 +29,8 @@ class HeadlessBackend : public Backend {
   void WaitUntil(double deadline) override;
   void Present(const Screen& screen) override;
   bool StartsMonochrome() const override { return monochrome_; }
+  LockKeys ReadLockKeys() override { return locks_; }
+  void SetLockKeys(LockKeys locks) { locks_ = locks; }
 
   int Frames() const { return frames_; }
   // Called with each frame presented, for tests that watch a wipe step by step.
@@ -40,6 +42,7 @@ class HeadlessBackend : public Backend {
     std::optional<double> at;
   };
   bool monochrome_;
+  LockKeys locks_;
   double now_ = 0;
   std::deque<Scripted> script_;
   std::vector<Key> released_;
