@@ -60,8 +60,19 @@ Options ParseOptions(const std::vector<std::string>& args) {
         o.error = "option --printer-timeout needs a number of seconds above 0, not '" + value + "'";
         return o;
       }
-    } else if ((name == "--mono" || name == "--help" || name == "--version") && !has_value) {
-      (name == "--mono" ? o.mono : name == "--help" ? o.help : o.version) = true;
+    } else if (name == "--sound-file") {
+      if (!take_value() || value.empty()) {
+        o.error = "option --sound-file needs a file name";
+        return o;
+      }
+      o.sound_file = value;
+    } else if ((name == "--mono" || name == "--no-sound" || name == "--help" ||
+                name == "--version") &&
+               !has_value) {
+      (name == "--mono"       ? o.mono
+       : name == "--no-sound" ? o.no_sound
+       : name == "--help"     ? o.help
+                              : o.version) = true;
     } else {
       o.error = "unknown option '" + a + "'";
       return o;
@@ -78,10 +89,14 @@ std::string UsageText() {
   return "Usage: lablox [OPTIONS] [--] [SWITCH...]\n"
          "Makes mailing labels on an Epson-compatible dot-matrix printer.\n"
          "\n"
-         "  --printer TARGET          where the printer's bytes go: a file (appended to) or a\n"
-         "                            character device such as /dev/usb/lp0 (default labels.prn)\n"
+         "  --printer TARGET          where the printer's bytes go: a file (appended to), a\n"
+         "                            character device such as /dev/usb/lp0, or\n"
+         "                            socket://HOST[:PORT] for a network printer (port 9100)\n"
+         "                            (default labels.prn)\n"
          "  --printer-timeout SECONDS how long the printer may take to accept (default 10)\n"
          "  --mono                    treat the display as monochrome\n"
+         "  --no-sound                keep the audio device silent\n"
+         "  --sound-file FILE.wav     record everything the speaker plays\n"
          "  --help                    show this text\n"
          "  --version                 show the version\n"
          "\n"

@@ -11,6 +11,8 @@ struct Options {
   std::string printer = "labels.prn";
   double printer_timeout = 10;
   bool mono = false;
+  bool no_sound = false;   // the audio device stays silent; timing and settings unchanged
+  std::string sound_file;  // a WAV recording of everything the speaker plays
   bool help = false;
   bool version = false;
   std::string command_tail;

@@ -1,14 +1,18 @@
 #include "platform/devices/printer_target.h"
 
 #include <fcntl.h>
+#include <linux/lp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <csignal>
+#include <optional>
+
+#include "platform/devices/monotonic.h"
 
 namespace lablox {
 
@@ -31,8 +35,14 @@ PrinterStatus StatusOfError(int error) {
   }
 }
 
-double Seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+// What a parallel or USB printer says of itself, when it is one; nothing otherwise.
+std::optional<PrinterStatus> LinePrinterStatus(int fd) {
+  int status = 0;
+  if (::ioctl(fd, LPGETSTATUS, &status) != 0) return std::nullopt;
+  if (status & LP_POUTPA) return PrinterStatus::kOutOfPaper;
+  if (!(status & LP_PSELECD)) return PrinterStatus::kNotReady;  // off line
+  if (!(status & LP_PERRORP)) return PrinterStatus::kIoError;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -66,7 +76,7 @@ PrinterStatus PathPrinterPort::Write(std::span<const std::uint8_t> bytes) {
   if (fd_ < 0) {
     if (PrinterStatus opened = Open(); opened != PrinterStatus::kOk) return opened;
   }
-  const double deadline = Seconds() + timeout_;
+  const double deadline = MonotonicSeconds() + timeout_;
   std::size_t sent = 0;
   while (sent < bytes.size()) {
     const ssize_t n = ::write(fd_, bytes.data() + sent, bytes.size() - sent);
@@ -77,23 +87,24 @@ PrinterStatus PathPrinterPort::Write(std::span<const std::uint8_t> bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN && !ordinary_file_) {
       // The printer is busy: wait until it takes more, but never past the timeout.
-      const double left = deadline - Seconds();
-      if (left > 0) {
-        pollfd pfd{fd_, POLLOUT, 0};
-        const int ms = static_cast<int>(std::ceil(left * 1000));
-        if (::poll(&pfd, 1, ms) > 0 && !(pfd.revents & (POLLERR | POLLHUP))) continue;
-        if (pfd.revents & (POLLERR | POLLHUP)) {
-          Close();
-          return PrinterStatus::kNotReady;
-        }
-      }
-      return PrinterStatus::kTimedOut;
+      pollfd pfd{fd_, POLLOUT, 0};
+      const int ready =
+          ::poll(&pfd, 1,
+                 std::max(0, static_cast<int>(std::ceil((deadline - MonotonicSeconds()) * 1000))));
+      if (ready > 0 && !(pfd.revents & (POLLERR | POLLHUP))) continue;
+      if (ready == 0) return Refused(PrinterStatus::kTimedOut, false);
+      return Refused(PrinterStatus::kNotReady, true);
     }
-    const PrinterStatus failed = n == 0 ? PrinterStatus::kIoError : StatusOfError(errno);
-    Close();
-    return failed;
+    return Refused(n == 0 ? PrinterStatus::kIoError : StatusOfError(errno), true);
   }
   return PrinterStatus::kOk;
+}
+
+PrinterStatus PathPrinterPort::Refused(PrinterStatus status, bool reopen) {
+  // A printer that refuses says why, where it can: paper out, off line or in error.
+  if (!ordinary_file_) status = LinePrinterStatus(fd_).value_or(status);
+  if (reopen) Close();  // the next step opens the target again
+  return status;
 }
 
 }  // namespace lablox

@@ -20,6 +20,7 @@ class PathPrinterPort : public PrinterPort {
 
  private:
   PrinterStatus Open();
+  PrinterStatus Refused(PrinterStatus status, bool reopen);
   void Close();
 
   std::string path_;
