@@ -71,7 +71,8 @@ class NumberEditor {
   void Run() {
     row_ = screen_.CursorRow();
     col_ = screen_.CursorCol();
-    if (!Start()) return;
+    // The start and the end are one step each: the field shows at once, whole.
+    if (!p_.m.Step([&] { return Start(); })) return;
     for (;;) {
       PollLockKeys(p_);
       if (pos_ > Cells()) break;
@@ -84,7 +85,7 @@ class NumberEditor {
       });
       if (done) break;
     }
-    End();
+    p_.m.Step([&] { End(); });
   }
 
  private:
