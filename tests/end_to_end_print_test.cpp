@@ -97,6 +97,7 @@ TEST(EndToEndPrint, ThreeLabelsOfEachSizeToAFile) {
     ASSERT_TRUE(s.WaitForText(9, 25, kMenuItem1));
   }
   s.Send("\x1b");  // Esc on the menu leaves through the closing credits
+  if (s.WaitForText(23, 27, " PRESS any key to go to DOS ")) s.Send(" ");
   EXPECT_EQ(s.Wait(), 0);
 }
 

@@ -54,7 +54,8 @@ TEST_F(PrintFlowTest, TheFormLeadsToTheQuantityScreen) {
 }
 
 TEST_F(PrintFlowTest, LabelsThenNoAndNoEndTheProgram) {
-  EXPECT_EQ(Run(kToTheQuantity + T("2\r x") + T("nn")), 0);
+  // The last key closes the credits' "PRESS any key" wait.
+  EXPECT_EQ(Run(kToTheQuantity + T("2\r x") + T("nn") + T("x")), 0);
   EXPECT_EQ(FormFeeds(), 2u);
   EXPECT_EQ(pc.program.s.LabelsPrinted, 2);
 }
