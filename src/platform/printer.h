@@ -14,8 +14,15 @@ enum class PrinterStatus { kOk, kNotReady, kOutOfPaper, kIoError, kTimedOut };
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
-  // Sends the bytes in order; on a failure the rest are not sent.
-  virtual PrinterStatus Write(std::span<const std::uint8_t> bytes) = 0;
+
+  // Sends the bytes in order; on a failure the rest are not sent, and accepted tells how
+  // many the printer took before it failed.
+  virtual PrinterStatus Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) = 0;
+
+  PrinterStatus Write(std::span<const std::uint8_t> bytes) {
+    std::size_t accepted = 0;
+    return Take(bytes, accepted);
+  }
 };
 
 // The first parallel port as the program sees it: each send is one step.
@@ -24,10 +31,19 @@ class Printer {
   Printer(Steps& steps, PrinterPort& port) : steps_(steps), port_(port) {}
 
   PrinterStatus Send(std::span<const std::uint8_t> bytes) {
-    return steps_.Run([&] { return port_.Write(bytes); });
+    std::size_t accepted = 0;
+    return Send(bytes, accepted);
+  }
+  PrinterStatus Send(std::span<const std::uint8_t> bytes, std::size_t& accepted) {
+    accepted = 0;
+    return steps_.Run([&] { return port_.Take(bytes, accepted); });
   }
   PrinterStatus Send(std::string_view bytes) {
     return Send(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  }
+  PrinterStatus Send(std::string_view bytes, std::size_t& accepted) {
+    return Send(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                accepted);
   }
 
  private:

@@ -19,10 +19,13 @@ namespace lablox::test {
 // the middle of a label.
 class ScriptedPrinter : public PrinterPort {
  public:
-  PrinterStatus Write(std::span<const std::uint8_t> bytes) override {
+  PrinterStatus Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) override {
+    ++writes_;
+    accepted = 0;
     for (std::uint8_t b : bytes) {
       ++offered_;
       if (refused_.contains(offered_)) return status_;
+      ++accepted;
       taken_.push_back(static_cast<char>(b));
       if (on_byte_) on_byte_(taken_.size(), b);
     }
@@ -39,10 +42,12 @@ class ScriptedPrinter : public PrinterPort {
 
   const std::string& taken() const { return taken_; }
   std::size_t offered() const { return offered_; }
+  int writes() const { return writes_; }
 
  private:
   std::string taken_;
   std::size_t offered_ = 0;
+  int writes_ = 0;
   std::set<std::size_t> refused_;
   PrinterStatus status_ = PrinterStatus::kNotReady;
   std::function<void(std::size_t, std::uint8_t)> on_byte_;

@@ -72,12 +72,12 @@ PrinterStatus PathPrinterPort::Open() {
   return fd_ >= 0 ? PrinterStatus::kOk : StatusOfError(errno);
 }
 
-PrinterStatus PathPrinterPort::Write(std::span<const std::uint8_t> bytes) {
+PrinterStatus PathPrinterPort::Take(std::span<const std::uint8_t> bytes, std::size_t& sent) {
+  sent = 0;
   if (fd_ < 0) {
     if (PrinterStatus opened = Open(); opened != PrinterStatus::kOk) return opened;
   }
   const double deadline = MonotonicSeconds() + timeout_;
-  std::size_t sent = 0;
   while (sent < bytes.size()) {
     const ssize_t n = ::write(fd_, bytes.data() + sent, bytes.size() - sent);
     if (n > 0) {

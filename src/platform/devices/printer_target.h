@@ -16,7 +16,7 @@ class PathPrinterPort : public PrinterPort {
   PathPrinterPort(const PathPrinterPort&) = delete;
   PathPrinterPort& operator=(const PathPrinterPort&) = delete;
 
-  PrinterStatus Write(std::span<const std::uint8_t> bytes) override;
+  PrinterStatus Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) override;
 
  private:
   PrinterStatus Open();

@@ -75,14 +75,14 @@ PrinterStatus SocketPrinterPort::Connect(double deadline) {
   return status;
 }
 
-PrinterStatus SocketPrinterPort::Write(std::span<const std::uint8_t> bytes) {
+PrinterStatus SocketPrinterPort::Take(std::span<const std::uint8_t> bytes, std::size_t& sent) {
+  sent = 0;
   const double deadline = MonotonicSeconds() + timeout_;
   if (fd_ < 0) {
     if (PrinterStatus connected = Connect(deadline); connected != PrinterStatus::kOk) {
       return connected;
     }
   }
-  std::size_t sent = 0;
   while (sent < bytes.size()) {
     // MSG_NOSIGNAL: a printer that hangs up reports EPIPE instead of killing the program.
     const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);

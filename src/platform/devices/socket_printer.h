@@ -16,7 +16,7 @@ class SocketPrinterPort : public PrinterPort {
   SocketPrinterPort(const SocketPrinterPort&) = delete;
   SocketPrinterPort& operator=(const SocketPrinterPort&) = delete;
 
-  PrinterStatus Write(std::span<const std::uint8_t> bytes) override;
+  PrinterStatus Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) override;
 
  private:
   PrinterStatus Connect(double deadline);

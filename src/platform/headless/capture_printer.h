@@ -12,12 +12,14 @@ namespace lablox {
 // or after a number of further bytes.
 class CapturePrinter : public PrinterPort {
  public:
-  PrinterStatus Write(std::span<const std::uint8_t> bytes) override {
+  PrinterStatus Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) override {
     ++writes_;
+    accepted = 0;
     for (std::uint8_t b : bytes) {
       if (failure_ && accept_before_failure_ == 0) return *failure_;
       if (accept_before_failure_ > 0) --accept_before_failure_;
       bytes_.push_back(b);
+      ++accepted;
     }
     return PrinterStatus::kOk;
   }
