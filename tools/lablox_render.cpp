@@ -1,9 +1,10 @@
 // lablox-render: what a captured printer stream would print, as a PDF or PNG pages.
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,10 +58,18 @@ int main(int argc, char** argv) {
   if (!pdf && !EndsWith(out_path, ".png")) {
     return Fail("the output must be a .pdf or a .png file, not '" + out_path + "'");
   }
-  std::ifstream in(in_path, std::ios::binary);
-  if (!in) return Fail("cannot read " + in_path + ": " + std::strerror(errno));
-  const std::string stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return Fail("cannot read " + in_path + ": " + std::strerror(errno));
+  std::string stream;
+  {
+    std::error_code ec;
+    if (std::filesystem::is_directory(in_path, ec))
+      return Fail("cannot read " + in_path + ": it is a folder");
+    std::ifstream in(in_path, std::ios::binary);
+    if (!in) return Fail("cannot read " + in_path + ": " + std::strerror(errno));
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) return Fail("cannot read " + in_path);
+    stream = content.str();
+  }
 
   EscpPrinter printer;
   printer.Feed(stream);
