@@ -2,10 +2,9 @@
 #include <cairo.h>
 
 #include <cmath>
-#include <map>
 #include <memory>
 #include <stdexcept>
-#include <tuple>
+#include <vector>
 
 #include "platform/printout/dot_pattern.h"
 #include "platform/printout/label_renderer.h"
@@ -31,35 +30,47 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
   return CAIRO_STATUS_SUCCESS;
 }
 
-// Each different character is drawn once and placed wherever it is printed, so the PDF
-// stays small however many labels it holds.
-class GlyphForms {
- public:
-  cairo_surface_t* Form(const PrintedGlyph& g) {
-    const auto key = std::make_tuple(g.code, g.width, g.script, g.emphasized, g.double_strike);
-    auto found = forms_.find(key);
-    if (found != forms_.end()) return found->second.get();
-    const double dot = kDotDiameter / 2 * kPoints;
-    const cairo_rectangle_t extents{
-        -dot, -dot,
-        (static_cast<double>(g.width) / kDotsPerInchX + kEmphasisShift) * kPoints + 2 * dot,
-        (kPinPitch * kDotRows + kDoubleStrikeShift) * kPoints + 2 * dot};
-    Surface form(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
-    Context cr(cairo_create(form.get()));
-    cairo_set_source_rgb(cr.get(), 0, 0, 0);
-    // A dot is a stroke of no length with round caps: a disc, in a few bytes of PDF.
-    cairo_set_line_cap(cr.get(), CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr.get(), 2 * dot);
-    ForEachDot(g, [&](double x, double y) {
-      cairo_move_to(cr.get(), x * kPoints, y * kPoints);
-      cairo_close_path(cr.get());
-    });
-    cairo_stroke(cr.get());
-    return forms_.emplace(key, std::move(form)).first->second.get();
-  }
+// The printer's characters as a font of its own: each different character (code, cell
+// width, script, emphasis, double strike) becomes one glyph, drawn once in the PDF and
+// placed wherever it is printed, so the PDF stays small and quick to write however many
+// labels it holds. One unit of the font is one inch.
+unsigned long GlyphIndex(const PrintedGlyph& g) {
+  return g.code | static_cast<unsigned long>(g.width) << 8 |
+         static_cast<unsigned long>(g.script) << 16 |
+         static_cast<unsigned long>(g.emphasized) << 18 |
+         static_cast<unsigned long>(g.double_strike) << 19;
+}
 
- private:
-  std::map<std::tuple<std::uint8_t, int, Script, bool, bool>, Surface> forms_;
+PrintedGlyph GlyphOfIndex(unsigned long index) {
+  PrintedGlyph g;
+  g.code = static_cast<std::uint8_t>(index & 0xFF);
+  g.width = static_cast<int>(index >> 8 & 0xFF);
+  g.script = static_cast<Script>(index >> 16 & 3);
+  g.emphasized = index >> 18 & 1;
+  g.double_strike = index >> 19 & 1;
+  return g;
+}
+
+cairo_status_t RenderDotGlyph(cairo_scaled_font_t*, unsigned long index, cairo_t* cr,
+                              cairo_text_extents_t* extents) {
+  const PrintedGlyph g = GlyphOfIndex(index);
+  const double r = kDotDiameter / 2;
+  ForEachDot(g, [&](double x, double y) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+  });
+  cairo_fill(cr);
+  extents->x_bearing = -r;
+  extents->y_bearing = -r;
+  extents->width = static_cast<double>(g.width) / kDotsPerInchX + kEmphasisShift + 2 * r;
+  extents->height = kPinPitch * kDotRows + kDoubleStrikeShift + 2 * r;
+  extents->x_advance = static_cast<double>(g.width) / kDotsPerInchX;
+  extents->y_advance = 0;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+struct FontFaceDeleter {
+  void operator()(cairo_font_face_t* f) const { cairo_font_face_destroy(f); }
 };
 
 }  // namespace
@@ -73,16 +84,21 @@ std::string LabelsPdf(const std::vector<PrintedPage>& pages) {
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, "Labels");
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "LABLOX");
     Context cr(cairo_create(surface.get()));
-    GlyphForms forms;
+    std::unique_ptr<cairo_font_face_t, FontFaceDeleter> face(cairo_user_font_face_create());
+    cairo_user_font_face_set_render_glyph_func(face.get(), &RenderDotGlyph);
+    cairo_set_font_face(cr.get(), face.get());
+    cairo_set_font_size(cr.get(), kPoints);
+    cairo_set_source_rgb(cr.get(), 0, 0, 0);
+    std::vector<cairo_glyph_t> glyphs;
     for (const PrintedPage& page : pages) {
       const LabelSheet sheet = SheetOf(page);
       cairo_pdf_surface_set_size(surface.get(), sheet.width * kPoints, sheet.height * kPoints);
+      glyphs.clear();
       for (const PrintedGlyph& g : page.glyphs) {
-        cairo_set_source_surface(cr.get(), forms.Form(g),
-                                 static_cast<double>(g.x) / kDotsPerInchX * kPoints,
-                                 static_cast<double>(g.y) / kDotsPerInchY * kPoints);
-        cairo_paint(cr.get());
+        glyphs.push_back({GlyphIndex(g), static_cast<double>(g.x) / kDotsPerInchX * kPoints,
+                          static_cast<double>(g.y) / kDotsPerInchY * kPoints});
       }
+      cairo_show_glyphs(cr.get(), glyphs.data(), static_cast<int>(glyphs.size()));
       cairo_show_page(cr.get());
     }
     cairo_surface_finish(surface.get());
