@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <regex>
+#include <sstream>
 #include <string>
 
 #include "platform/printout/escp_printer.h"
@@ -41,9 +41,14 @@ std::string Shell(const std::string& command) {
 std::vector<std::string> PageSizes(const fs::path& pdf) {
   const std::string info = Shell("pdfinfo -f 1 -l 999 '" + pdf.string() + "' 2>&1");
   std::vector<std::string> sizes;
-  const std::regex line(R"(Page +\d+ size: +([\d.]+ x [\d.]+) pts)");
-  for (std::sregex_iterator it(info.begin(), info.end(), line), end; it != end; ++it) {
-    sizes.push_back((*it)[1]);
+  std::istringstream lines(info);
+  std::string line;
+  while (std::getline(lines, line)) {
+    int page = 0;
+    char width[32], height[32];
+    if (std::sscanf(line.c_str(), "Page %d size: %31s x %31s pts", &page, width, height) == 3) {
+      sizes.push_back(std::string(width) + " x " + height);
+    }
   }
   return sizes;
 }
