@@ -2,18 +2,35 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/devices/printer_target.h"
 #include "platform/devices/socket_printer.h"
+#include "platform/printout/render_ports.h"
 
 namespace lablox {
 
 std::optional<PrinterTarget> ParsePrinterTarget(const std::string& value) {
   constexpr std::string_view kScheme = "socket://";
   PrinterTarget target;
+  for (const auto& [prefix, kind] :
+       {std::pair{std::string_view("pdf:"), PrinterTarget::Kind::kPdf},
+        std::pair{std::string_view("png:"), PrinterTarget::Kind::kPng}}) {
+    if (value.rfind(prefix, 0) == 0) {
+      if (value.size() == prefix.size()) return std::nullopt;
+      target.kind = kind;
+      target.path = value.substr(prefix.size());
+      return target;
+    }
+  }
   if (value.rfind(kScheme, 0) != 0) {
     if (value.empty()) return std::nullopt;
     target.path = value;
+    const std::filesystem::path file(value);
+    if (file.extension() == ".prn" && file.stem() != "") {
+      target.preview = std::filesystem::path(file).replace_extension(".pdf").string();
+    }
     return target;
   }
   target.kind = PrinterTarget::Kind::kSocket;
@@ -48,7 +65,19 @@ std::unique_ptr<PrinterPort> OpenPrinterTarget(const PrinterTarget& target, doub
   if (target.kind == PrinterTarget::Kind::kSocket) {
     return std::make_unique<SocketPrinterPort>(target.host, target.port, timeout);
   }
-  return std::make_unique<PathPrinterPort>(target.path, timeout);
+  if (target.kind == PrinterTarget::Kind::kPdf)
+    return std::make_unique<PdfPrinterPort>(target.path);
+  if (target.kind == PrinterTarget::Kind::kPng) {
+    return std::make_unique<PngPrinterPort>(target.path, kPngTargetDpi);
+  }
+  auto raw = std::make_unique<PathPrinterPort>(target.path, timeout);
+  // The preview belongs to a capture file only, never to a device or a pipe.
+  std::error_code ec;
+  const auto type = std::filesystem::status(target.path, ec).type();
+  const bool file =
+      type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular;
+  if (target.preview.empty() || !file) return raw;
+  return std::make_unique<PreviewPrinterPort>(std::move(raw), target.preview);
 }
 
 }  // namespace lablox

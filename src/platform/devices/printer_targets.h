@@ -8,17 +8,22 @@
 
 namespace lablox {
 
-// A --printer target: socket://HOST[:PORT] for a network printer, otherwise a path (a file
-// or a character device).
+// A --printer target: socket://HOST[:PORT] for a network printer, pdf:FILE or png:DIR for
+// the emulated printer's printout, otherwise a path (a file or a character device). A
+// capture file named *.prn gets a PDF of its labels beside it (labels.prn, labels.pdf).
 struct PrinterTarget {
-  enum class Kind { kPath, kSocket } kind = Kind::kPath;
-  std::string path;
+  enum class Kind { kPath, kSocket, kPdf, kPng } kind = Kind::kPath;
+  std::string path;     // the file, device, PDF or PNG folder
+  std::string preview;  // for a *.prn path: the PDF beside it
   std::string host;
   std::string port = "9100";
 };
 
 // The target a --printer value names, or nothing when it is malformed.
 std::optional<PrinterTarget> ParsePrinterTarget(const std::string& value);
+
+// The resolution of the png: target's pages.
+inline constexpr double kPngTargetDpi = 300;
 
 std::unique_ptr<PrinterPort> OpenPrinterTarget(const PrinterTarget& target, double timeout);
 

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace lablox {
+
+// Units of a 9-pin Epson FX: the head moves in 1/240 inch, the paper in 1/216 inch.
+inline constexpr int kDotsPerInchX = 240;
+inline constexpr int kDotsPerInchY = 216;
+inline constexpr int kPrintableWidth = 8 * kDotsPerInchX;  // the widest line the head reaches
+
+enum class Script : std::uint8_t { kNormal, kSuper, kSub };
+
+// The modes and position the printer keeps between bytes.
+struct EscpState {
+  bool condensed = false;          // SI; DC2 ends it
+  bool elite = false;              // ESC M: 12 characters an inch; ESC P ends it
+  bool line_double_width = false;  // SO; CR, LF, FF and DC4 end it
+  bool double_width = false;       // ESC W 1
+  bool emphasized = false;         // ESC E / ESC F
+  bool double_strike = false;      // ESC G / ESC H
+  Script script = Script::kNormal;
+  int line_spacing = 36;                 // 1/216 inch; 1/6 inch at power-on
+  int page_length = 11 * kDotsPerInchY;  // 1/216 inch; 11 inches at power-on
+  int skip_perforation = 0;              // 1/216 inch left blank at the foot (ESC N)
+  bool paper_out_detector = true;        // ESC 8 turns it off, ESC 9 on
+  int x = 0;                             // 1/240 inch from the left margin
+  int y = 0;                             // 1/216 inch from the top of form
+
+  // The width of one character cell now: emphasized overrides condensed (the head cannot
+  // fire that fast), double width doubles.
+  int CharacterWidth() const;
+};
+
+// One character on paper, where the head put it.
+struct PrintedGlyph {
+  std::uint8_t code = 0;  // code page 437
+  int x = 0;              // left edge, 1/240 inch
+  int y = 0;              // top pin, 1/216 inch from the top of its page
+  int width = 24;         // cell width, 1/240 inch
+  Script script = Script::kNormal;
+  bool emphasized = false;
+  bool double_strike = false;
+};
+
+// One sheet of the continuous form, from one top of form to the next.
+struct PrintedPage {
+  int length = 11 * kDotsPerInchY;  // 1/216 inch
+  std::vector<PrintedGlyph> glyphs;
+  int RightEdge() const;  // 1/240 inch, 0 for a blank page
+};
+
+// A 9-pin Epson FX-class printer: takes the bytes as they come, in any slices, and keeps
+// what it has printed, page by page. Unknown commands are skipped with their parameters
+// where the printer knows their length; a byte it does not know prints nothing.
+class EscpPrinter {
+ public:
+  void Feed(std::span<const std::uint8_t> bytes);
+  void Feed(std::string_view bytes) {
+    Feed(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  }
+
+  const EscpState& state() const { return state_; }
+  // The pages with ink fed out so far (each ended by a form feed, by running off its foot
+  // or by a new top of form).
+  const std::vector<PrintedPage>& finished_pages() const { return finished_; }
+  // The page under the head now.
+  const PrintedPage& current_page() const { return current_; }
+  // Every page with ink on it, the one under the head included: what one would tear off.
+  std::vector<PrintedPage> InkedPages() const;
+  // How many form feeds have come in (a renderer rewrites its output after each).
+  int form_feeds() const { return form_feeds_; }
+
+ private:
+  void Take(std::uint8_t byte);
+  void Control(std::uint8_t byte);
+  void Command(std::uint8_t command, std::span<const std::uint8_t> parameters);
+  int ParameterCount(std::uint8_t command) const;
+  void Print(std::uint8_t code);
+  void CarriageReturn();
+  void LineFeed(int distance);
+  void FormFeed();
+  void NewPage();
+  void SetTopOfForm();
+  void Initialise();
+
+  EscpState state_;
+  PrintedPage current_;
+  std::vector<PrintedPage> finished_;
+  int form_feeds_ = 0;
+
+  // A command split across Feed calls waits here until it is whole.
+  std::vector<std::uint8_t> pending_;
+  long skip_ = 0;  // bytes of graphics data still to skip
+};
+
+}  // namespace lablox

@@ -1,0 +1,92 @@
+#include <cairo.h>
+#include <png.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/printout/dot_pattern.h"
+#include "platform/printout/label_renderer.h"
+#include "platform/printout/label_sheet.h"
+
+namespace lablox {
+
+PageImage RasterisePage(const PrintedPage& page, double dpi) {
+  const LabelSheet sheet = SheetOf(page);
+  PageImage image;
+  image.dpi = dpi;
+  image.width = static_cast<int>(std::lround(sheet.width * dpi));
+  image.height = static_cast<int>(std::lround(sheet.height * dpi));
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, image.width, image.height);
+  cairo_t* cr = cairo_create(surface);
+  const double radius = kDotDiameter / 2 * dpi;
+  for (const PrintedGlyph& g : page.glyphs) {
+    const double left = static_cast<double>(g.x) / kDotsPerInchX;
+    const double top = static_cast<double>(g.y) / kDotsPerInchY;
+    ForEachDot(g, [&](double x, double y) {
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, (left + x) * dpi, (top + y) * dpi, radius, 0, 2 * M_PI);
+    });
+  }
+  cairo_fill(cr);
+  cairo_surface_flush(surface);
+  const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  if (ok) {
+    // Ink is alpha: paper is what it leaves.
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+    for (int row = 0; row < image.height; ++row) {
+      for (int col = 0; col < image.width; ++col) {
+        image.pixels[static_cast<std::size_t>(row) * image.width + col] =
+            static_cast<std::uint8_t>(255 - data[row * stride + col]);
+      }
+    }
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  if (!ok) throw std::runtime_error("cannot draw the label image");
+  return image;
+}
+
+namespace {
+
+void AppendPng(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))
+      ->append(reinterpret_cast<const char*>(data), length);
+}
+
+[[noreturn]] void PngError(png_structp, png_const_charp message) {
+  throw std::runtime_error(std::string("cannot write the PNG: ") + message);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+std::string PngOf(const PageImage& image) {
+  std::string out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &PngError, &PngWarning);
+  if (!png) throw std::runtime_error("cannot write the PNG: out of memory");
+  png_infop info = png_create_info_struct(png);
+  try {
+    if (!info) throw std::runtime_error("cannot write the PNG: out of memory");
+    png_set_write_fn(png, &out, &AppendPng, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const auto per_metre = static_cast<png_uint_32>(std::lround(image.dpi / 0.0254));
+    png_set_pHYs(png, info, per_metre, per_metre, PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    for (int row = 0; row < image.height; ++row) {
+      png_write_row(png, image.pixels.data() + static_cast<std::size_t>(row) * image.width);
+    }
+    png_write_end(png, info);
+  } catch (...) {
+    png_destroy_write_struct(&png, &info);
+    throw;
+  }
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+}  // namespace lablox

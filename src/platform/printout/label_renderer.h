@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/printout/escp_printer.h"
+
+namespace lablox {
+
+// A PDF with one page per printed page, each at its label's true size (see LabelSheet).
+// With nothing printed it holds one blank 4 x 2 inch page. Throws std::runtime_error when
+// cairo fails.
+std::string LabelsPdf(const std::vector<PrintedPage>& pages);
+
+// One page as grey pixels (0 black, 255 paper) at the given resolution.
+struct PageImage {
+  int width = 0;
+  int height = 0;
+  double dpi = 0;
+  std::vector<std::uint8_t> pixels;  // row by row
+};
+PageImage RasterisePage(const PrintedPage& page, double dpi);
+
+// The image as a greyscale PNG that records its resolution (pHYs).
+std::string PngOf(const PageImage& image);
+
+// Writes the whole file beside its final name and renames it into place, so a reader never
+// sees it half-written. Throws std::runtime_error naming the file on failure.
+void ReplaceFile(const std::string& path, const std::string& content);
+
+}  // namespace lablox

@@ -1,0 +1,81 @@
+#include "platform/printout/render_ports.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+
+#include "platform/printout/label_renderer.h"
+
+namespace lablox {
+
+RenderPrinterPort::~RenderPrinterPort() = default;
+
+PrinterStatus RenderPrinterPort::Write(std::span<const std::uint8_t> bytes) {
+  printer_.Feed(bytes);
+  dirty_ = dirty_ || !bytes.empty();
+  // A form feed ends a label: that is when the output catches up, and so at the end of
+  // every print run. Only the port's own bytes say so; it knows nothing of the program.
+  if (printer_.form_feeds() == published_feeds_) return PrinterStatus::kOk;
+  published_feeds_ = printer_.form_feeds();
+  return Rewrite(false) ? PrinterStatus::kOk : PrinterStatus::kIoError;
+}
+
+bool RenderPrinterPort::Rewrite(bool closing) {
+  try {
+    Publish(printer_, closing);
+    dirty_ = false;
+    error_.clear();
+    return true;
+  } catch (const std::exception& e) {
+    error_ = e.what();
+    return false;
+  }
+}
+
+void RenderPrinterPort::Close() {
+  if (closed_) return;
+  closed_ = true;
+  if (dirty_) Rewrite(true);
+  if (!error_.empty()) std::cerr << "lablox: " << error_ << "\n";
+}
+
+void PdfPrinterPort::Publish(const EscpPrinter& printer, bool) {
+  ReplaceFile(path_, LabelsPdf(printer.InkedPages()));
+}
+
+std::string PngPageName(std::size_t n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "label-%03zu.png", n);
+  return name;
+}
+
+void PngPrinterPort::Publish(const EscpPrinter& printer, bool closing) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir_, ec);
+  if (ec) throw std::runtime_error("cannot make the folder " + dir_ + ": " + ec.message());
+  const auto& finished = printer.finished_pages();
+  for (; written_ < finished.size(); ++written_) {
+    const std::string path = (std::filesystem::path(dir_) / PngPageName(written_ + 1)).string();
+    ReplaceFile(path, PngOf(RasterisePage(finished[written_], dpi_)));
+  }
+  // At the end the label still under the head counts too, if anything is on it.
+  if (closing && !printer.current_page().glyphs.empty()) {
+    const std::string path = (std::filesystem::path(dir_) / PngPageName(written_ + 1)).string();
+    ReplaceFile(path, PngOf(RasterisePage(printer.current_page(), dpi_)));
+  }
+}
+
+PreviewPrinterPort::PreviewPrinterPort(std::unique_ptr<PrinterPort> raw, std::string pdf_path)
+    : raw_(std::move(raw)), preview_(std::move(pdf_path)) {}
+
+PreviewPrinterPort::~PreviewPrinterPort() = default;
+
+PrinterStatus PreviewPrinterPort::Write(std::span<const std::uint8_t> bytes) {
+  const PrinterStatus status = raw_->Write(bytes);
+  // Only what reached the file is shown; the preview's own trouble is not the printer's.
+  if (status == PrinterStatus::kOk) preview_.Write(bytes);
+  return status;
+}
+
+}  // namespace lablox

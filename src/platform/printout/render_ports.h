@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/printer.h"
+#include "platform/printout/escp_printer.h"
+
+namespace lablox {
+
+// A printer that is not there: the bytes go to an emulated Epson and what it prints is
+// written out after every form feed (a label fed out) and when the port closes.
+class RenderPrinterPort : public PrinterPort {
+ public:
+  ~RenderPrinterPort() override;
+  PrinterStatus Write(std::span<const std::uint8_t> bytes) override;
+  // The last output failure, or empty.
+  const std::string& error() const { return error_; }
+
+ protected:
+  // Writes what has been printed so far; throws std::runtime_error on failure.
+  virtual void Publish(const EscpPrinter& printer, bool closing) = 0;
+  // Call from the destructor of the class that implements Publish.
+  void Close();
+
+ private:
+  bool Rewrite(bool closing);
+  EscpPrinter printer_;
+  int published_feeds_ = 0;
+  bool dirty_ = false;
+  bool closed_ = false;
+  std::string error_;
+};
+
+// pdf:FILE: every label so far in one PDF, rewritten whole each time.
+class PdfPrinterPort : public RenderPrinterPort {
+ public:
+  explicit PdfPrinterPort(std::string path) : path_(std::move(path)) {}
+  ~PdfPrinterPort() override { Close(); }
+
+ private:
+  void Publish(const EscpPrinter& printer, bool closing) override;
+  std::string path_;
+};
+
+// png:DIR: one PNG a label, label-001.png and on; a label is written once it is fed out.
+class PngPrinterPort : public RenderPrinterPort {
+ public:
+  PngPrinterPort(std::string directory, double dpi) : dir_(std::move(directory)), dpi_(dpi) {}
+  ~PngPrinterPort() override { Close(); }
+
+ private:
+  void Publish(const EscpPrinter& printer, bool closing) override;
+  std::string dir_;
+  double dpi_;
+  std::size_t written_ = 0;
+};
+
+// The usual capture file with its preview: the bytes go to the file as before, and a PDF
+// beside it shows every label sent so far. A preview that cannot be written never stops
+// the printing; it is reported when the port closes.
+class PreviewPrinterPort : public PrinterPort {
+ public:
+  PreviewPrinterPort(std::unique_ptr<PrinterPort> raw, std::string pdf_path);
+  ~PreviewPrinterPort() override;
+  PrinterStatus Write(std::span<const std::uint8_t> bytes) override;
+
+ private:
+  std::unique_ptr<PrinterPort> raw_;
+  PdfPrinterPort preview_;
+};
+
+// The file name of the page written for label n (from 1) in a png: folder.
+std::string PngPageName(std::size_t n);
+
+}  // namespace lablox
