@@ -11,7 +11,8 @@ namespace lablox {
 
 RenderPrinterPort::~RenderPrinterPort() = default;
 
-PrinterStatus RenderPrinterPort::Write(std::span<const std::uint8_t> bytes) {
+PrinterStatus RenderPrinterPort::Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) {
+  accepted = bytes.size();
   printer_.Feed(bytes);
   dirty_ = dirty_ || !bytes.empty();
   // A form feed ends a label: that is when the output catches up, and so at the end of
@@ -71,10 +72,10 @@ PreviewPrinterPort::PreviewPrinterPort(std::unique_ptr<PrinterPort> raw, std::st
 
 PreviewPrinterPort::~PreviewPrinterPort() = default;
 
-PrinterStatus PreviewPrinterPort::Write(std::span<const std::uint8_t> bytes) {
-  const PrinterStatus status = raw_->Write(bytes);
+PrinterStatus PreviewPrinterPort::Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) {
+  const PrinterStatus status = raw_->Take(bytes, accepted);
   // Only what reached the file is shown; the preview's own trouble is not the printer's.
-  if (status == PrinterStatus::kOk) preview_.Write(bytes);
+  preview_.Write(bytes.first(accepted));
   return status;
 }
 

@@ -13,7 +13,7 @@ namespace lablox {
 class RenderPrinterPort : public PrinterPort {
  public:
   ~RenderPrinterPort() override;
-  PrinterStatus Write(std::span<const std::uint8_t> bytes) override;
+  PrinterStatus Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) override;
   // The last output failure, or empty.
   const std::string& error() const { return error_; }
 
@@ -63,7 +63,7 @@ class PreviewPrinterPort : public PrinterPort {
  public:
   PreviewPrinterPort(std::unique_ptr<PrinterPort> raw, std::string pdf_path);
   ~PreviewPrinterPort() override;
-  PrinterStatus Write(std::span<const std::uint8_t> bytes) override;
+  PrinterStatus Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) override;
 
  private:
   std::unique_ptr<PrinterPort> raw_;
