@@ -107,6 +107,12 @@ class Listener {
     ::close(peer_);
     peer_ = -1;
   }
+  // Hangs up with a reset, as a printer that is switched off mid-job may.
+  void Reset() {
+    linger off{1, 0};
+    ::setsockopt(peer_, SOL_SOCKET, SO_LINGER, &off, sizeof off);
+    HangUp();
+  }
   int port() const { return port_; }
 
  private:
@@ -133,24 +139,31 @@ TEST(SocketPrinter, ConnectsWhenFirstNeededAndSendsTheRawStream) {
             "0LABEL\r\n\x0C");
 }
 
-TEST(SocketPrinter, AHungUpPrinterIsReportedAndTheNextStepReconnects) {
+TEST(SocketPrinter, APrinterThatHungUpIsCalledAgainBeforeTheNextStep) {
   Listener printer;
   auto port = Open(printer.Target(), 2);
   ASSERT_EQ(port->Write(Bytes("first")), PrinterStatus::kOk);
   printer.Accept();
   EXPECT_EQ(printer.Read(5), "first");
   printer.HangUp();
-  // TCP learns of the hang-up from the peer's reset: within a few writes, one fails, and
-  // SIGPIPE never ends the program.
-  PrinterStatus status = PrinterStatus::kOk;
-  for (int i = 0; i < 50 && status == PrinterStatus::kOk; ++i) {
-    status = port->Write(Bytes("lost?"));
-    ::usleep(2000);
-  }
-  EXPECT_EQ(status, PrinterStatus::kNotReady);
+  // The hang-up is noticed before the next step goes, so the step is not sent into the
+  // closed connection and lost; it goes on a new one (and SIGPIPE never ends the program).
   EXPECT_EQ(port->Write(Bytes("again")), PrinterStatus::kOk);
   printer.Accept();
   EXPECT_EQ(printer.Read(5), "again");
+}
+
+TEST(SocketPrinter, APrinterThatResetsTheConnectionIsCalledAgain) {
+  Listener printer;
+  auto port = Open(printer.Target(), 2);
+  ASSERT_EQ(port->Write(Bytes("first")), PrinterStatus::kOk);
+  printer.Accept();
+  printer.Reset();
+  PrinterStatus status = PrinterStatus::kOk;
+  for (int i = 0; i < 50 && status == PrinterStatus::kOk; ++i) status = port->Write(Bytes("x"));
+  EXPECT_EQ(status, PrinterStatus::kOk);  // reconnected at once
+  printer.Accept();
+  EXPECT_EQ(printer.Read(1), "x");
 }
 
 TEST(SocketPrinter, APrinterThatStopsReadingTimesOut) {

@@ -75,9 +75,23 @@ PrinterStatus SocketPrinterPort::Connect(double deadline) {
   return status;
 }
 
+bool SocketPrinterPort::PeerHungUp() {
+  // Whatever the printer says back (AppSocket printers may report status) is read and
+  // dropped; an end of stream means it has hung up.
+  for (;;) {
+    char buf[512];
+    const ssize_t n = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
+    if (n > 0) continue;
+    return n == 0 || (errno != EAGAIN && errno != EINTR);
+  }
+}
+
 PrinterStatus SocketPrinterPort::Take(std::span<const std::uint8_t> bytes, std::size_t& sent) {
   sent = 0;
   const double deadline = MonotonicSeconds() + timeout_;
+  // A printer that has hung up since the last step is called again before this one goes,
+  // so that no step is sent into a connection that is already closed.
+  if (fd_ >= 0 && PeerHungUp()) Close();
   if (fd_ < 0) {
     if (PrinterStatus connected = Connect(deadline); connected != PrinterStatus::kOk) {
       return connected;

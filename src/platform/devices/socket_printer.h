@@ -21,6 +21,7 @@ class SocketPrinterPort : public PrinterPort {
  private:
   PrinterStatus Connect(double deadline);
   void Close();
+  bool PeerHungUp();
 
   std::string host_;
   std::string port_;
