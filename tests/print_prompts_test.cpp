@@ -265,7 +265,7 @@ TEST_F(PromptTest, EveryAnswerToTheContinuePrompts) {
     run.s.AddressLines[10] = "London UK";
     run.s.LabelsPrinted = 3;
     for (Key k : c.keys) run.backend.AddKey(k);
-    run.backend.AddKey(key(' '));  // for the closing credits' key wait
+    run.backend.AddKey(key(' '), 120);  // later: for the closing credits' polling key wait
     StageFn next = nullptr;
     try {
       next = AskContinue(run.program).run;
