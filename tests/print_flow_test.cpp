@@ -54,8 +54,10 @@ TEST_F(PrintFlowTest, TheFormLeadsToTheQuantityScreen) {
 }
 
 TEST_F(PrintFlowTest, LabelsThenNoAndNoEndTheProgram) {
-  // The last key closes the credits' "PRESS any key" wait.
-  EXPECT_EQ(Run(kToTheQuantity + T("2\r x") + T("nn") + T("x")), 0);
+  for (Key k : kToTheQuantity + T("2\r x") + T("nn")) pc.Keys({k});
+  // A key at a later time closes the credits' "PRESS any key" wait, which polls.
+  pc.KeyAt(Key::Char('x'), 120);
+  EXPECT_EQ(pc.Run(), 0);
   EXPECT_EQ(FormFeeds(), 2u);
   EXPECT_EQ(pc.program.s.LabelsPrinted, 2);
 }
