@@ -3,6 +3,7 @@
 #include "help/closing_credits.h"
 #include "help/program_info.h"
 #include "printing/label_job.h"
+#include "printing/printer_channel.h"
 #include "screen/colours.h"
 #include "screen/label_size_menu.h"
 #include "screen/screen_blocks.h"
@@ -29,7 +30,7 @@ Next StartUp(Program& p) {
   screen.Foreground(31);
   screen.Print("Turn Your Printer ON", true);
   // The message stays up while the printer takes (or refuses) the two bytes.
-  p.m.printer().Send("\x1BO");
+  OutputStep(p, {"\x1BO"}, false);
   screen.Clear();
   return Next{&MenuLoop};
 }
