@@ -2,6 +2,7 @@
 
 #include "help/closing_credits.h"
 #include "help/program_info.h"
+#include "keys/function_keys.h"
 #include "printing/label_job.h"
 #include "screen/colours.h"
 #include "screen/label_size_menu.h"
@@ -45,6 +46,7 @@ Next MenuLoop(Program& p) {
   p.m.screen().ShowCursor(false);
   p.s.HelpContext = 1;
   PaintFrame(p);
+  SetUpFunctionKeys(p);
   ParseCommandLine(p);
   LabelSizeMenu(p);
 
