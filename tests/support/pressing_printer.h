@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,18 +22,24 @@ class PressingPrinter : public CapturePrinter {
   }
   int Triggered() const { return triggered_; }
 
+  // The keys are pressed as the last byte of the sequence goes out, whether the sequence
+  // comes in one write or byte by byte.
   PrinterStatus Write(std::span<const std::uint8_t> bytes) override {
-    if (!trigger_.empty() && std::string(bytes.begin(), bytes.end()) == trigger_) {
+    const PrinterStatus status = CapturePrinter::Write(bytes);
+    seen_.append(bytes.begin(), bytes.end());
+    if (!trigger_.empty() && seen_.ends_with(trigger_)) {
       ++triggered_;
       for (const Key& k : keys_) backend_.AddKey(k, backend_.Now());
     }
-    return CapturePrinter::Write(bytes);
+    if (seen_.size() > trigger_.size()) seen_.erase(0, seen_.size() - trigger_.size());
+    return status;
   }
 
  private:
   HeadlessBackend& backend_;
   std::string trigger_;
   std::vector<Key> keys_;
+  std::string seen_;  // the last bytes written, as long as the trigger
   int triggered_ = 0;
 };
 
