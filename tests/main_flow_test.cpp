@@ -134,6 +134,7 @@ TEST(MenuLoop, ChoicesSetTheLabelJobAndComeBackToTheMenu) {
   for (const Choice& c : choices) {
     HeadlessPc pc;
     for (Key k : c.keys) pc.Keys({k});
+    pc.Keys({kEsc});  // out of the addressee form, back to the menu
     EXPECT_EQ(pc.Run(), std::nullopt);
     EXPECT_EQ(pc.program.s.LabelSize, c.label_size);
     EXPECT_EQ(pc.program.s.FormLength, c.form_length);
@@ -146,7 +147,7 @@ TEST(MenuLoop, ChoicesSetTheLabelJobAndComeBackToTheMenu) {
 TEST(MenuLoop, ProgramInformationWipesBackAndKeepsTheLabelJob) {
   HeadlessPc pc;
   // Two keys turn and close the information pages.
-  pc.Keys({kDown, kEnter, kUp, kEnter, Key::Char(' '), Key::Char(' ')});
+  pc.Keys({kDown, kEnter, kEsc, kUp, kEnter, Key::Char(' '), Key::Char(' ')});
   EXPECT_EQ(pc.Run(), std::nullopt);
   EXPECT_EQ(pc.program.s.MenuChoice, 1);  // the new menu starts on item 1
   EXPECT_EQ(pc.program.s.LabelSize, 2);

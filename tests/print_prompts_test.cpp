@@ -1,6 +1,7 @@
 // The quantity, alignment and continue prompts, called directly on the headless machine.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -265,14 +266,25 @@ TEST_F(PromptTest, EveryAnswerToTheContinuePrompts) {
     run.s.AddressLines[10] = "London UK";
     run.s.LabelsPrinted = 3;
     for (Key k : c.keys) run.backend.AddKey(k);
+    // "N" twice leads to the closing credits, which wait for a key of their own.
+    if (!c.next) run.backend.AddKey(key(' '), 1000.0);
     StageFn next = nullptr;
+    std::optional<int> ended;
     try {
       next = AskContinue(run.program).run;
-    } catch (const ProgramEnd&) {
+    } catch (const ProgramEnd& end) {
+      ended = end.status;
     }
     const std::string answer(1, static_cast<char>(c.keys[0].ch));
     EXPECT_EQ(next, c.next) << answer;
     EXPECT_EQ(run.s.HelpContext, 3);
+    if (!c.next) {
+      // The credits ran to the end of the program and cleared the screen; their own
+      // tests look at them.
+      EXPECT_EQ(ended, 0) << answer;
+      EXPECT_EQ(run.s.AddressLines[1], c.address_emptied ? "" : "Ada") << answer;
+      continue;
+    }
     const Screen& s = run.machine.screen();
     std::string first, echo, second;
     for (int col = 13; col < 13 + 54; ++col) first += static_cast<char>(s.At(15, col).ch);
