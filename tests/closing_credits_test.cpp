@@ -7,7 +7,9 @@
 
 #include "platform/random.h"
 #include "support/headless_pc.h"
+#include "support/session_keys.h"
 #include "support/snapshot.h"
+#include "support/temp_folder.h"
 
 namespace lablox::test {
 namespace {
@@ -252,6 +254,24 @@ TEST(ClosingCredits, EscOnTheMenuLeadsToThem) {
   EXPECT_EQ(pc.Run(), 0);
   EXPECT_TRUE(watch.at_prompt);
   EXPECT_EQ(pc.printer.bytes(), (std::vector<std::uint8_t>{0x1B, 'O', 0x1B, '@'}));
+}
+
+TEST(ClosingCredits, NoToBothContinuePromptsLeadsToThem) {
+  TempFolder folder("credits");
+  folder.Write("RETADDRS.TXT", "Sender\r\n");
+  PcSetup setup;
+  setup.folder = folder.path();
+  HeadlessPc pc(setup);
+  CreditsWatch watch(pc);
+  for (Key k : SmallLabelForm() + PrintLabels(1) + Key::Char('N') + Key::Char('n')) pc.Keys({k});
+  pc.KeyAt(kEnter, kKeyTime);
+  EXPECT_EQ(pc.Run(), 0);
+  ASSERT_TRUE(watch.at_prompt);
+  EXPECT_EQ(watch.at_prompt->Text(16, 34, 18), "The LABLOX Project");
+  const auto& bytes = pc.printer.bytes();
+  ASSERT_GE(bytes.size(), 4u);
+  EXPECT_EQ(bytes[bytes.size() - 2], 0x1B);
+  EXPECT_EQ(bytes.back(), '@');
 }
 
 }  // namespace

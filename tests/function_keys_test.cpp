@@ -7,7 +7,9 @@
 
 #include "support/headless_pc.h"
 #include "support/pressing_pc.h"
+#include "support/session_keys.h"
 #include "support/snapshot.h"
+#include "support/temp_folder.h"
 
 namespace lablox::test {
 namespace {
@@ -302,6 +304,74 @@ TEST(FunctionKeys, DispatchRulesInWholePrograms) {
     const std::optional<int> status = pc.Run();
     c.check(pc, status);
   }
+}
+
+struct PrintingSession : ::testing::Test {
+  void SetUp() override { folder.Write("RETADDRS.TXT", "Sender\r\nStreet\r\nTown\r\n"); }
+  TempFolder folder{"fkeys"};
+};
+
+TEST_F(PrintingSession, F6DuringALabelSwitchesBoldBetweenTwoOfItsPrinterWrites) {
+  PressingPc pc(folder.path());
+  pc.Keys(SmallLabelForm() + PrintLabels(2));
+  // Pressed, twice, while the first label's return address goes out.
+  pc.printer.PressWhileWriting("Sender", {F(6), F(6)});
+  pc.Run();
+  const std::string printed(pc.printer.bytes().begin(), pc.printer.bytes().end());
+  // The code follows the whole line it interrupted; the second label starts in bold.
+  const std::size_t first = printed.find(
+      "Sender\r\n\x1B"
+      "E");
+  ASSERT_NE(first, std::string::npos) << printed;
+  // Once: the two presses were noted once. The rest of the label has no other switch.
+  const std::size_t label_end = printed.find("\x0C", first);
+  const std::string rest = printed.substr(first + 8, label_end - first - 8);
+  EXPECT_EQ(rest.find("\x1B"
+                      "E",
+                      2),
+            std::string::npos);
+  EXPECT_EQ(rest.find("\x1B"
+                      "F"),
+            std::string::npos);
+  EXPECT_NE(printed.find("\x0C\r\n\x1B"
+                         "G\x1B"
+                         "E",
+                         first),
+            std::string::npos);
+  EXPECT_TRUE(pc.program.s.BoldOn);
+  EXPECT_EQ(pc.program.s.LabelsPrinted, 2);
+}
+
+TEST_F(PrintingSession, F8FeedsInTheAlignmentPromptIsOrdinaryInputAfterItAndPlaysOnTheNextMenu) {
+  PressingPc pc(folder.path());
+  // F8 during the alignment prompt; F8 at the continue prompt, refused as no answer;
+  // Esc to the menu, and F8 there.
+  pc.Keys(SmallLabelForm() + Typed("1") + kEnter + F(8) + Key::Char(' ') + F(8) + kEsc + F(8));
+  pc.Run();
+  const std::string printed(pc.printer.bytes().begin(), pc.printer.bytes().end());
+  const std::string feed =
+      "\x1B"
+      "3\x02\r\n";
+  ASSERT_NE(printed.find(feed), std::string::npos);
+  EXPECT_EQ(printed.find(feed), printed.rfind(feed));  // fed once, at the alignment prompt
+  std::size_t refusals = 0;
+  std::size_t tune_notes = 0;
+  double refused_at = -1;
+  double tune_at = -1;
+  for (const Tone& t : pc.tones.tones()) {
+    if (t.frequency == 55 && std::abs(t.duration - 2 / kTicksPerSecond) < 1e-9) {
+      ++refusals;
+      refused_at = t.start;
+    }
+    if (t.frequency == NoteFrequency('D', 4)) {
+      ++tune_notes;
+      if (tune_at < 0) tune_at = t.start;
+    }
+  }
+  EXPECT_EQ(refusals, 1u);    // the continue prompt got 0, 66 and refused it
+  EXPECT_EQ(tune_notes, 4u);  // one tune, on the menu
+  EXPECT_GT(tune_at, refused_at);
+  EXPECT_TRUE(pc.machine.keyboard().IsLive(8));
 }
 
 }  // namespace

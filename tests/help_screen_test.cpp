@@ -5,7 +5,10 @@
 
 #include "keys/function_keys.h"
 #include "support/headless_pc.h"
+#include "support/pressing_pc.h"
+#include "support/session_keys.h"
 #include "support/snapshot.h"
+#include "support/temp_folder.h"
 
 namespace lablox::test {
 namespace {
@@ -184,6 +187,55 @@ TEST(HelpKeyHandler, F10InsideTheHelpEndsTheProgram) {
   pc.Keys({F(1), F(10)});
   pc.KeyAt(kEnter, 30.0);
   EXPECT_EQ(pc.Run(), 0);
+}
+
+// Whole sessions with F1 at one stage: the page follows HelpContext as the stages set it.
+TEST(HelpKeyHandler, EachStageShowsItsPage) {
+  using Press = PressingPrinter::Press;
+  const Key kF1 = F(1);
+  const Key x = Key::Char('x');  // closes the help
+  struct Case {
+    const char* where;
+    KeyScript keys;
+    int page;
+    std::vector<Press> during_first_label_end = {};
+  } cases[] = {
+      {"the form on the first pass", KeyScript{kDown, kEnter, kF1, x}, 1},
+      {"the quantity prompt", SmallLabelForm() + kF1 + x, 2},
+      {"the alignment prompt", SmallLabelForm() + Typed("1") + kEnter + kF1 + x, 2},
+      {"the continue prompts", SmallLabelForm() + PrintLabels(1) + kF1 + x, 3},
+      {"the form after Esc at the quantity", SmallLabelForm() + kEsc + kF1 + x, 2},
+      {"the form after Esc between labels",
+       SmallLabelForm() + PrintLabels(2),
+       2,
+       {{kEsc, 0}, {kF1, 10}, {x, 11}}},
+      {"the form to edit", SmallLabelForm() + PrintLabels(1) + Key::Char('E') + kF1 + x, 3},
+      {"the form for another address",
+       SmallLabelForm() + PrintLabels(1) + Key::Char('n') + Key::Char('y') + kF1 + x, 3},
+      {"the quantity for more labels", SmallLabelForm() + PrintLabels(1) + Key::Char('Y') + kF1 + x,
+       3},
+      {"the next menu, F1 now live", SmallLabelForm() + PrintLabels(1) + kEsc + kF1 + x, 1},
+  };
+  TempFolder folder("help");
+  folder.Write("RETADDRS.TXT", "Sender\r\nStreet\r\nTown\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    PressingPc pc(folder.path());
+    pc.Keys(c.keys);
+    pc.printer.PressWhileWriting("\r\n\x0C\r\n", c.during_first_label_end);
+    std::optional<Snapshot> page;
+    pc.backend.OnFrame([&](const Screen& s) {
+      if (!page && HelpShowing(s)) page = Snapshot::Of(s);
+    });
+    pc.Run();
+    ASSERT_TRUE(page);
+    for (int line = 0; line < 6; ++line) {
+      std::string want = kPages[c.page - 1][line];
+      want.resize(55, ' ');
+      EXPECT_EQ(page->Text(6 + 2 * line, 17, 55), want) << "line " << line + 1;
+    }
+    EXPECT_FALSE(HelpShowing(pc.machine.screen()));  // closed by the x
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "platform/headless/tone_recorder.h"
 #include "platform/machine.h"
@@ -12,7 +14,13 @@ namespace lablox::test {
 
 // A whole program on the headless machine whose printer has keys pressed during a write.
 struct PressingPc {
-  PressingPc() : printer(backend), machine(MachineParts{backend, printer, tones, ".", "", 1}) {}
+  explicit PressingPc(const std::filesystem::path& folder = ".")
+      : printer(backend), machine(MachineParts{backend, printer, tones, folder, "", 1}) {}
+
+  PressingPc& Keys(const std::vector<Key>& keys) {
+    for (const Key& k : keys) backend.AddKey(k);
+    return *this;
+  }
 
   std::optional<int> Run() {
     try {
