@@ -28,6 +28,17 @@ std::size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
+// Screens drop what was typed before they ask (the help does, after it closes): type
+// until the screen shows the keys were taken.
+template <class Pred>
+bool TypeUntil(PtySession& s, std::string_view keys, Pred taken) {
+  for (int tries = 0; tries < 10; ++tries) {
+    s.Send(keys);
+    if (s.WaitFor(taken, 2)) return true;
+  }
+  return false;
+}
+
 TEST(EndToEndSession, FromTheFirstMenuToTheEndOfTheCredits) {
   TempFolder folder{"e2e_session"};
   const fs::path& dir = folder.path();
@@ -57,17 +68,21 @@ TEST(EndToEndSession, FromTheFirstMenuToTheEndOfTheCredits) {
   ASSERT_TRUE(s.WaitForText(23, 31, "   Press a key   "));
   EXPECT_TRUE(Is(s.Look(6, 17).fg, 0x0000AA));
   EXPECT_TRUE(Is(s.Look(6, 17).bg, 0xAAAAAA));
-  // The key that closes the help is dropped: the name stays as typed.
+  // The key that closes the help is dropped: the name goes on as typed.
   s.Send("q");
-  ASSERT_TRUE(s.WaitForText(5, 21, "Please complete Addressee information"));
-  ASSERT_TRUE(s.WaitForText(23, 63, "Bold  Off"));
-  EXPECT_EQ(s.Text(8, 31, 12), "Ann Example ");
+  ASSERT_TRUE(TypeUntil(
+      s, " Jr", [](const PtySession& t) { return t.Text(8, 31, 15) == "Ann Example Jr "; }));
+  EXPECT_EQ(s.Text(5, 21, 37), "Please complete Addressee information");
+  EXPECT_EQ(s.Text(23, 63, 9), "Bold  Off");
   EXPECT_EQ(s.Text(6, 17, 20), std::string(20, ' '));
 
   // Through the other fields to the quantity, 2 labels, F8 at the alignment prompt.
   s.Send("\r\r\r\r\r\r\r\r");
   ASSERT_TRUE(s.WaitForText(10, 17, "How many labels do you want to print? (1-99)"));
-  s.Send("2\r");
+  ASSERT_TRUE(TypeUntil(s, "2", [](const PtySession& t) {
+    return t.Text(10, 61, 4).find('2') != std::string::npos;
+  }));
+  s.Send("\r");
   ASSERT_TRUE(s.WaitForText(17, 25, "    Hit ANY KEY to continue   "));
   s.Send(kF8);
   s.Drain(0.3);
@@ -79,11 +94,12 @@ TEST(EndToEndSession, FromTheFirstMenuToTheEndOfTheCredits) {
   ASSERT_TRUE(s.WaitForText(8, 17, "If you want to print more labels for this address,"));
   EXPECT_EQ(s.Text(6, 17, 52), std::string(52, ' '));
   s.Send("q");
-  ASSERT_TRUE(s.WaitForText(15, 13, "Would you like to print more Labels for this ADDRESS?"));
 
   // No and no: the closing credits.
-  s.Send("N");
-  ASSERT_TRUE(s.WaitForText(17, 13, "Would you like to print Labels for a different ADDRESS?"));
+  ASSERT_TRUE(TypeUntil(s, "N", [](const PtySession& t) {
+    return t.Text(17, 13, 55) == "Would you like to print Labels for a different ADDRESS?";
+  }));
+  EXPECT_EQ(s.Text(15, 13, 53), "Would you like to print more Labels for this ADDRESS?");
   s.Send("n");
   ASSERT_TRUE(s.WaitForText(23, 27, " PRESS any key to go to DOS ", 30));
   EXPECT_EQ(s.Text(4, 14, 19), "Special subroutines");
@@ -113,7 +129,7 @@ TEST(EndToEndSession, FromTheFirstMenuToTheEndOfTheCredits) {
                   "\x1B"
                   "3\x02"),
             1u);
-  EXPECT_EQ(Count(printed, "Ann Example"), 2u);
+  EXPECT_EQ(Count(printed, "Ann Example Jr"), 2u);
   EXPECT_EQ(Count(printed, "LABLOX Demo Office"), 2u);
   EXPECT_EQ(printed.substr(printed.size() - 2), "\x1B@");
 }
