@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "printing/printer_channel.h"
+#include "printing/printer_codes.h"
 #include "screen/screen_blocks.h"
 #include "screen/title_splash.h"
 
@@ -85,7 +86,7 @@ void ClosingCredits(Program& p) {
   screen.Locate(21, 31);
   screen.Print("Turn Your Printer ON");
   // Reset; a printer that cannot take it is passed by.
-  OutputStep(p, {"\x1B@"}, false);
+  OutputStep(p, {codes::kInitialise}, false);
   if (p.s.SoundOn) {
     for (int i = 0; i < 40; ++i) m.speaker().Sound(5000 - 125 * i, 0.02);
   }
