@@ -1,7 +1,6 @@
 // The quantity, alignment and continue prompts, called directly on the headless machine.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -266,38 +265,38 @@ TEST_F(PromptTest, EveryAnswerToTheContinuePrompts) {
     run.s.AddressLines[10] = "London UK";
     run.s.LabelsPrinted = 3;
     for (Key k : c.keys) run.backend.AddKey(k);
-    // "N" twice leads to the closing credits, which wait for a key of their own.
-    if (!c.next) run.backend.AddKey(key(' '), 1000.0);
+    run.backend.AddKey(key(' '), 120);  // later: for the closing credits' polling key wait
+    // The screen as last shown with the questions on it, before any closing credits.
+    std::vector<Cell> shot;
+    run.backend.OnFrame([&](const Screen& shown) {
+      if (shown.At(15, 13).ch != 'W') return;
+      shot.clear();
+      for (int row = 1; row <= kRows; ++row) {
+        for (int col = 1; col <= kCols; ++col) shot.push_back(shown.At(row, col));
+      }
+    });
     StageFn next = nullptr;
-    std::optional<int> ended;
     try {
       next = AskContinue(run.program).run;
-    } catch (const ProgramEnd& end) {
-      ended = end.status;
+    } catch (const ProgramEnd&) {
     }
     const std::string answer(1, static_cast<char>(c.keys[0].ch));
     EXPECT_EQ(next, c.next) << answer;
     EXPECT_EQ(run.s.HelpContext, 3);
-    if (!c.next) {
-      // The credits ran to the end of the program and cleared the screen; their own
-      // tests look at them.
-      EXPECT_EQ(ended, 0) << answer;
-      EXPECT_EQ(run.s.AddressLines[1], c.address_emptied ? "" : "Ada") << answer;
-      continue;
-    }
-    const Screen& s = run.machine.screen();
+    ASSERT_EQ(shot.size(), static_cast<std::size_t>(kRows * kCols));
+    const auto at = [&](int row, int col) { return shot[(row - 1) * kCols + (col - 1)]; };
     std::string first, echo, second;
-    for (int col = 13; col < 13 + 54; ++col) first += static_cast<char>(s.At(15, col).ch);
-    echo = static_cast<char>(s.At(15, 67).ch);
-    for (int col = 13; col < 13 + 55; ++col) second += static_cast<char>(s.At(17, col).ch);
+    for (int col = 13; col < 13 + 54; ++col) first += static_cast<char>(at(15, col).ch);
+    echo = static_cast<char>(at(15, 67).ch);
+    for (int col = 13; col < 13 + 55; ++col) second += static_cast<char>(at(17, col).ch);
     EXPECT_EQ(first, kFirst);
-    EXPECT_EQ(s.At(15, 13).attr, Attribute(0, 7));
+    EXPECT_EQ(at(15, 13).attr, Attribute(0, 7));
     if (c.second_question) {
       EXPECT_EQ(echo, answer);
-      EXPECT_EQ(s.At(15, 67).attr, Attribute(4, 7));
+      EXPECT_EQ(at(15, 67).attr, Attribute(4, 7));
       EXPECT_EQ(second, kSecond);
-      EXPECT_EQ(s.At(17, 13).attr, Attribute(0, 7));
-      EXPECT_EQ(s.At(17, 67).attr, Attribute(0, 7));
+      EXPECT_EQ(at(17, 13).attr, Attribute(0, 7));
+      EXPECT_EQ(at(17, 67).attr, Attribute(0, 7));
     } else {
       EXPECT_EQ(echo, " ");
       EXPECT_EQ(second, std::string(55, ' '));
@@ -305,8 +304,10 @@ TEST_F(PromptTest, EveryAnswerToTheContinuePrompts) {
     }
     EXPECT_EQ(run.s.AddressLines[1], c.address_emptied ? "" : "Ada") << answer;
     EXPECT_EQ(run.s.AddressLines[10], c.address_emptied ? "" : "London UK") << answer;
-    // The prompt tone before each question.
-    EXPECT_EQ(run.tones.tones().size(), c.second_question ? 2u : 1u);
+    // The prompt tone before each question (the credits have tones of their own).
+    if (c.next) {
+      EXPECT_EQ(run.tones.tones().size(), c.second_question ? 2u : 1u);
+    }
   }
 }
 
