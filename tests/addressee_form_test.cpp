@@ -292,7 +292,8 @@ TEST(AddresseeForm, TonesOnlyWithSoundOn) {
 }
 
 TEST(AddresseeForm, ArmsF1ForHelp) {
-  FormRun run(1, {F(1), Key::Char('a')});
+  // F1 opens the help; its closing key is dropped, the next one types.
+  FormRun run(1, {F(1), Key::Char('x'), Key::Char('a')});
   EXPECT_TRUE(run.pc.machine.keyboard().IsLive(1));
   EXPECT_EQ(run.pc.Text(8, 31, 2), "a ");
 }

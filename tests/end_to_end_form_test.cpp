@@ -80,14 +80,17 @@ TEST(EndToEndForm, ChooseASizeTypeAnAddressAndLeaveWithEsc) {
   ASSERT_TRUE(s.WaitForText(9, 25, "║   4.0 x 2.0   single label  ║"));
   s.Send("\x1b");
   ASSERT_TRUE(s.WaitForText(23, 27, "   Escape was pressed    "));
+  // The closing credits end at a key.
+  ASSERT_TRUE(s.WaitForText(23, 27, " PRESS any key to go to DOS ", 30));
+  s.Send(" ");
   EXPECT_EQ(s.Wait(), 0);
-  // Start-up's ESC O, then the set-up of each of the two label jobs.
+  // Start-up's ESC O, the set-up of each of the two label jobs, the closing reset.
   const std::string setup = std::string(
       "\x1B@\x1B"
       "0\x1B"
       "C\x10\x1B"
       "3\x0C\r\n\r\n");
-  EXPECT_EQ(folder.Read("labels.prn"), "\x1BO" + setup + setup);
+  EXPECT_EQ(folder.Read("labels.prn"), "\x1BO" + setup + setup + "\x1B@");
 }
 
 }  // namespace

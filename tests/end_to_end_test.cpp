@@ -75,12 +75,18 @@ TEST_F(EndToEndTest, MenuThenProgramInformationWipesBackThenEscQuits) {
   s.Send("\x1b[B\x1b[B\x1b[B");
   ASSERT_TRUE(s.WaitFor([](const PtySession& t) { return HighlightOn(t, 4); }));
   s.Send("\r");
-  bool title_moved_up = false;
+  // The two information pages, each closed by a key.
+  ASSERT_TRUE(s.WaitForText(5, 16, "LABLOX produces Mailing Labels w/ a return address"));
+  ASSERT_TRUE(s.WaitForText(23, 31, "   Press a key   "));
+  s.Send(" ");
+  ASSERT_TRUE(s.WaitForText(18, 16, "After the Menu, the Escape key restarts the program."));
+  s.Send(" ");
+  bool page_moved_up = false;
   ASSERT_TRUE(s.WaitFor([&](const PtySession& t) {
-    for (int row = 3; row <= 17; ++row) {
-      if (t.Text(row, 14, 6) == "LABLOX") title_moved_up = true;
+    for (int row = 3; row <= 4; ++row) {
+      if (t.Text(row, 16, 15) == "LABLOX produces") page_moved_up = true;
     }
-    return title_moved_up && HighlightOn(t, 1);
+    return page_moved_up && HighlightOn(t, 1);
   }));
   EXPECT_TRUE(Is(s.Look(12, 30).bg, 0xAAAAAA));
   EXPECT_EQ(s.Text(18, 14, 6), "LABLOX");
@@ -88,8 +94,11 @@ TEST_F(EndToEndTest, MenuThenProgramInformationWipesBackThenEscQuits) {
 
   s.Send("\x1b");
   ASSERT_TRUE(s.WaitForText(23, 27, "   Escape was pressed    "));
+  // Then the closing credits, which end at a key.
+  ASSERT_TRUE(s.WaitForText(23, 27, " PRESS any key to go to DOS ", 30));
+  s.Send(" ");
   EXPECT_EQ(s.Wait(), 0);
-  EXPECT_EQ(Printed(), "\x1bO");
+  EXPECT_EQ(Printed(), "\x1bO\x1b@");
   // The terminal is back on its normal screen, with the cursor shown.
   EXPECT_NE(s.Output().find("\x1b[?1049l"), std::string::npos);
   EXPECT_EQ(s.Output().rfind("\x1b[?25h") > s.Output().rfind("\x1b[?25l"), true);
@@ -104,8 +113,15 @@ TEST_F(EndToEndTest, ASmallWindowShowsANoticeInsteadOfTheScreen) {
     }
     return false;
   })) << s.Output();
+  // Esc leads to the closing credits; keys typed before their key wait are dropped, so
+  // keep typing until the program ends.
   s.Send("\x1b");
-  EXPECT_EQ(s.Wait(), 0);
+  std::optional<int> status;
+  for (int i = 0; i < 60 && !status; ++i) {
+    status = s.Wait(0.5);
+    if (!status) s.Send(" ");
+  }
+  EXPECT_EQ(status, 0);
 }
 
 TEST_F(EndToEndTest, BadOptionsAndNoTerminalAreClearErrorsWithStatusTwo) {

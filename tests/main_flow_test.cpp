@@ -146,7 +146,8 @@ TEST(MenuLoop, ChoicesSetTheLabelJobAndLeadToTheAddresseeForm) {
 
 TEST(MenuLoop, ProgramInformationWipesBackAndKeepsTheLabelJob) {
   HeadlessPc pc;
-  pc.Keys({kDown, kEnter, kEsc, kUp, kEnter});  // size 2, Esc out of the form, item 4
+  // Size 2, Esc out of the form, item 4; two keys turn and close its pages.
+  pc.Keys({kDown, kEnter, kEsc, kUp, kEnter, Key::Char(' '), Key::Char(' ')});
   EXPECT_EQ(pc.Run(), std::nullopt);
   EXPECT_EQ(pc.program.s.MenuChoice, 1);  // the new menu starts on item 1
   EXPECT_EQ(pc.program.s.LabelSize, 2);
@@ -159,54 +160,64 @@ TEST(MenuLoop, ProgramInformationWipesBackAndKeepsTheLabelJob) {
 
 TEST(ReturnToMenu, WipesSeventeenStepsEachOneAFrame) {
   HeadlessPc pc;
-  pc.Keys({kUp, kEnter});
-  // Where the "L" of the title line stands in column 14, frame by frame, while item 4 runs.
+  pc.Keys({kUp, kEnter, Key::Char(' '), Key::Char(' ')});
+  // Where the last line of the second information page stands, frame by frame, while
+  // item 4 runs.
   std::vector<int> rows;
   pc.backend.OnFrame([&](const Screen& s) {
     if (pc.program.s.MenuChoice != 4) return;
     int row = 0;
     for (int r = 3; r <= 19; ++r) {
-      if (s.At(r, 14).ch == 'L') row = r;
+      std::string text;
+      for (int c = 16; c < 30; ++c) text += static_cast<char>(s.At(r, c).ch);
+      if (text == "After the Menu") row = r;
     }
     if (rows.empty() || rows.back() != row) rows.push_back(row);
   });
   pc.Run();
-  // From row 18 up one row per step to row 3, then gone; the new menu draws it again.
-  std::vector<int> expected;
+  // Not there on the first page; from row 18 up one row per step to row 3, then gone.
+  std::vector<int> expected{0};
   for (int row = 18; row >= 3; --row) expected.push_back(row);
   expected.push_back(0);
-  expected.push_back(18);
   EXPECT_EQ(rows, expected);
   EXPECT_TRUE(pc.AllAttr(3, 11, 4, 71, kPanel));
 }
 
 TEST(ReturnToMenu, DropsKeysTypedAheadOfTheWipe) {
   HeadlessPc pc;
-  // Up, Enter opens item 4; the Down typed before the wipe ends is dropped by it, so the
-  // Enter that follows chooses item 1 on the new menu.
-  pc.Keys({kUp});
-  pc.KeyAt(kEnter, 1.0).KeyAt(kDown, 1.0).KeyAt(kEnter, 2.0);
+  // Up, Enter opens item 4 and a space turns its page; the space that closes it comes with
+  // a Down, which the wipe drops, so the Enter that follows chooses item 1 on the new menu.
+  pc.Keys({kUp, kEnter, Key::Char(' ')});
+  pc.KeyAt(Key::Char(' '), 1.0).KeyAt(kDown, 1.0).KeyAt(kEnter, 2.0);
   pc.Run();
   EXPECT_EQ(pc.program.s.LabelSize, 1);
 }
 
-TEST(LabelSizeMenu, EscShowsTheMessageForHalfASecondAndEnds) {
+TEST(LabelSizeMenu, EscShowsTheMessageForHalfASecondThenTheCredits) {
   HeadlessPc pc;
   pc.Keys({kDown, kEsc});
+  pc.KeyAt(kEnter, 30.0);  // ends the credits' key wait
   double shown_at = -1;
+  double gone_at = -1;
+  bool message_colours = false;
+  bool item_2_highlighted = false;
   pc.backend.OnFrame([&](const Screen& s) {
     std::string row;
     for (int c = 27; c < 52; ++c) row += static_cast<char>(s.At(23, c).ch);
-    if (shown_at < 0 && row == "   Escape was pressed    ") shown_at = pc.backend.Now();
+    if (shown_at < 0 && row == "   Escape was pressed    ") {
+      shown_at = pc.backend.Now();
+      message_colours = pc.AllAttr(23, 27, 23, 51, kItem);
+      item_2_highlighted = pc.AllAttr(10, 26, 10, 54, kHighlight);
+    } else if (shown_at >= 0 && gone_at < 0 && row != "   Escape was pressed    ") {
+      gone_at = pc.backend.Now();
+    }
   });
-  const double start = pc.backend.Now();
   EXPECT_EQ(pc.Run(), 0);
-  EXPECT_GE(shown_at, start);
-  EXPECT_NEAR(pc.backend.Now() - shown_at, 0.5, 1e-9);
-  EXPECT_EQ(pc.Text(23, 27, 25), "   Escape was pressed    ");
-  EXPECT_TRUE(pc.AllAttr(23, 27, 23, 51, kItem));
-  // Item 2 stays highlighted on the screen.
-  EXPECT_TRUE(pc.AllAttr(10, 26, 10, 54, kHighlight));
+  ASSERT_GE(shown_at, 0);
+  EXPECT_TRUE(message_colours);
+  EXPECT_TRUE(item_2_highlighted);
+  // The credits clear the hint line once the half second is over.
+  EXPECT_NEAR(gone_at - shown_at, 0.5, 1e-9);
 }
 
 TEST(MenuLoop, HelpContextIsOneOnEveryPass) {
@@ -219,7 +230,7 @@ TEST(MenuLoop, HelpContextIsOneOnEveryPass) {
 
 TEST(MenuLoop, UnboundFunctionKeysAreOrdinaryInputOnTheMenu) {
   HeadlessPc pc;
-  pc.Keys({F(1), F(10), kDown, kEnter});
+  pc.Keys({F(1), Key::Extended(scan::kF11), kDown, kEnter});
   EXPECT_EQ(pc.Run(), std::nullopt);
   EXPECT_EQ(pc.program.s.LabelSize, 2);
 }

@@ -1,10 +1,107 @@
 #include "help/closing_credits.h"
 
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "printing/printer_channel.h"
+#include "printing/printer_codes.h"
+#include "screen/screen_blocks.h"
+#include "screen/title_splash.h"
+
 namespace lablox {
 
-// The credits screen is not drawn yet: the program ends here, cleanly.
+namespace {
+
+struct Placed {
+  int row;
+  int col;
+  std::string_view text;
+};
+
+// The maker's address round the logo, and the credits above it. Only the QuickPak line is
+// the original's own; the rest are ours to word, at the original lengths.
+constexpr Placed kCredits[] = {
+    {16, 34, "The LABLOX Project"},
+    {17, 34, "Labelton, LX 0001"},
+    {4, 14, "Special subroutines   =  QuickPak from Crescent Software"},
+    {5, 14, "                              ported anew for LABLOX"},
+    {6, 14, "Development tool      =  C++20 for the LABLOX port."},
+    {7, 14, "                              built by LABLOX authors"},
+};
+static_assert(kCredits[0].text.size() == 18 && kCredits[1].text.size() == 17);
+static_assert(kCredits[3].text.size() == 52 && kCredits[4].text.size() == 51 &&
+              kCredits[5].text.size() == 53);
+
+// A palette colour from lowest to lowest + span, as the original's CINT(RND * span) + lowest.
+int RandomColour(Program& p, int span, int lowest) {
+  return static_cast<int>(std::nearbyint(p.m.RandomFraction() * span + lowest));
+}
+
+}  // namespace
+
 void ClosingCredits(Program& p) {
-  p.m.environment().End(0);
+  Machine& m = p.m;
+  Screen& screen = m.screen();
+  const bool mono = p.s.ColourScreen == 0;
+  // F10 is the way out, and this is it: from here on it is an ordinary key, so it neither
+  // starts the credits over nor goes unheard at the final key wait.
+  m.keyboard().SetLive(10, false);
+
+  screen.ShowCursor(false);
+  for (int i = 60; i >= 0; --i) {
+    RScroll(m, 3, 11, 19, 70, 1);
+    if (p.s.SoundOn) m.speaker().Sound(i * 100 + 500, 0.125);
+  }
+  for (int step = 0; step < 17; ++step) ScrollWindow(m, 3, 11, 19, 71, 257, 112);
+  screen.Colour(7, 6);
+  screen.Locate(23, 27);
+  screen.Print(std::string(28, ' '));
+  if (mono) screen.SetPaletteEntry(14, 0);
+
+  TitleSplash(p);
+
+  screen.Colour(mono ? 0 : 1, 7);
+  for (const Placed& line : kCredits) {
+    screen.Locate(line.row, line.col);
+    screen.Print(line.text, true);
+  }
+
+  // Keys typed during the show do not end it.
+  m.FlushKeys();
+  screen.Colour(11, mono ? 0 : 2);
+  screen.Locate(23, 27);
+  screen.Print(" PRESS any key to go to DOS ");
+  // The logo flickers until a key comes; the scheme is read afresh, as F3 and F4 still work.
+  while (!m.InKey()) {
+    if (p.s.EgaColours == 1) {
+      screen.SetPaletteEntry(14, RandomColour(p, 14, 1));
+    } else if (p.s.EgaColours == 0) {
+      screen.SetPaletteEntry(14, RandomColour(p, 48, 15));
+    }
+    m.WaitSeconds(0.25);
+  }
+
+  screen.Foreground(31);
+  screen.Locate(21, 31);
+  screen.Print("Turn Your Printer ON");
+  // Reset; a printer that cannot take it is passed by.
+  OutputStep(p, {codes::kInitialise}, false);
+  if (p.s.SoundOn) {
+    for (int i = 0; i < 40; ++i) m.speaker().Sound(5000 - 125 * i, 0.02);
+  }
+
+  // The screen closes on row 13 from both ends.
+  screen.Colour(7, 0);
+  for (int step = 0; step < 13; ++step) {
+    ScrollWindow(m, 1, 1, 13, 80, 257, 0);
+    ScrollWindow(m, 13, 1, 25, 80, 1, 0);
+  }
+  m.WaitSeconds(2);
+  screen.RestoreDefaultPalette();
+  screen.Colour(7, 0);
+  screen.Clear();
+  m.environment().End(0);
 }
 
 }  // namespace lablox

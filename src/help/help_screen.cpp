@@ -1,8 +1,44 @@
 #include "help/help_screen.h"
 
+#include <algorithm>
+
+#include "help/help_pages.h"
+#include "keys/cursor_rule.h"
+#include "screen/screen_blocks.h"
+
 namespace lablox {
 
-// Not built yet.
-void HelpKeyHandler(Program&) {}
+void HelpKeyHandler(Program& p) {
+  Machine& m = p.m;
+  Screen& screen = m.screen();
+  const CursorPlace place = CursorPlace::Note(screen);
+
+  ScrnSave(m, 1, 1, 25, 80, p.s.ScreenBuffer, 0);
+  screen.Colour(p.s.ColourScreen == 0 ? 0 : 1, 7);
+  for (int step = 0; step < 17; ++step) ScrollWindow(m, 3, 11, 19, 71, 257, 112);
+  screen.ShowCursor(false);
+
+  // HelpContext is 1, 2 or 3 whenever F1 is live; anything else gets the first page.
+  const int context = std::clamp(p.s.HelpContext, 1, 3) - 1;
+  const HelpPage& page = kHelpPages[static_cast<std::size_t>(context)];
+  for (std::size_t line = 0; line < page.size(); ++line) p.s.HelpLines[line + 1] = page[line];
+  for (int line = 1; line <= 6; ++line) {
+    screen.Locate(4 + 2 * line, 17);
+    screen.Print(p.s.HelpLines[static_cast<std::size_t>(line)], true);
+  }
+  screen.Foreground(4);
+  screen.Locate(23, 31);
+  screen.Print("   Press a key   ");
+
+  // Any key closes the help; it is dropped below with whatever else came meanwhile.
+  m.ReadKey();
+  for (int step = 0; step < 17; ++step) ScrollWindow(m, 3, 11, 19, 71, 1, 112);
+  ScrnRest(m, 1, 1, 25, 80, p.s.ScreenBuffer, 0);
+  m.FlushKeys();
+
+  // Fixed colours: the ones current before F1 are not put back.
+  screen.Colour(0, 6);
+  place.PutBack(screen);
+}
 
 }  // namespace lablox

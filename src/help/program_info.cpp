@@ -1,12 +1,92 @@
 #include "help/program_info.h"
 
+#include <span>
+#include <string_view>
+
+#include "screen/screen_blocks.h"
 #include "shell/main_flow.h"
 
 namespace lablox {
 
-// The information pages are not drawn yet: the screen closes at once.
+namespace {
+
+struct Placed {
+  int row;
+  int col;
+  std::string_view text;
+};
+
+// The maker's line (48 characters) and the years (33), ours to word.
+constexpr std::string_view kAuthorLine = "Written by The LABLOX Project, Labelton, LX 0001";
+constexpr std::string_view kYearsLine = "Copyright (c) 2026 LABLOX authors";
+static_assert(kAuthorLine.size() == 48);
+static_assert(kYearsLine.size() == 33);
+
+constexpr Placed kFirstPage[] = {
+    {5, 16, "LABLOX produces Mailing Labels w/ a return address"},
+    {8, 16, "It should work on most Epson compatible printers"},
+    {9, 16, "     and is set up for tractor feed labels."},
+};
+
+constexpr Placed kMakers[] = {{16, 16, kAuthorLine}, {18, 18, kYearsLine}};
+
+constexpr Placed kSecondPage[] = {
+    {7, 16, "After selecting the size of the label you will be"},
+    {8, 16, "using, enter the address you want.    Your return "},
+    {9, 16, "address should be in the file RETADDRS.TXT on the "},
+    {10, 16, "same directory as the main program."},
+    {12, 19, "The 4 in. X 2 in. labels work the best for me."},
+    {18, 16, "After the Menu, the Escape key restarts the program."},
+    {14, 19, "F1-                F5-"},
+    {15, 19, "F2-                F6-"},
+    {16, 19, "F3-                F7-"},
+    {17, 19, "F4-               "},
+};
+
+// What each key does, in the colour of the legend.
+constexpr Placed kLegend[] = {
+    {14, 23, "Help & Info"},
+    {15, 23, "F-Key Status"},
+    {16, 23, "Monochrome"},
+    {17, 23, "CGA / EGA"},
+    {14, 43, "Sound Prompts    On/Off"},
+    {15, 43, "Bold Print       On/Off"},
+    {16, 43, "Double Strike    On/Off"},
+};
+
+void PrintLines(Screen& screen, std::span<const Placed> lines) {
+  for (const Placed& line : lines) {
+    screen.Locate(line.row, line.col);
+    screen.Print(line.text, true);
+  }
+}
+
+}  // namespace
+
 Next ProgramInfoScreen(Program& p) {
-  return ReturnToMenu(p);
+  Screen& screen = p.m.screen();
+  const bool mono = p.s.ColourScreen == 0;
+
+  screen.Colour(mono ? 0 : 1, 7);
+  for (int step = 0; step < 17; ++step) ScrollWindow(p.m, 3, 11, 19, 71, 257, 112);
+  PrintLines(screen, kFirstPage);
+  screen.Foreground(0);
+  PrintLines(screen, kMakers);
+  screen.Foreground(4);
+  screen.Locate(23, 31);
+  screen.Print("   Press a key   ");
+
+  // The first key turns the page and is dropped.
+  p.m.ReadKey();
+  ScrollWindow(p.m, 6, 11, 18, 71, 269, 112);
+  screen.Colour(0, 7);
+  PrintLines(screen, kSecondPage);
+  screen.Foreground(mono ? 0 : 4);
+  PrintLines(screen, kLegend);
+
+  // The second key closes the screen; ReturnToMenu drops it with any others.
+  p.m.ReadKey();
+  return Next{&ReturnToMenu};
 }
 
 }  // namespace lablox

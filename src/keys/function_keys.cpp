@@ -1,24 +1,36 @@
 #include "keys/function_keys.h"
 
+#include "help/closing_credits.h"
+#include "keys/cursor_rule.h"
+#include "printing/emphasis.h"
+#include "screen/colours.h"
+
 namespace lablox {
 
 void ArmFunctionKey(Program& p, int n, KeyHandler handler) {
   p.m.keyboard().Bind(n, [&p, handler] {
-    Screen& screen = p.m.screen();
-    const int row = screen.CursorRow();
-    const int col = screen.CursorCol();
-    const bool shown = screen.CursorShown();
+    const CursorPlace place = CursorPlace::Note(p.m.screen());
     handler(p);
-    screen.Locate(row, col);
-    screen.ShowCursor(shown);
+    place.PutBack(p.m.screen());
   });
 }
 
-// Not built yet.
-void SetUpFunctionKeys(Program&) {}
-void RefreshStatus(Program&) {}
-void ToggleSound(Program&) {}
+void SetUpFunctionKeys(Program& p) {
+  // The order of the original key set-up; F1 belongs to the addressee form.
+  ArmFunctionKey(p, 2, &RefreshStatus);
+  ArmFunctionKey(p, 3, &ToggleMonochrome);
+  ArmFunctionKey(p, 4, &ToggleEgaColours);
+  ArmFunctionKey(p, 5, &ToggleSound);
+  ArmFunctionKey(p, 7, &ToggleDoubleStrike);
+  ArmFunctionKey(p, 6, &ToggleBold);
+  // F8 may have been the alignment prompt's label feed, and switched off after it.
+  ArmFunctionKey(p, 8, &SpareKeyTune);
+  ArmFunctionKey(p, 9, &SpareKeyTune);
+  ArmFunctionKey(p, 10, &ClosingCredits);
+}
+
 void SpareKeyTune(Program& p) {
+  // Plays whatever SoundOn says.
   p.m.speaker().Play("L32DADADADA");
 }
 

@@ -2,6 +2,7 @@
 
 #include "help/closing_credits.h"
 #include "help/program_info.h"
+#include "keys/function_keys.h"
 #include "printing/label_job.h"
 #include "printing/printer_channel.h"
 #include "screen/colours.h"
@@ -46,6 +47,7 @@ Next MenuLoop(Program& p) {
   p.m.screen().ShowCursor(false);
   p.s.HelpContext = 1;
   PaintFrame(p);
+  SetUpFunctionKeys(p);
   ParseCommandLine(p);
   LabelSizeMenu(p);
 
