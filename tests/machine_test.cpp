@@ -130,3 +130,27 @@ TEST_F(MachineTest, TonesQueueInTheBackgroundAndAFullQueueWaitsForRoom) {
 
 }  // namespace
 }  // namespace lablox::test
+
+namespace lablox::test {
+namespace {
+
+TEST(HeadlessScript, AWaitInTimedSlicesForAKeyThatNeverComesEndsTheRun) {
+  HeadlessBackend backend;
+  CapturePrinter printer;
+  ToneRecorder tones;
+  Machine m(MachineParts{backend, printer, tones, ".", "", 1});
+  backend.AddKey(Key::Char('a'), 5.0);
+  EXPECT_THROW(
+      {
+        for (;;) {
+          if (m.InKey()) continue;
+          m.WaitSeconds(0.25);
+        }
+      },
+      ScriptEnded);
+  EXPECT_GT(m.Now(), 3600.0);
+  EXPECT_LT(m.Now(), 3700.0);
+}
+
+}  // namespace
+}  // namespace lablox::test

@@ -34,18 +34,22 @@ class PressingPrinter : public CapturePrinter {
   }
   int Triggered() const { return triggered_; }
 
-  // The keys are pressed as the last byte of the sequence goes out, whether the sequence
-  // comes in one write or byte by byte.
-  PrinterStatus Write(std::span<const std::uint8_t> bytes) override {
-    const PrinterStatus status = CapturePrinter::Write(bytes);
-    seen_.append(bytes.begin(), bytes.end());
-    if (!trigger_.empty() && seen_.ends_with(trigger_)) {
+  // The keys are pressed when the sequence has gone out, whether it comes in one write,
+  // inside a longer one, or byte by byte.
+  PrinterStatus Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) override {
+    const PrinterStatus status = CapturePrinter::Take(bytes, accepted);
+    seen_.append(bytes.begin(), bytes.begin() + static_cast<long>(accepted));
+    if (!trigger_.empty() && seen_.find(trigger_) != std::string::npos) {
       if (++triggered_ == 1) {
         for (const Press& press : presses_)
           backend_.AddKey(press.key, backend_.Now() + press.after);
       }
+      seen_.clear();
     }
-    if (seen_.size() > trigger_.size()) seen_.erase(0, seen_.size() - trigger_.size());
+    // Keep what could be the start of the sequence.
+    if (!trigger_.empty() && seen_.size() >= trigger_.size()) {
+      seen_.erase(0, seen_.size() - trigger_.size() + 1);
+    }
     return status;
   }
 

@@ -5,6 +5,7 @@
 namespace lablox {
 
 void HeadlessBackend::Poll(std::vector<Key>& keys) {
+  if (!script_.empty() || !released_.empty()) idle_since_.reset();
   keys.insert(keys.end(), released_.begin(), released_.end());
   released_.clear();
   while (!script_.empty() && script_.front().at && *script_.front().at <= now_) {
@@ -29,6 +30,12 @@ void HeadlessBackend::WaitUntil(double deadline) {
     }
   }
   if (deadline == kForever) throw ScriptEnded{};
+  // A program that waits in timed slices for a key that will never come (a key wait with
+  // a timer running beside it) has used up its script too, once an hour has gone by.
+  if (script_.empty() && released_.empty()) {
+    if (!idle_since_) idle_since_ = now_;
+    if (deadline - *idle_since_ > kIdleLimit) throw ScriptEnded{};
+  }
   now_ = std::max(now_, deadline);
 }
 

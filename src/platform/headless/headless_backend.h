@@ -21,6 +21,7 @@ class HeadlessBackend : public Backend {
 
   void AddKey(Key key, std::optional<double> at = std::nullopt) {
     script_.push_back(Scripted{key, at});
+    idle_since_.reset();
   }
   bool ScriptDone() const { return script_.empty() && released_.empty(); }
 
@@ -47,6 +48,8 @@ class HeadlessBackend : public Backend {
   std::deque<Scripted> script_;
   std::vector<Key> released_;
   int frames_ = 0;
+  static constexpr double kIdleLimit = 3600;
+  std::optional<double> idle_since_;  // since when the script has had nothing left
   std::function<void(const Screen&)> watcher_;
 };
 
