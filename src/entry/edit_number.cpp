@@ -1,10 +1,272 @@
 #include "entry/edit_number.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "entry/wait_key.h"
+
 namespace lablox {
 
-// Not built yet.
-void EditNumber(Program& p, double&) {
-  p.s.EditExit = 0;
+namespace {
+
+// Digits of a whole number held in a double, without a sign ("" for 0).
+std::string WholeDigits(double whole) {
+  if (whole == 0) return "";
+  char digits[400];  // the largest double has 309 digits
+  std::snprintf(digits, sizeof digits, "%.0f", whole);
+  return digits;
+}
+
+// The field as it first shows for a value: the whole part truncated toward zero and
+// right-justified in W cells, then the point and D decimals taken to the nearest D places.
+// Decimals that round up into the next whole number carry into it (2.999 shows 3.00).
+struct Shown {
+  std::string text;
+  int whole_digits = 0;
+  bool at_least_one = false;  // the magnitude shown is 1 or more
+};
+
+std::optional<Shown> ShowValue(double value, int width, int places) {
+  if (!std::isfinite(value)) return std::nullopt;
+  double magnitude = std::fabs(value);
+  // A double holds no more than 17 decimals worth showing; further places show 0.
+  const int exact = std::min(places, 17);
+  if (places > 0) {
+    const double scale = std::pow(10.0, exact);
+    // Halves go up; beyond 2^53 a double has no decimals left to round.
+    if (magnitude * scale < 9007199254740992.0) {
+      magnitude = std::floor(magnitude * scale + 0.5) / scale;
+    }
+  }
+  const double whole = std::trunc(magnitude);
+  std::string text = WholeDigits(whole);
+  Shown shown;
+  shown.whole_digits = static_cast<int>(text.size());
+  shown.at_least_one = magnitude >= 1;
+  if (value < 0) text.insert(text.begin(), '-');
+  if (static_cast<int>(text.size()) > width) return std::nullopt;
+  shown.text = std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+  if (places > 0) {
+    std::string fraction(static_cast<std::size_t>(places), '0');
+    double rest = std::round((magnitude - whole) * std::pow(10.0, exact));
+    // The decimals as an integer, written from the right with their leading zeros.
+    for (int i = exact - 1; i >= 0 && rest >= 1; --i) {
+      const double digit = std::fmod(rest, 10.0);
+      fraction[static_cast<std::size_t>(i)] = static_cast<char>('0' + static_cast<int>(digit));
+      rest = std::floor(rest / 10.0);
+    }
+    shown.text += "." + fraction;
+  }
+  return shown;
+}
+
+class NumberEditor {
+ public:
+  NumberEditor(Program& p, double& value) : p_(p), s_(p.s), screen_(p.m.screen()), value_(value) {}
+
+  void Run() {
+    row_ = screen_.CursorRow();
+    col_ = screen_.CursorCol();
+    // The start and the end are one step each: the field shows at once, whole.
+    if (!p_.m.Step([&] { return Start(); })) return;
+    for (;;) {
+      PollLockKeys(p_);
+      if (pos_ > Cells()) break;
+      if (Cell(pos_) == '.') MoveTo(pos_ + 1);
+      const Key key = p_.m.ReadKey();
+      // The key is handled as one step, in the field's colours whatever ran while waiting.
+      const bool done = p_.m.Step([&] {
+        PollLockKeys(p_);
+        return Handle(key);
+      });
+      if (done) break;
+    }
+    p_.m.Step([&] { End(); });
+  }
+
+ private:
+  int Cells() const { return static_cast<int>(field_.size()); }
+  char Cell(int i) const { return field_[static_cast<std::size_t>(i - 1)]; }
+  void SetCell(int i, char c) { field_[static_cast<std::size_t>(i - 1)] = c; }
+  void MoveTo(int i) {
+    pos_ = i;
+    screen_.Locate(row_, col_ + i - 1);
+  }
+
+  // The start, run again in full by Alt+C. False when the value does not fit the field.
+  bool Start() {
+    if (s_.FieldWidth == 0) s_.FieldWidth = 1;
+    width_ = s_.FieldWidth;
+    places_ = std::max(s_.DecimalPlaces, 0);
+    const std::optional<Shown> shown = ShowValue(value_, width_, places_);
+    if (!shown) {
+      s_.EditExit = 0;
+      return false;
+    }
+    field_ = shown->text;
+    if (s_.TextFg == 0 && s_.TextBg == 0) s_.TextFg = 7;
+    screen_.Colour(s_.TextFg, s_.TextBg);
+    s_.EditExit = 0;
+    right_to_left_ = true;
+    pos_ = width_;
+    if (shown->at_least_one) {
+      right_to_left_ = false;
+      pos_ = width_ - shown->whole_digits + 1;
+    }
+    screen_.Locate(row_, col_);
+    screen_.Print(field_);
+    MoveTo(pos_);
+    screen_.ShowCursor(true);
+    return true;
+  }
+
+  // One key; true when it ends the edit.
+  bool Handle(const Key& key) {
+    if (key.IsExtended()) {
+      switch (key.scan) {
+        case scan::kShiftTab:
+        case scan::kUp:
+          s_.EditExit = 1;
+          return true;
+        case scan::kAltC:
+          screen_.Locate(row_, col_);
+          value_ = 0;
+          Start();
+          return false;
+        case scan::kLeft:
+          Left();
+          return false;
+        case scan::kRight:
+          right_to_left_ = false;
+          MoveTo(pos_ + 1);
+          return false;
+        case scan::kDown:
+          return true;
+        case scan::kDel:
+          Blank();
+          return false;
+        default:
+          return false;
+      }
+    }
+    switch (key.ch) {
+      case kBackspaceChar:
+        Left();
+        return false;
+      case kTabChar:
+      case kEnterChar:
+        return true;
+      case kEscChar:
+        s_.EditExit = 2;
+        return true;
+      case '-':
+        if (field_.find('-') == std::string::npos && (pos_ == 1 || Cell(pos_ - 1) == ' ')) {
+          Type('-');
+        }
+        return false;
+      case '.':
+        if (places_ > 0 && right_to_left_) {
+          right_to_left_ = false;
+          MoveTo(pos_ + 2);
+        }
+        return false;
+      case ' ':
+        Blank();
+        return false;
+      default:
+        if (key.ch >= '0' && key.ch <= '9') Type(static_cast<char>(key.ch));
+        return false;
+    }
+  }
+
+  // The cursor goes left over digits and the sign, onto the blank before the number at most.
+  void Left() {
+    right_to_left_ = false;
+    if (Cell(pos_) == ' ') return;
+    if (pos_ > 1) MoveTo(pos_ - 1);
+    if (pos_ == width_ + 1) MoveTo(pos_ - 1);
+  }
+
+  // Blanks come off the front of the number only.
+  void Blank() {
+    if (pos_ != 1 && Cell(pos_ - 1) != ' ') return;
+    SetCell(pos_, ' ');
+    screen_.Print(" ");
+    right_to_left_ = false;
+    MoveTo(pos_ + 1);
+  }
+
+  void Type(char k) {
+    screen_.Print(std::string(1, k));
+    if (!right_to_left_) {
+      SetCell(pos_, k);
+      ++pos_;
+      return;
+    }
+    // Calculator entry: the whole part moves one cell left and k enters on the right.
+    for (int i = 1; i < width_; ++i) SetCell(i, Cell(i + 1));
+    SetCell(width_, k);
+    screen_.Locate(row_, col_);
+    screen_.Print(std::string_view(field_).substr(0, static_cast<std::size_t>(width_ - 1)));
+    if (Cell(1) != ' ') {
+      right_to_left_ = false;
+      MoveTo(pos_ + 1);
+    }
+  }
+
+  void End() {
+    value_ = ReadFieldNumber(field_);
+    screen_.Colour(7, 0);
+    screen_.ShowCursor(false);
+  }
+
+  Program& p_;
+  State& s_;
+  Screen& screen_;
+  double& value_;
+  int row_ = 1;
+  int col_ = 1;
+  int width_ = 1;
+  int places_ = 0;
+  std::string field_;
+  int pos_ = 1;
+  bool right_to_left_ = true;
+};
+
+}  // namespace
+
+double ReadFieldNumber(std::string_view field) {
+  std::size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  std::string number;
+  if (i < field.size() && field[i] == '-') {
+    number += '-';
+    ++i;
+  }
+  auto digits = [&] {
+    std::string run;
+    while (i < field.size() && field[i] >= '0' && field[i] <= '9') run += field[i++];
+    return run;
+  };
+  const std::string whole = digits();
+  std::string fraction;
+  if (i < field.size() && field[i] == '.') {
+    ++i;
+    fraction = digits();
+  }
+  if (whole.empty() && fraction.empty()) return 0;
+  number += (whole.empty() ? "0" : whole) + "." + (fraction.empty() ? "0" : fraction);
+  double value = 0;
+  std::from_chars(number.data(), number.data() + number.size(), value);
+  return value == 0 ? 0.0 : value;  // no negative zero
+}
+
+void EditNumber(Program& p, double& value) {
+  NumberEditor(p, value).Run();
 }
 
 }  // namespace lablox

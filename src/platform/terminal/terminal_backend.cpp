@@ -1,7 +1,9 @@
 #include "platform/terminal/terminal_backend.h"
 
 #include <fcntl.h>
+#include <linux/kd.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -207,6 +209,17 @@ void TerminalBackend::WaitUntil(double deadline) {
     if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) HungUp();
     // Only part of a sequence came: keep waiting for the rest or its deadline.
   }
+}
+
+LockKeys TerminalBackend::ReadLockKeys() {
+  if (!console_leds_) return {};
+  char leds = 0;
+  if (ioctl(in_fd_, KDGETLED, &leds) != 0) {
+    // Not a virtual console (a pseudo-terminal, say): it never will be.
+    console_leds_ = false;
+    return {};
+  }
+  return {(leds & LED_CAP) != 0, (leds & LED_NUM) != 0};
 }
 
 void TerminalBackend::Present(const Screen& screen) {

@@ -52,6 +52,8 @@ class TerminalBackend final : public Backend {
   void WaitUntil(double deadline) override;
   void Present(const Screen& screen) override;
   bool StartsMonochrome() const override { return monochrome_; }
+  // The keyboard LEDs of the Linux console; unknown on any other terminal.
+  LockKeys ReadLockKeys() override;
 
   // The terminal's size changed (the /dev/tty backend notices SIGWINCH by itself).
   void Resize(int rows, int cols);
@@ -81,6 +83,7 @@ class TerminalBackend final : public Backend {
   const Screen* last_screen_ = nullptr;  // repainted after a resize or resume
   double last_frame_ = -1;
   bool entered_ = false;
+  bool console_leds_ = true;  // until the terminal says it has none
 };
 
 }  // namespace lablox
