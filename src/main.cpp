@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
     Program program(machine);
     RunProgram(program);
   } catch (const ProgramEnd& end) {
+    // The terminal is ours again here, so the message stays readable after the screen goes.
+    if (!end.message.empty()) std::cerr << "lablox: " << end.message << "\n";
     status = end.status;
   } catch (const std::exception& e) {
     std::cerr << "lablox: " << e.what() << "\n";

@@ -70,6 +70,21 @@ TEST_F(FilesTest, AReadOnlyFileIsFoundAndAMissingOneIsNot) {
   EXPECT_EQ(files.Find("../RO.TXT"), std::nullopt);
 }
 
+TEST_F(FilesTest, ReadsAPartFromAnOffset) {
+  Make("PART.TXT", "0123456789");
+  Files files(steps, dir);
+  EXPECT_EQ(files.ReadPart("PART.TXT", 0, 4), "0123");
+  EXPECT_EQ(files.ReadPart("PART.TXT", 6, 100), "6789");  // fewer at the end
+  EXPECT_EQ(files.ReadPart("PART.TXT", 10, 4), "");
+  EXPECT_EQ(files.ReadPart("PART.TXT", 1000, 4), "");
+  EXPECT_EQ(files.ReadPart("missing.txt", 0, 4), std::nullopt);
+  fs::create_directory(dir / "ADIR");
+  EXPECT_EQ(files.ReadPart("ADIR", 0, 4), std::nullopt);
+  // A FIFO that took the file's place is refused at once rather than waited on.
+  ASSERT_EQ(::mkfifo((dir / "AFIFO").c_str(), 0600), 0);
+  EXPECT_EQ(files.ReadPart("AFIFO", 0, 4), std::nullopt);
+}
+
 TEST_F(FilesTest, AMissingFolderFindsNothing) {
   Files files(steps, dir / "gone");
   EXPECT_EQ(files.Find("RETADDRS.TXT"), std::nullopt);

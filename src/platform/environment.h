@@ -1,13 +1,17 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace lablox {
 
 // The end of the program, thrown from wherever it happens and caught by main; the
 // destructors on the way out put the terminal back.
 struct ProgramEnd {
-  int status = 0;
+  ProgramEnd(int end_status = 0, std::string end_message = {})
+      : status(end_status), message(std::move(end_message)) {}
+  int status;
+  std::string message;  // for standard error once the terminal is back, if not empty
 };
 
 // The program environment: the command tail and the way back to the operating system.
@@ -19,6 +23,9 @@ class Environment {
   const std::string& CommandTail() const { return tail_; }
 
   [[noreturn]] void End(int status) const { throw ProgramEnd{status}; }
+  [[noreturn]] void End(int status, std::string message) const {
+    throw ProgramEnd{status, std::move(message)};
+  }
 
  private:
   std::string tail_;

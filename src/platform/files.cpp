@@ -1,9 +1,12 @@
 #include "files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -57,6 +60,37 @@ std::optional<std::string> Files::ReadAll(const std::string& found_name) {
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return std::nullopt;
     return content;
+  });
+}
+
+std::optional<std::string> Files::ReadPart(const std::string& found_name, std::uint64_t offset,
+                                           std::size_t count) {
+  return steps_.Run([&]() -> std::optional<std::string> {
+    const auto path = folder_ / found_name;
+    // Without blocking: a FIFO or device put there since the search must not hang the read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<std::string> part;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+      part.emplace(count, '\0');
+      std::size_t got = 0;
+      while (got < count) {
+        const ssize_t n =
+            ::pread(fd, part->data() + got, count - got, static_cast<off_t>(offset + got));
+        if (n > 0) {
+          got += static_cast<std::size_t>(n);
+        } else if (n == 0) {
+          break;
+        } else if (errno != EINTR) {
+          part.reset();
+          break;
+        }
+      }
+      if (part) part->resize(got);
+    }
+    ::close(fd);
+    return part;
   });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +23,12 @@ class Files {
 
   // The whole content of a file found by Find, or nothing when it cannot be read.
   std::optional<std::string> ReadAll(const std::string& found_name);
+
+  // Up to count bytes of a file found by Find, from offset on: fewer at its end, nothing
+  // when it cannot be read. The file is open only during the call, so a reader that needs
+  // a few hundred bytes of a huge file reads only those.
+  std::optional<std::string> ReadPart(const std::string& found_name, std::uint64_t offset,
+                                      std::size_t count);
 
   const std::filesystem::path& folder() const { return folder_; }
 

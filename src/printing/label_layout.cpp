@@ -1,0 +1,68 @@
+#include "printing/label_layout.h"
+
+#include <string>
+
+#include "printing/emphasis.h"
+#include "printing/printer_channel.h"
+#include "printing/printer_codes.h"
+
+namespace lablox {
+
+namespace {
+
+constexpr int kRuleLength = 65;
+
+void LineEnd(Program& p) {
+  OutputStep(p, {}, true);
+}
+
+void Code(Program& p, std::string_view code) {
+  OutputStep(p, {code}, false);
+}
+
+}  // namespace
+
+int AddresseeIndent(const State& s) {
+  const int width = s.LabelSize == 3 ? 29 : 33;
+  const int room = width - s.LongestLine;
+  if (room <= 0) return 0;
+  const int half = room / 2;
+  return room % 2 == 1 && half % 2 == 1 ? half + 1 : half;
+}
+
+void SendLabel(Program& p) {
+  const State& s = p.s;
+  SendEmphasisCodes(p);
+
+  Code(p, codes::kEighteenthInchLines);
+  Code(p, codes::kSuperscript);
+  Code(p, codes::kCondensed);
+  for (int i = 1; i <= 7; ++i) OutputStep(p, {s.ReturnAddress[i]}, true);
+
+  // The rule; the double label has a blank line there, between its two labels.
+  std::string rule = " ";
+  if (s.LabelSize != 3) {
+    rule.clear();
+    for (int i = 0; i < kRuleLength; ++i) rule += s.RuleChar;
+  }
+  OutputStep(p, {rule}, true);
+  LineEnd(p);
+  const int blank_lines = s.LabelSize == 2 ? 0 : s.LabelSize == 3 ? 5 : 4;
+  for (int i = 0; i < blank_lines; ++i) LineEnd(p);
+
+  Code(p, codes::kEighthInchLines);
+  Code(p, codes::kCancelSuperscript);
+  const std::string indent(static_cast<std::size_t>(AddresseeIndent(s)), ' ');
+  for (int i : {1, 2, 3, 4, 10}) {
+    Code(p, codes::kEighthInchLines);
+    Code(p, codes::kDoubleWidthLine);
+    OutputStep(p, {indent, s.AddressLines[i]}, true);
+  }
+
+  if (s.LabelSize == 1) {
+    LineEnd(p);
+    OutputStep(p, {s.AddressLines[9]}, true);
+  }
+}
+
+}  // namespace lablox

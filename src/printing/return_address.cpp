@@ -1,0 +1,48 @@
+#include "printing/return_address.h"
+
+#include <string>
+
+#include "printing/file_exists.h"
+#include "printing/item_reader.h"
+
+namespace lablox {
+
+namespace {
+
+constexpr std::size_t kReturnLineLength = 58;
+constexpr std::size_t kPieceSize = 4096;
+
+// The message line without the blanks that frame it on the screen.
+std::string Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  const auto last = text.find_last_not_of(' ');
+  return first == std::string_view::npos ? std::string()
+                                         : std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+void ReadReturnAddress(Program& p) {
+  int found = 0;
+  FileExists(p, "RETADDRS.txt", found);
+  if (found == 0) {
+    p.m.screen().Locate(12, 25);
+    p.m.screen().Print(kMissingReturnAddressFile, true);
+    // The screen goes with the terminal at the end, so the message goes to standard error
+    // too; a missing file is a failure for whoever started the program.
+    p.m.environment().End(1, Trimmed(kMissingReturnAddressFile));
+  }
+
+  // Opened by its own name; gone since the check, it cannot be read and nothing changes.
+  const std::optional<std::string> name = p.m.files().Find("RETADDRS.TXT");
+  if (!name) return;
+  ItemReader items(
+      [&](std::uint64_t offset) { return p.m.files().ReadPart(*name, offset, kPieceSize); });
+  for (int i = 1; i <= 7; ++i) {
+    if (std::optional<std::string> item = items.Next()) {
+      p.s.ReturnAddress[i] = item->substr(0, kReturnLineLength);
+    }
+  }
+}
+
+}  // namespace lablox
