@@ -157,6 +157,7 @@ CsiMeaning ReadCsi(const CsiSequence& csi) {
     // Replies: CSI ? flags u answers the kitty query; the rest (device attributes, mode
     // reports) only need to go.
     meaning.kitty_reply = csi.marker == '?' && csi.final == 'u';
+    meaning.attributes_reply = csi.marker == '?' && csi.final == 'c';
     return meaning;
   }
   auto fields = Fields(csi.params);

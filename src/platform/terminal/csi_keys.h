@@ -31,6 +31,7 @@ struct CsiMeaning {
   std::optional<Key> key;         // the DOS key, if there is one
   std::optional<LockKeys> locks;  // the lock state the event carried
   bool kitty_reply = false;       // the terminal answered the kitty protocol query
+  bool attributes_reply = false;  // the terminal answered the device attributes query
   // The same key in the form the key table knows (modifiers beyond Shift, Alt and Ctrl
   // taken away), when it is not a key of its own.
   std::string canonical;

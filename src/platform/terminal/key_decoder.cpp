@@ -59,6 +59,7 @@ void KeyDecoder::Decode(bool final) {
     if (step.kind == Kind::kWait) break;
     if (step.kind == Kind::kKey) keys_.push_back(WithHeldModifiers(step.key, held_));
     if (step.kitty_reply) kitty_ = true;
+    if (step.attributes_reply) ++attribute_replies_;
     if (step.locks) {
       locks_ = *step.locks;
     } else if (kitty_ && step.kind == Kind::kKey && rest.size() > 1 && rest[0] == kEsc &&
@@ -134,6 +135,7 @@ KeyDecoder::Step KeyDecoder::UnknownCsi(std::string_view s, bool final) const {
   Step step{meaning.key ? Kind::kKey : Kind::kDrop, length, meaning.key.value_or(Key{})};
   step.locks = meaning.locks;
   step.kitty_reply = meaning.kitty_reply;
+  step.attributes_reply = meaning.attributes_reply;
   if (!meaning.canonical.empty()) {
     auto known = table_.LongestPrefix(meaning.canonical);
     if (known && known->second == meaning.canonical.size()) {

@@ -47,6 +47,8 @@ class KeyDecoder {
   std::optional<LockKeys> Locks() const { return locks_; }
   // Whether the terminal answered the kitty protocol query.
   bool KittyAnswered() const { return kitty_; }
+  // How many device attributes replies came.
+  int AttributeReplies() const { return attribute_replies_; }
 
  private:
   enum class Kind { kKey, kDrop, kWait };
@@ -56,6 +58,7 @@ class KeyDecoder {
     Key key{};
     std::optional<LockKeys> locks{};
     bool kitty_reply = false;
+    bool attributes_reply = false;
   };
 
   // What the bytes at the start of s are; final when no more bytes will be waited for.
@@ -75,6 +78,7 @@ class KeyDecoder {
   double deadline_;
   int held_ = 0;
   bool kitty_ = false;
+  int attribute_replies_ = 0;
   std::optional<LockKeys> locks_;
 };
 

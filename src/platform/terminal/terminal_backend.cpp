@@ -24,6 +24,9 @@ namespace lablox {
 namespace {
 
 constexpr double kFrameInterval = 1.0 / 60;
+// How long to wait at the end for the reply that comes after every other.
+constexpr double kDrainTimeout = 0.3;
+constexpr double kDrainGrace = 0.01;
 
 UniqueFd OpenTerminal() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -78,7 +81,9 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options)
   saved_mode_ = mode_before;
   // Our own open file description: making it non-blocking leaves the shell's alone.
   fcntl(in_fd_, F_SETFL, fcntl(in_fd_, F_GETFL) | O_NONBLOCK);
-  signals_ = std::make_unique<SignalWatch>(in_fd_, mode_before);
+  console_ = IsLinuxConsole(in_fd_);
+  leave_ = LeaveBytes();
+  signals_ = std::make_unique<SignalWatch>(in_fd_, mode_before, leave_);
   Enter();
 }
 
@@ -103,6 +108,8 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options, const TerminalD
   }
   termios mode_before{};
   if (tcgetattr(in_fd_, &mode_before) == 0) saved_mode_ = mode_before;
+  console_ = device.linux_console;
+  leave_ = LeaveBytes();
   Enter();
 }
 
@@ -124,15 +131,48 @@ void TerminalBackend::Enter() {
     tcsetattr(in_fd_, TCSANOW, &raw);
   }
   Write(kEnterScreen);
+  if (!console_) Write(kKeyboardModes);
   renderer_.Invalidate();
   entered_ = true;
+}
+
+std::string TerminalBackend::LeaveBytes() const {
+  std::string bytes(console_ ? kConsoleReset : kKeyboardModesOff);
+  bytes += kLeaveScreen;
+  return bytes;
+}
+
+void TerminalBackend::DrainReplies() {
+  // A terminal that answered our questions at the start answers this one too; its reply
+  // comes after every key and late reply sent before it, which all go. One that never
+  // answered gets a short while for stray bytes.
+  const bool answers = decoder_.AttributeReplies() > 0;
+  const int replies = decoder_.AttributeReplies();
+  if (answers) Write(kAskAttributes);
+  const double give_up = Now() + (answers ? kDrainTimeout : kDrainGrace);
+  for (;;) {
+    std::string late;
+    ReadAvailable(in_fd_, late);
+    decoder_.Feed(late, Now());
+    std::vector<Key> dropped;
+    decoder_.Take(dropped);
+    if (answers && decoder_.AttributeReplies() > replies) break;
+    double now = Now();
+    if (now >= give_up) break;
+    pollfd in{in_fd_, POLLIN, 0};
+    timespec timeout = ToTimespec(give_up - now);
+    if (ppoll(&in, 1, &timeout, nullptr) <= 0 && errno != EINTR) break;
+    if (in.revents & (POLLERR | POLLHUP | POLLNVAL)) break;
+  }
 }
 
 void TerminalBackend::Leave() {
   if (!entered_) return;
   entered_ = false;
-  Write(kLeaveScreen);
-  if (saved_mode_) tcsetattr(in_fd_, TCSADRAIN, &*saved_mode_);
+  Write(leave_);
+  DrainReplies();
+  // Whatever is still on its way in goes too, so none of it reaches the shell.
+  if (saved_mode_) tcsetattr(in_fd_, TCSAFLUSH, &*saved_mode_);
 }
 
 void TerminalBackend::Write(std::string_view bytes) {
@@ -170,7 +210,9 @@ void TerminalBackend::HandleSignals() {
 void TerminalBackend::ReadInput() {
   std::string bytes;
   bool open = ReadAvailable(in_fd_, bytes);
-  decoder_.Feed(bytes, Now());
+  // The console sends the plain forms of Tab and the cursor keys; its shift state tells
+  // which modifier was held with them.
+  decoder_.Feed(bytes, Now(), console_ && !bytes.empty() ? ConsoleShiftState(in_fd_) : 0);
   if (!open) HungUp();
 }
 
@@ -212,12 +254,13 @@ void TerminalBackend::WaitUntil(double deadline) {
 }
 
 LockKeys TerminalBackend::ReadLockKeys() {
-  if (!console_leds_) return {};
+  // The kitty protocol tells the lock state with every key.
+  if (!console_leds_) return decoder_.Locks().value_or(LockKeys{});
   char leds = 0;
   if (ioctl(in_fd_, KDGETLED, &leds) != 0) {
     // Not a virtual console (a pseudo-terminal, say): it never will be.
     console_leds_ = false;
-    return {};
+    return decoder_.Locks().value_or(LockKeys{});
   }
   return {(leds & LED_CAP) != 0, (leds & LED_NUM) != 0};
 }
