@@ -168,7 +168,10 @@ std::size_t KeyTable::Longest(const Sequences& sequences) {
 }
 
 void KeyTable::Merge(const std::vector<TerminfoKey>& terminfo) {
-  for (const auto& [name, sequence] : terminfo) {
+  for (const TerminfoKey& entry : terminfo) {
+    // Named, not bound: clang 14 cannot capture structured bindings.
+    const std::string& name = entry.first;
+    const std::string& sequence = entry.second;
     // Shorter strings would shadow ESC + letter (Alt) or the introducers themselves.
     if (sequence.size() < 3 || sequence.front() != kEsc.front()) continue;
     auto named = std::find_if(std::begin(kTerminfoKeys), std::end(kTerminfoKeys),
