@@ -27,6 +27,8 @@ constexpr double kFrameInterval = 1.0 / 60;
 // How long to wait at the end for the reply that comes after every other.
 constexpr double kDrainTimeout = 0.3;
 constexpr double kDrainGrace = 0.01;
+// Half of the text blink period of the VGA: 16 of its 70 frames a second.
+constexpr double kBlinkHalf = 16.0 / 70;
 
 UniqueFd OpenTerminal() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -67,7 +69,8 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options)
   decoder_.MergeTerminfo(caps.keys);
   ColourMode mode = options.force_mono ? ColourMode::kMono : DetectColourMode(caps.colour);
   if (options.colour_override) mode = *options.colour_override;
-  renderer_ = Renderer(mode);
+  console_ = IsLinuxConsole(in_fd_);
+  renderer_ = Renderer(mode, console_);
   monochrome_ = options.force_mono || mode == ColourMode::kMono;
   if (auto size = ReadWindowSize(in_fd_)) {
     rows_ = size->rows;
@@ -81,7 +84,6 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options)
   saved_mode_ = mode_before;
   // Our own open file description: making it non-blocking leaves the shell's alone.
   fcntl(in_fd_, F_SETFL, fcntl(in_fd_, F_GETFL) | O_NONBLOCK);
-  console_ = IsLinuxConsole(in_fd_);
   leave_ = LeaveBytes();
   signals_ = std::make_unique<SignalWatch>(in_fd_, mode_before, leave_);
   Enter();
@@ -109,6 +111,7 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options, const TerminalD
   termios mode_before{};
   if (tcgetattr(in_fd_, &mode_before) == 0) saved_mode_ = mode_before;
   console_ = device.linux_console;
+  renderer_ = Renderer(renderer_.mode(), console_);
   leave_ = LeaveBytes();
   Enter();
 }
@@ -233,6 +236,14 @@ void TerminalBackend::WaitUntil(double deadline) {
       decoder_.Expire(now);
       return;
     }
+    // Blinking text on the console is ours to show: the next change of its half comes
+    // with its frame.
+    const double blink = NextBlinkChange();
+    if (blink <= now) {
+      Repaint();
+      continue;
+    }
+    wake = std::min(wake, blink);
     pollfd fds[2] = {{in_fd_, POLLIN, 0}, {signals_ ? signals_->WakeFd() : -1, POLLIN, 0}};
     timespec timeout{};
     if (wake != kForever) timeout = ToTimespec(wake - now);
@@ -265,8 +276,16 @@ LockKeys TerminalBackend::ReadLockKeys() {
   return {(leds & LED_CAP) != 0, (leds & LED_NUM) != 0};
 }
 
+double TerminalBackend::NextBlinkChange() const {
+  if (!renderer_.Blinking() || last_screen_ == nullptr) return kForever;
+  return (blink_half_ + 1) * kBlinkHalf;
+}
+
 void TerminalBackend::Present(const Screen& screen) {
   last_screen_ = &screen;
+  // Blinking text shows in the even halves of the blink period.
+  blink_half_ = std::floor(Now() / kBlinkHalf);
+  renderer_.SetBlinkShown(std::fmod(blink_half_, 2) == 0);
   std::string frame = renderer_.Frame(screen, rows_, cols_);
   if (frame.empty()) return;
   // No more than 60 frames a second: a frame that comes sooner waits for its turn.

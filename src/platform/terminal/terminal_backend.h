@@ -67,6 +67,7 @@ class TerminalBackend final : public Backend {
   void Leave();
   std::string LeaveBytes() const;
   void DrainReplies();
+  double NextBlinkChange() const;
   bool SignalsPending() const;
   void HandleSignals();
   void ReadInput();
@@ -86,6 +87,7 @@ class TerminalBackend final : public Backend {
   std::unique_ptr<SignalWatch> signals_;
   const Screen* last_screen_ = nullptr;  // repainted after a resize or resume
   double last_frame_ = -1;
+  double blink_half_ = 0;  // which half of the blink period the last frame showed
   bool entered_ = false;
   bool console_ = false;      // the Linux console: its own palette, blink and cursor
   std::string leave_;         // what puts the terminal back
