@@ -123,7 +123,7 @@ struct Choice {
   const char* title;
 };
 
-TEST(MenuLoop, ChoicesSetTheLabelJobAndComeBackToTheMenu) {
+TEST(MenuLoop, ChoicesSetTheLabelJobAndLeadToTheAddresseeForm) {
   const Choice choices[] = {
       {{kEnter}, 1, 16, "Printing 4 X 2 mailing label w/ return address"},
       {{kDown, kEnter}, 2, 12, "Printing 4 X 1.5 Mailing label w/ return address"},
@@ -138,14 +138,14 @@ TEST(MenuLoop, ChoicesSetTheLabelJobAndComeBackToTheMenu) {
     EXPECT_EQ(pc.program.s.LabelSize, c.label_size);
     EXPECT_EQ(pc.program.s.FormLength, c.form_length);
     EXPECT_EQ(pc.program.s.PrintJobTitle, c.title);
-    // A new pass of the menu, highlight back on item 1.
-    EXPECT_TRUE(pc.AllAttr(9, 26, 9, 54, kHighlight));
+    // Through the printer set-up to the addressee form.
+    EXPECT_EQ(pc.Text(5, 21, 37), "Please complete Addressee information");
   }
 }
 
 TEST(MenuLoop, ProgramInformationWipesBackAndKeepsTheLabelJob) {
   HeadlessPc pc;
-  pc.Keys({kDown, kEnter, kUp, kEnter});
+  pc.Keys({kDown, kEnter, kEsc, kUp, kEnter});  // size 2, Esc out of the form, item 4
   EXPECT_EQ(pc.Run(), std::nullopt);
   EXPECT_EQ(pc.program.s.MenuChoice, 1);  // the new menu starts on item 1
   EXPECT_EQ(pc.program.s.LabelSize, 2);

@@ -1,12 +1,153 @@
 #include "entry/addressee_form.h"
 
+#include <array>
+
+#include "entry/address_block.h"
+#include "entry/edit_line.h"
+#include "help/help_screen.h"
+#include "keys/function_keys.h"
+#include "printing/print_job.h"
+#include "screen/screen_blocks.h"
 #include "shell/main_flow.h"
 
 namespace lablox {
 
-// Not built yet.
-Next AddresseeForm(Program&) {
-  return Next{&MenuLoop};
+namespace {
+
+struct FormField {
+  std::string_view prompt;
+  int prompt_row;
+  int prompt_col;
+  int row;  // the field's first cell
+  int col;
+  int width;
+  bool upper;
+  bool digits;
+};
+
+// Elements 1 to 9 of AddressLines.
+constexpr std::array<FormField, 10> kFields = {{
+    {},
+    {"Name   :", 8, 23, 8, 31, 26, false, false},
+    {"Company:", 9, 23, 9, 31, 26, false, false},
+    {"Dept.  :", 10, 23, 10, 31, 26, false, false},
+    {"Street :", 11, 23, 11, 31, 26, false, false},
+    {"City   :", 12, 23, 12, 31, 17, false, false},
+    {"State  :", 13, 23, 13, 31, 2, true, false},
+    {"Zip :", 13, 38, 13, 43, 5, false, true},
+    {"- ", 13, 49, 13, 51, 4, false, true},
+    {"Notation :", 15, 27, 15, 37, 16, false, false},
+}};
+
+constexpr int kNotation = 9;
+constexpr int kMenu = 0;  // leave the form for the menu
+constexpr int kDone = 10;
+
+bool HasNotation(const State& s) {
+  return s.LabelSize == 1;
+}
+
+void Click(Program& p) {
+  if (p.s.SoundOn) p.m.speaker().Sound(55, 0.5);
+}
+
+// Where the form goes after field k, by how it was left; clicks where it should.
+int NextField(Program& p, int k, int edit_exit) {
+  if (edit_exit == 2) return kMenu;
+  if (edit_exit == 1) {
+    switch (k) {
+      case 1:
+        return kMenu;
+      case 6:
+        return 5;
+      case 7:
+      case 8:
+        return 6;  // Zip and its extension go back to the State
+      case kNotation:
+        return 7;
+      default:
+        Click(p);
+        return k - 1;
+    }
+  }
+  Click(p);
+  if (k == 8) return HasNotation(p.s) ? kNotation : kDone;
+  if (k == kNotation) return kDone;
+  return k + 1;
+}
+
+void EditField(Program& p, int k) {
+  State& s = p.s;
+  Screen& screen = p.m.screen();
+  const FormField& f = kFields[static_cast<std::size_t>(k)];
+  s.FieldRow = f.row;
+  s.FieldCol = f.col;
+  s.FieldWidth = f.width;
+  s.ForceUpper = f.upper;
+  s.DigitsOnly = f.digits;
+  std::string& text = s.AddressLines[static_cast<std::size_t>(k)];
+  screen.Locate(s.FieldRow, s.FieldCol);
+  EditLine(p, text);
+  // The edited text in black on green; the rest of the field keeps the editor's colours.
+  screen.Locate(s.FieldRow, s.FieldCol);
+  screen.Colour(0, 2);
+  screen.Print(text, true);
+}
+
+Next FormDone(Program& p) {
+  State& s = p.s;
+  s.AddressLines[10] = CityLine(s.AddressLines);
+  s.LongestLine = LongestLine(s.AddressLines);
+  s.HelpContext = 2;
+  s.TextFg = 0;
+  s.TextBg = s.ColourScreen == 0 ? 7 : 6;
+  return Next{&RunPrintJob};
+}
+
+}  // namespace
+
+void ShowFieldPrompt(Program& p, std::string_view prompt, int k) {
+  Screen& screen = p.m.screen();
+  screen.Locate(p.s.FieldRow, p.s.FieldCol);
+  screen.Print(prompt);
+  if (k != 0) {
+    screen.Colour(0, 2);
+    screen.Print(p.s.AddressLines[static_cast<std::size_t>(k)], true);
+  }
+  screen.Colour(0, 7);
+}
+
+Next AddresseeForm(Program& p) {
+  State& s = p.s;
+  Screen& screen = p.m.screen();
+  if (s.SoundOn) p.m.speaker().Sound(2500, 0.5);
+  // The field being edited shows black on brown.
+  s.TextFg = 0;
+  s.TextBg = 6;
+  ArmFunctionKey(p, 1, &HelpKeyHandler);
+  for (int step = 0; step < 17; ++step) ScrollWindow(p.m, 3, 11, 19, 71, 257, 112);
+  screen.Colour(0, 7);
+
+  s.FieldRow = 5;
+  s.FieldCol = 21;
+  ShowFieldPrompt(p, "Please complete Addressee information", 0);
+  const int last = HasNotation(s) ? kNotation : 8;
+  for (int k = 1; k <= last; ++k) {
+    const FormField& f = kFields[static_cast<std::size_t>(k)];
+    s.FieldRow = f.prompt_row;
+    s.FieldCol = f.prompt_col;
+    ShowFieldPrompt(p, f.prompt, k);
+  }
+  screen.Colour(0, 2);
+
+  s.CurrentField = 1;
+  for (;;) {
+    EditField(p, s.CurrentField);
+    const int next = NextField(p, s.CurrentField, s.EditExit);
+    if (next == kMenu) return Next{&ReturnToMenu};
+    if (next == kDone) return FormDone(p);
+    s.CurrentField = next;
+  }
 }
 
 }  // namespace lablox
