@@ -1,14 +1,20 @@
+#include "printing/print_job.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "entry/addressee_form.h"
 #include "keys/function_keys.h"
+#include "printing/continue_prompts.h"
 #include "printing/emphasis.h"
 #include "printing/label_layout.h"
 #include "printing/print_run.h"
 #include "support/printing_pc.h"
+#include "support/temp_folder.h"
 
 namespace lablox::test {
 namespace {
@@ -309,6 +315,74 @@ TEST_F(PrintRunTest, BoldSwitchedDuringALabelTakesEffectAtOnce) {
   pc.s.BoldOn = true;
   EXPECT_EQ(pc.printer.taken(), Joined(first) + Joined(LabelSteps(pc.s, 6)));
   EXPECT_EQ(TextAt(pc, 23, 63, 9), "Bold  On ");
+}
+
+// The print stage as a whole: the file, the prompts, the labels, the way out.
+struct PrintStageTest : ::testing::Test {
+  TempFolder folder{"stage"};
+  PrintingPc pc{folder.path()};
+  void SetUp() override {
+    folder.Write("RETADDRS.TXT", "Sender\r\nOne Road\r\n");
+    FillAddress(pc.s, 2);
+    pc.s.PrintJobTitle = "Printing 4 X 1.5 Mailing label w/ return address";
+    pc.s.HelpContext = 2;
+    pc.s.TextFg = 0;
+    pc.s.TextBg = 6;
+  }
+  void Type(std::initializer_list<Key> keys) {
+    for (Key k : keys) pc.backend.AddKey(k);
+  }
+  std::string Label() { return Joined(LabelSteps(pc.s, AddresseeIndent(pc.s))); }
+};
+
+TEST_F(PrintStageTest, ReadsTheFileAsksAndPrintsThenTheContinuePrompts) {
+  Type({Key::Char('3'), Key::Char(13), Key::Char('x')});
+  EXPECT_EQ(RunPrintJob(pc.program).run, &AskContinue);
+  EXPECT_EQ(pc.s.ReturnAddress[1], "Sender");
+  EXPECT_EQ(pc.s.ReturnAddress[3], "Return line 3");  // the file has no third item
+  EXPECT_EQ(pc.printer.taken(), "\x1B" + std::string("8") + Label() + Label() + Label());
+  EXPECT_EQ(pc.s.LabelsPrinted, 3);
+  EXPECT_EQ(pc.s.TextFg, 0);
+  EXPECT_EQ(pc.s.TextBg, 7);
+}
+
+TEST_F(PrintStageTest, EscInTheQuantityOrBetweenLabelsLeadsToTheForm) {
+  Type({Key::Char(27)});
+  EXPECT_EQ(RunPrintJob(pc.program).run, &AddresseeForm);
+  EXPECT_EQ(pc.printer.taken(), "");
+
+  PrintingPc run(folder.path());
+  FillAddress(run.s, 2);
+  for (Key k : {Key::Char('9'), Key::Char('9'), Key::Char('x')}) run.backend.AddKey(k);
+  run.printer.OnByte([&](std::size_t count, std::uint8_t) {
+    if (count == 100) run.PressNow(Key::Char(27));
+  });
+  EXPECT_EQ(RunPrintJob(run.program).run, &AddresseeForm);
+  EXPECT_EQ(run.s.LabelsPrinted, 0);
+  EXPECT_EQ(run.s.AddressLines[1], "Ada Lovelace");
+}
+
+TEST_F(PrintStageTest, MoreLabelsReadTheChangedFileAgain) {
+  Type({Key::Char('1'), Key::Char(13), Key::Char('x'), Key::Char('y')});
+  EXPECT_EQ(RunPrintJob(pc.program).run, &AskContinue);
+  EXPECT_EQ(AskContinue(pc.program).run, &RunPrintJob);
+  folder.Write("RETADDRS.TXT", "New sender\r\n");
+  Type({Key::Char(13), Key::Char('x')});  // the field shows 1 again: Enter keeps it
+  EXPECT_EQ(RunPrintJob(pc.program).run, &AskContinue);
+  EXPECT_EQ(pc.s.ReturnAddress[1], "New sender");
+  EXPECT_EQ(pc.s.ReturnAddress[2], "One Road");  // the shorter file leaves it
+  EXPECT_EQ(pc.s.HelpContext, 3);
+}
+
+TEST_F(PrintStageTest, ADeletedFileEndsTheProgramAtTheNextPrintStage) {
+  std::filesystem::remove(folder / "RETADDRS.TXT");
+  try {
+    RunPrintJob(pc.program);
+    ADD_FAILURE() << "the print stage went on";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 1);
+  }
+  EXPECT_EQ(pc.printer.taken(), "");
 }
 
 }  // namespace

@@ -46,8 +46,7 @@ void SendLabel(Program& p) {
     for (int i = 0; i < kRuleLength; ++i) rule += s.RuleChar;
   }
   OutputStep(p, {rule}, true);
-  LineEnd(p);
-  const int blank_lines = s.LabelSize == 2 ? 0 : s.LabelSize == 3 ? 5 : 4;
+  const int blank_lines = s.LabelSize == 1 ? 5 : s.LabelSize == 2 ? 1 : 6;
   for (int i = 0; i < blank_lines; ++i) LineEnd(p);
 
   Code(p, codes::kEighthInchLines);

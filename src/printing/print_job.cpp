@@ -1,12 +1,22 @@
 #include "printing/print_job.h"
 
-#include "shell/main_flow.h"
+#include "entry/addressee_form.h"
+#include "printing/alignment_prompt.h"
+#include "printing/continue_prompts.h"
+#include "printing/print_run.h"
+#include "printing/quantity_prompt.h"
+#include "printing/return_address.h"
 
 namespace lablox {
 
-// Not built yet.
-Next RunPrintJob(Program&) {
-  return Next{&MenuLoop};
+Next RunPrintJob(Program& p) {
+  ReadReturnAddress(p);
+  if (!AskQuantity(p)) return Next{&AddresseeForm};
+  AskAlignment(p);
+  if (!PrintLabels(p)) return Next{&AddresseeForm};
+  p.s.TextFg = 0;
+  p.s.TextBg = 7;
+  return Next{&AskContinue};
 }
 
 }  // namespace lablox

@@ -1,0 +1,72 @@
+#include "printing/continue_prompts.h"
+
+#include "entry/addressee_form.h"
+#include "entry/wait_key.h"
+#include "help/closing_credits.h"
+#include "printing/print_job.h"
+
+namespace lablox {
+
+namespace {
+
+// The answer, either letter case; anything else (an extended key too) is no letter.
+char Answer(const std::string& key) {
+  if (key.size() != 1) return 0;
+  const char c = key[0];
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+void AskTone(Program& p) {
+  if (p.s.SoundOn) p.m.speaker().Sound(2500, 0.5);
+}
+
+// The low tone of a refused key; what was typed ahead meanwhile goes too.
+void Refuse(Program& p) {
+  if (p.s.SoundOn) p.m.speaker().Sound(55, 2);
+  p.m.FlushKeys();
+}
+
+}  // namespace
+
+Next AskContinue(Program& p) {
+  Screen& screen = p.m.screen();
+  p.s.HelpContext = 3;
+  p.s.TextFg = 0;
+  p.s.TextBg = 7;
+  screen.Colour(0, 7);
+  screen.Locate(15, 13);
+  screen.Print("Would you like to print more Labels for this ADDRESS? ", true);
+  for (;;) {
+    AskTone(p);
+    WaitKey(p);  // Esc goes to the menu from inside
+    const char answer = Answer(p.s.LastKey);
+    if (answer == 'E') return Next{&AddresseeForm};
+    if (answer == 'Y') {
+      p.s.LabelsPrinted = 0;
+      return Next{&RunPrintJob};
+    }
+    if (answer == 'N') break;
+    Refuse(p);
+  }
+
+  screen.Locate(15, 67);
+  screen.Colour(4, 7);
+  screen.Print(p.s.LastKey, true);
+  screen.Foreground(0);
+  screen.Locate(17, 13);
+  screen.Print("Would you like to print Labels for a different ADDRESS?", true);
+  for (;;) {
+    AskTone(p);
+    WaitKey(p);
+    const char answer = Answer(p.s.LastKey);
+    if (answer == 'Y') {
+      for (int i = 1; i <= 10; ++i) p.s.AddressLines[i].clear();
+      return Next{&AddresseeForm};
+    }
+    if (answer == 'E') return Next{&AddresseeForm};
+    if (answer == 'N') ClosingCredits(p);
+    Refuse(p);
+  }
+}
+
+}  // namespace lablox

@@ -1,0 +1,67 @@
+#include "printing/quantity_prompt.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "entry/edit_number.h"
+#include "screen/screen_blocks.h"
+
+namespace lablox {
+
+namespace {
+
+// A number as BASIC prints it: a blank or a minus sign, the digits, a blank.
+std::string NumberText(double value) {
+  char digits[32];
+  const double magnitude = std::fabs(value);
+  if (magnitude == std::floor(magnitude) && magnitude < 1e15) {
+    std::snprintf(digits, sizeof digits, "%.0f", magnitude);
+  } else {
+    std::snprintf(digits, sizeof digits, "%.7g", magnitude);
+  }
+  return (value < 0 ? "-" : " ") + std::string(digits) + " ";
+}
+
+}  // namespace
+
+bool AskQuantity(Program& p) {
+  Screen& screen = p.m.screen();
+  for (int step = 0; step < 17; ++step) ScrollWindow(p.m, 3, 11, 19, 71, 257, 112);
+  screen.Colour(0, 7);
+  screen.Locate(8, 17);
+  screen.Print(p.s.PrintJobTitle, true);
+  screen.Locate(10, 18);
+  screen.Print(std::string(50, ' '), true);
+  screen.Locate(13, 18);
+  screen.Print(std::string(50, ' '), true);
+  screen.Locate(10, 17);
+  screen.ShowCursor(false);
+  screen.Print("How many labels do you want to print? (1-99)", true);
+
+  for (;;) {
+    if (p.s.SoundOn) p.m.speaker().Sound(2500, 0.5);
+    p.m.FlushKeys();
+    p.s.LabelsPrinted = 0;
+    p.s.FieldWidth = 2;
+    p.s.DecimalPlaces = 0;
+    p.s.FieldRow = 10;
+    p.s.FieldCol = 62;
+    screen.Locate(10, 62);
+    EditNumber(p, p.s.LabelQuantity);
+    // The number read stays on the screen, also when it is asked again.
+    screen.Locate(10, 61);
+    screen.Colour(4, 7);
+    screen.Print(NumberText(p.s.LabelQuantity), true);
+    if (p.s.EditExit == 1) continue;
+    if (p.s.EditExit == 2) return false;
+    if (p.s.LabelQuantity < 1 || p.s.LabelQuantity > 99) continue;
+    break;
+  }
+  p.s.TextFg = 0;
+  p.s.TextBg = 7;
+  screen.Colour(0, 7);
+  return true;
+}
+
+}  // namespace lablox
