@@ -233,8 +233,8 @@ const std::vector<FamilyCase>& FamilyCases() {
       {"Linux console",
        "\x1b"
        "c\x1br\x1b"
-       "1",
-       {alt_c, alt_r, f1}},
+       "1\x1b\t",
+       {alt_c, alt_r, f1, shift_tab}},
   };
   return cases;
 }

@@ -180,6 +180,8 @@ KeyDecoder::Step KeyDecoder::Alt(std::string_view s, bool final) const {
     if (inner.kind == Kind::kWait) return inner;
     return {Kind::kDrop, inner.length + 1};
   }
+  // The Linux console sends Shift+Tab as Meta+Tab.
+  if (c == kTabChar) return {Kind::kKey, 2, Key::Extended(scan::kShiftTab)};
   // Alt with anything that has no DOS key goes.
   if (auto key = CharWithModifiers(c, modifier::kAlt)) return {Kind::kKey, 2, *key};
   return {Kind::kDrop, 2};
