@@ -464,6 +464,9 @@ TEST(TerminalBackendChildTest, EndSignalsUnwindAndRestore) {
       {"SIGHUP", [](TerminalChild& c) { kill(c.program_, SIGHUP); }, 128 + SIGHUP},
       {"Ctrl+C", [](TerminalChild& c) { c.pty.Type("\x03"); }, 128 + SIGINT},
       {"Ctrl+\\", [](TerminalChild& c) { c.pty.Type("\x1c"); }, 128 + SIGQUIT},
+      // As the kitty protocol sends them, the terminal's driver never sees them.
+      {"kitty Ctrl+C", [](TerminalChild& c) { c.pty.Type("\x1b[99;5u"); }, 128 + SIGINT},
+      {"kitty Ctrl+\\", [](TerminalChild& c) { c.pty.Type("\x1b[92;5u"); }, 128 + SIGQUIT},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -223,7 +223,30 @@ void TerminalBackend::Poll(std::vector<Key>& keys) {
   if (SignalsPending()) HandleSignals();
   ReadInput();
   decoder_.Expire(Now());
+  std::size_t from = keys.size();
   decoder_.Take(keys);
+  RaiseSignalKeys(keys, from);
+}
+
+void TerminalBackend::RaiseSignalKeys(std::vector<Key>& keys, std::size_t from) {
+  // The terminal turns Ctrl+C, Ctrl+\ and Ctrl+Z into signals only while they come as
+  // bytes; as kitty escape codes they come to us, and we raise the signals ourselves.
+  if (!signals_ || !saved_mode_) return;
+  const cc_t* cc = saved_mode_->c_cc;
+  const std::pair<cc_t, int> signal_keys[] = {
+      {cc[VINTR], SIGINT}, {cc[VQUIT], SIGQUIT}, {cc[VSUSP], SIGTSTP}};
+  for (std::size_t i = from; i < keys.size();) {
+    auto it = std::find_if(std::begin(signal_keys), std::end(signal_keys), [&](const auto& sk) {
+      return sk.first != 0 && keys[i] == Key::Char(sk.first);
+    });
+    if (it == std::end(signal_keys)) {
+      ++i;
+      continue;
+    }
+    keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(i));
+    raise(it->second);
+    HandleSignals();
+  }
 }
 
 void TerminalBackend::WaitUntil(double deadline) {

@@ -71,6 +71,7 @@ class TerminalBackend final : public Backend {
   bool SignalsPending() const;
   void HandleSignals();
   void ReadInput();
+  void RaiseSignalKeys(std::vector<Key>& keys, std::size_t from);
   void Repaint();
   void Write(std::string_view bytes);
 
