@@ -88,7 +88,11 @@ void RunSession(const Family& f, bool kitty_text) {
   type("oh450001234Note");
   s.Send(f.enter);
   ASSERT_TRUE(s.WaitForText(10, 17, "How many labels do you want to print? (1-99)")) << s.Row(10);
-  type("1");
+  // The prompt empties the type-ahead once it shows: type until the field takes the digit.
+  for (int tries = 0; tries < 5; ++tries) {
+    type("1");
+    if (s.WaitForText(10, 62, " 1", 1.0)) break;  // right-aligned in its two places
+  }
   s.Send(f.enter);
   ASSERT_TRUE(s.WaitForText(17, 25, "    Hit ANY KEY to continue   ")) << s.Row(17);
   type(" ");

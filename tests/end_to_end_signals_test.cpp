@@ -92,7 +92,12 @@ TEST(EndToEndSignals, InAPrintJobThePrinterHoldsEveryStepSent) {
     ASSERT_TRUE(s.WaitForText(15, 27, "Notation :"));
     s.Send("Ada\r\r\r1 Way\rTown\roh450001234Note\r");
     ASSERT_TRUE(s.WaitForText(10, 17, "How many labels do you want to print? (1-99)"));
-    s.Send("5\r");
+    // The prompt empties the type-ahead once it shows: type until the field takes the digit.
+    for (int tries = 0; tries < 5; ++tries) {
+      s.Send("5");
+      if (s.WaitForText(10, 62, " 5", 1.0)) break;  // right-aligned in its two places
+    }
+    s.Send("\r");
     // The job's set-up has gone to the printer; the alignment prompt waits.
     ASSERT_TRUE(s.WaitForText(17, 25, "    Hit ANY KEY to continue   "));
     const std::string before = folder.Read("out.prn");
