@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
   try {
     TerminalOptions terminal_options;
     terminal_options.force_mono = options.mono;
+    terminal_options.colour_override = ColourModeNamed(options.colours);
     terminal_options.escape_delay_ms = EscapeDelayMs(std::getenv("ESCDELAY"));
     TerminalBackend terminal(terminal_options);
     Machine machine(MachineParts{terminal, *printer, speaker, ".", options.command_tail,

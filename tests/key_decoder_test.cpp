@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/terminal/csi_keys.h"
 
 namespace lablox {
 namespace {
@@ -97,7 +98,7 @@ const std::vector<Case>& Cases() {
        {C('d')}},  // overlong
       // Cursor keys, xterm normal and application modes.
       {"\x1b[A\x1b[B\x1b[C\x1b[D", {E(72), E(80), E(77), E(75)}},
-      {"\x1bOA\x1bOB\x1bOC\x1bOD", {E(72), E(80), E(77), E(75)}},
+      {"\x1bOA\x1bOB", {E(72), E(80)}},
       {"\x1b[1;5D\x1b[1;5C", {E(115), E(116)}},
       {"\x1b[1;2A\x1b[1;2D", {E(72), E(75)}},  // Shift leaves cursor keys as they are
       {"\x1b[1;5A\x1b[1;3D\x1b[1;5B", {}},     // no DOS key
@@ -139,8 +140,8 @@ const std::vector<Case>& Cases() {
        "1\x1b"
        "9\x1b"
        "0",
-       {E(120), E(128), E(129)}},
-      {"\x1bO", {E(24)}},  // Alt+O once nothing follows
+       {E(59), E(67), E(68)}},  // Alt+digit stands for the function key
+      {"\x1bO", {E(24)}},       // Alt+O once nothing follows
       // The keypad in application mode.
       {"\x1bOM\x1bOp\x1bOy\x1bOk", {C(13), C('0'), C('9'), C('+')}},
       // Keys among characters.
@@ -149,6 +150,152 @@ const std::vector<Case>& Cases() {
       {"\x1b\x1bx", {C(27), E(45)}},
   };
   return cases;
+}
+
+// What each terminal family sends for the keys LABLOX lives on.
+struct FamilyCase {
+  const char* family;
+  std::string bytes;
+  Keys keys;
+};
+
+const std::vector<FamilyCase>& FamilyCases() {
+  const Key f1 = E(59), f10 = E(68), alt_c = E(46), alt_r = E(19), ctrl_left = E(115),
+            ctrl_right = E(116), ctrl_end = E(117), shift_tab = E(15), ins = E(82), del = E(83),
+            esc = C(27);
+  static const std::vector<FamilyCase> cases = {
+      {"xterm", "\x1bOP\x1b[21~", {f1, f10}},
+      {"xterm", "\x1b[1;5D\x1b[1;5C\x1b[1;5F", {ctrl_left, ctrl_right, ctrl_end}},
+      {"xterm", "\x1b[Z\x1b[2~\x1b[3~", {shift_tab, ins, del}},
+      {"xterm metaSendsEscape",
+       "\x1b"
+       "c\x1br\x1b"
+       "1\x1b"
+       "0",
+       {alt_c, alt_r, f1, f10}},
+      {"xterm 8-bit meta off, Alt as ESC",
+       "\x1b"
+       "C\x1bR",
+       {alt_c, alt_r}},
+      {"xterm modifyOtherKeys", "\x1b[27;3;99~\x1b[27;3;114~", {alt_c, alt_r}},
+      {"xterm modifyOtherKeys", "\x1b[27;5;97~\x1b[27;2;9~\x1b[27;3;49~", {C(1), shift_tab, f1}},
+      {"VTE",
+       "\x1bOP\x1b[21~\x1b[1;5D\x1b[1;5C\x1b[1;5F\x1b[Z",
+       {f1, f10, ctrl_left, ctrl_right, ctrl_end, shift_tab}},
+      {"konsole",
+       "\x1bOP\x1b[21~\x1b[1;5D\x1b[1;5F\x1b[Z\x1b[2~\x1b[3~",
+       {f1, f10, ctrl_left, ctrl_end, shift_tab, ins, del}},
+      {"kitty", "\x1b[27u", {esc}},
+      {"kitty",
+       "\x1b[P\x1b[21~\x1b[1;5D\x1b[1;5C\x1b[1;5F",
+       {f1, f10, ctrl_left, ctrl_right, ctrl_end}},
+      {"kitty",
+       "\x1b[9;2u\x1b[2~\x1b[3~\x1b[99;3u\x1b[114;3u",
+       {shift_tab, ins, del, alt_c, alt_r}},
+      {"kitty with Caps Lock and Num Lock",
+       "\x1b[1;197D\x1b[21;129~\x1b[27;65u",
+       {ctrl_left, f10, esc}},
+      {"kitty all keys as escapes",
+       "\x1b[97;;97u\x1b[97;2:1;65u\x1b[97;65u\x1b[49:33;2u",
+       {C('a'), C('A'), C('A'), C('!')}},
+      {"kitty all keys as escapes",
+       "\x1b[13u\x1b[127u\x1b[9u\x1b[57441;2u\x1b[57358;65u",
+       {C(13), C(8), C(9)}},
+      {"kitty all keys as escapes",
+       "\x1b[97;5u\x1b[49;3u\x1b[48;3u\x1b[57399;129;48u",
+       {C(1), f1, f10, C('0')}},
+      {"kitty event types", "\x1b[1;5:1D\x1b[99;3:2u", {ctrl_left, alt_c}},
+      {"rxvt",
+       "\x1b[11~\x1b[21~\x1bOd\x1bOc\x1b[8^\x1b[Z",
+       {f1, f10, ctrl_left, ctrl_right, ctrl_end, shift_tab}},
+      {"rxvt",
+       "\x1b[2~\x1b[3~\x1b"
+       "c\x1br\x1b\x1b[11~",
+       {ins, del, alt_c, alt_r, E(104)}},
+      {"PuTTY",
+       "\x1b[11~\x1b[21~\x1bOD\x1bOC\x1b[4~\x1b[Z",
+       {f1, f10, ctrl_left, ctrl_right, E(79), shift_tab}},
+      {"PuTTY",
+       "\x1b[2~\x1b[3~\x1b"
+       "c\x1b"
+       "5",
+       {ins, del, alt_c, E(63)}},
+      {"tmux",
+       "\x1bOP\x1b[21~\x1b[1;5D\x1b[1;5C\x1b[1;5F\x1b[Z",
+       {f1, f10, ctrl_left, ctrl_right, ctrl_end, shift_tab}},
+      {"tmux", "\x1b[1~\x1b[4~\x1b[2~\x1b[3~", {E(71), E(79), ins, del}},
+      {"screen",
+       "\x1bOP\x1b[21~\x1b[1;5D\x1b[1;5C\x1b[Z\x1b[1~\x1b[4~",
+       {f1, f10, ctrl_left, ctrl_right, shift_tab, E(71), E(79)}},
+      {"Linux console",
+       "\x1b[[A\x1b[[E\x1b[17~\x1b[21~\x1b[2~\x1b[3~\x1b[1~\x1b[4~",
+       {f1, E(63), E(64), f10, ins, del, E(71), E(79)}},
+      {"Linux console",
+       "\x1b"
+       "c\x1br\x1b"
+       "1\x1b\t",
+       {alt_c, alt_r, f1, shift_tab}},
+  };
+  return cases;
+}
+
+TEST(KeyDecoderTest, EveryTerminalFamilysForms) {
+  for (const FamilyCase& c : FamilyCases()) {
+    EXPECT_EQ(Show(Decode({c.bytes})), Show(c.keys)) << c.family << ": " << Escaped(c.bytes);
+    std::vector<std::string> bytes;
+    for (char b : c.bytes) bytes.emplace_back(1, b);
+    EXPECT_EQ(Show(Decode(bytes)), Show(c.keys)) << c.family << " byte by byte";
+  }
+}
+
+TEST(KeyDecoderTest, LinuxConsoleShiftStateGivesTheModifiedKey) {
+  const struct {
+    std::string bytes;
+    int held;
+    Keys keys;
+  } cases[] = {
+      {"\t", modifier::kShift, {E(15)}},
+      {"\t", 0, {C(9)}},
+      {"\x1b[D\x1b[C\x1b[4~\x1b[1~", modifier::kCtrl, {E(115), E(116), E(117), E(119)}},
+      {"\x1b[D", modifier::kShift, {E(75)}},
+      {"a\x1b[[A", modifier::kCtrl, {C('a'), E(59)}},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder decoder;
+    decoder.Feed(c.bytes, 0, c.held);
+    decoder.Expire(1);
+    Keys keys;
+    decoder.Take(keys);
+    EXPECT_EQ(Show(keys), Show(c.keys)) << Escaped(c.bytes) << " held " << c.held;
+  }
+}
+
+TEST(KeyDecoderTest, KittyLockBitsAndQueryReply) {
+  KeyDecoder decoder;
+  Keys keys;
+  EXPECT_FALSE(decoder.Locks().has_value());
+  EXPECT_FALSE(decoder.KittyAnswered());
+  decoder.Feed("\x1b[?29u\x1b[?62;22c", 0);  // our query's answer, then device attributes
+  EXPECT_TRUE(decoder.KittyAnswered());
+  EXPECT_FALSE(decoder.Locks().has_value());
+
+  const struct {
+    std::string bytes;
+    bool caps;
+    bool num;
+  } steps[] = {
+      {"\x1b[97;65u", true, false},    {"\x1b[1;129D", false, true},
+      {"\x1b[21;193~", true, true},    {"\x1b[A", false, false},  // no modifier field
+      {"\x1b[57358;65u", true, false},                            // the Caps Lock key itself
+  };
+  for (const auto& step : steps) {
+    decoder.Feed(step.bytes, 1);
+    ASSERT_TRUE(decoder.Locks().has_value()) << Escaped(step.bytes);
+    EXPECT_EQ(decoder.Locks()->caps, step.caps) << Escaped(step.bytes);
+    EXPECT_EQ(decoder.Locks()->num, step.num) << Escaped(step.bytes);
+  }
+  decoder.Take(keys);
+  EXPECT_EQ(Show(keys), Show({C('A'), E(75), E(68), E(72)}));
 }
 
 TEST(KeyDecoderTest, DecodesEveryForm) {

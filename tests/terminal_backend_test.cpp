@@ -209,6 +209,75 @@ TEST_F(TerminalBackendPtyTest, TypedBytesBecomeKeys) {
                                     Key::Extended(scan::kF1)}));
 }
 
+TEST_F(TerminalBackendPtyTest, KeyboardModesOnWhileRunningAndOffBeforeLeaving) {
+  {
+    TerminalBackend backend(TrueColour(), TerminalDevice{pty.slave, pty.slave, 25, 80});
+    pty.Sync();
+    EXPECT_NE(pty.output.find(kKeyboardModes), std::string::npos);
+  }
+  pty.Sync();
+  std::size_t off = pty.output.rfind(kKeyboardModesOff);
+  ASSERT_NE(off, std::string::npos);
+  EXPECT_EQ(pty.output.substr(off), std::string(kKeyboardModesOff) + std::string(kLeaveScreen));
+}
+
+TEST_F(TerminalBackendPtyTest, LinuxConsoleGetsItsOwnResetAndNoXtermModes) {
+  {
+    TerminalDevice console{pty.slave, pty.slave, 25, 80};
+    console.linux_console = true;
+    TerminalBackend backend(TrueColour(), console);
+    pty.Sync();
+    EXPECT_EQ(pty.output.find(kKeyboardModes), std::string::npos);
+  }
+  pty.Sync();
+  EXPECT_EQ(pty.output.find(kKeyboardModesOff), std::string::npos);
+  EXPECT_NE(pty.output.find(std::string(kConsoleReset) + std::string(kLeaveScreen)),
+            std::string::npos);
+}
+
+TEST_F(TerminalBackendPtyTest, LateRepliesAndKeysNeverReachTheShell) {
+  {
+    TerminalBackend backend(TrueColour(), TerminalDevice{pty.slave, pty.slave, 25, 80});
+    pty.Type("\x1b[?29u\x1b[?62;22c");  // the answers to the start's questions
+    std::vector<Key> keys;
+    pty.Type("q");
+    keys = WaitForKeys(backend, 1);
+    ASSERT_EQ(keys, std::vector<Key>{Key::Char('q')});
+    // Typed and answered while the program ends: the end's own question is answered after
+    // a key, and more follows that answer.
+    pty.Type("xy\x1b[1;5D\x1b[?62;22c\x1b[97;65ulate");
+  }
+  char buffer[64];
+  int flags = fcntl(pty.slave, F_GETFL);
+  fcntl(pty.slave, F_SETFL, flags | O_NONBLOCK);
+  ssize_t got = read(pty.slave, buffer, sizeof buffer);
+  fcntl(pty.slave, F_SETFL, flags);
+  EXPECT_LE(got, 0) << std::string(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+  pty.Sync();
+  // The end asked once more, as the terminal had answered at the start.
+  EXPECT_NE(pty.output.find(std::string(kLeaveScreen) + std::string(kAskAttributes)),
+            std::string::npos);
+}
+
+TEST_F(TerminalBackendPtyTest, KittyLockBitsAreTheLockKeys) {
+  TerminalBackend backend(TrueColour(), TerminalDevice{pty.slave, pty.slave, 25, 80});
+  LockKeys before = backend.ReadLockKeys();
+  EXPECT_FALSE(before.caps.has_value());
+  EXPECT_FALSE(before.num.has_value());
+  pty.Type("\x1b[?29u\x1b[97;65u");
+  std::vector<Key> keys = WaitForKeys(backend, 1);
+  EXPECT_EQ(keys, std::vector<Key>{Key::Char('A')});
+  LockKeys locks = backend.ReadLockKeys();
+  EXPECT_EQ(locks.caps, std::optional<bool>(true));
+  EXPECT_EQ(locks.num, std::optional<bool>(false));
+  pty.Type("\x1b[1;129D");
+  keys = WaitForKeys(backend, 1);
+  EXPECT_EQ(keys, std::vector<Key>{Key::Extended(scan::kLeft)});
+  locks = backend.ReadLockKeys();
+  EXPECT_EQ(locks.caps, std::optional<bool>(false));
+  EXPECT_EQ(locks.num, std::optional<bool>(true));
+}
+
 TEST_F(TerminalBackendPtyTest, LoneEscIsDecidedWhileWaiting) {
   TerminalOptions options = TrueColour();
   options.escape_delay_ms = 20;
@@ -395,6 +464,9 @@ TEST(TerminalBackendChildTest, EndSignalsUnwindAndRestore) {
       {"SIGHUP", [](TerminalChild& c) { kill(c.program_, SIGHUP); }, 128 + SIGHUP},
       {"Ctrl+C", [](TerminalChild& c) { c.pty.Type("\x03"); }, 128 + SIGINT},
       {"Ctrl+\\", [](TerminalChild& c) { c.pty.Type("\x1c"); }, 128 + SIGQUIT},
+      // As the kitty protocol sends them, the terminal's driver never sees them.
+      {"kitty Ctrl+C", [](TerminalChild& c) { c.pty.Type("\x1b[99;5u"); }, 128 + SIGINT},
+      {"kitty Ctrl+\\", [](TerminalChild& c) { c.pty.Type("\x1b[92;5u"); }, 128 + SIGQUIT},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

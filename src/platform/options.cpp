@@ -60,6 +60,13 @@ Options ParseOptions(const std::vector<std::string>& args) {
         o.error = "option --printer-timeout needs a number of seconds above 0, not '" + value + "'";
         return o;
       }
+    } else if (name == "--colours") {
+      if (!take_value() ||
+          (value != "24bit" && value != "256" && value != "16" && value != "mono")) {
+        o.error = "option --colours needs 24bit, 256, 16 or mono, not '" + value + "'";
+        return o;
+      }
+      o.colours = value;
     } else if (name == "--sound-file") {
       if (!take_value() || value.empty()) {
         o.error = "option --sound-file needs a file name";
@@ -95,6 +102,8 @@ std::string UsageText() {
          "                            (default labels.prn)\n"
          "  --printer-timeout SECONDS how long the printer may take to accept (default 10)\n"
          "  --mono                    treat the display as monochrome\n"
+         "  --colours MODE            the colours the terminal shows, where it does not say:\n"
+         "                            24bit, 256, 16 or mono\n"
          "  --no-sound                keep the audio device silent\n"
          "  --sound-file FILE.wav     record everything the speaker plays\n"
          "  --help                    show this text\n"

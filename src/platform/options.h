@@ -11,6 +11,7 @@ struct Options {
   std::string printer = "labels.prn";
   double printer_timeout = 10;
   bool mono = false;
+  std::string colours;     // 24bit, 256, 16 or mono instead of what the terminal says; or empty
   bool no_sound = false;   // the audio device stays silent; timing and settings unchanged
   std::string sound_file;  // a WAV recording of everything the speaker plays
   bool help = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 #include <vterm.h>
 
 #include <functional>
@@ -55,6 +56,8 @@ class PtySession {
   // Waits for the program to end; its exit status, or nothing if it is still running.
   std::optional<int> Wait(double seconds = 10);
   pid_t pid() const { return pid_; }
+  // The terminal's mode as the program left it (the master side reads the slave's).
+  bool ReadMode(termios& mode) const { return ::tcgetattr(master_, &mode) == 0; }
   const std::string& Output() const { return output_; }
 
  private:

@@ -88,6 +88,14 @@ Rgb SixBitToRgb(std::uint8_t colour) {
   return {channel(2, 5), channel(1, 4), channel(0, 3)};
 }
 
+std::optional<ColourMode> ColourModeNamed(std::string_view name) {
+  if (name == "24bit") return ColourMode::kTrue;
+  if (name == "256") return ColourMode::k256;
+  if (name == "16") return ColourMode::k16;
+  if (name == "mono") return ColourMode::kMono;
+  return std::nullopt;
+}
+
 ColourMode DetectColourMode(const ColourFacts& facts, std::optional<ColourMode> override_mode) {
   if (override_mode) return *override_mode;
   if (facts.colorterm == "truecolor" || facts.colorterm == "24bit" || facts.rgb) {

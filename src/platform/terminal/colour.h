@@ -28,6 +28,9 @@ struct ColourFacts {
   int colors = -1;        // terminfo colors, -1 if absent
 };
 
+// The mode a --colours value names (24bit, 256, 16, mono).
+std::optional<ColourMode> ColourModeNamed(std::string_view name);
+
 ColourMode DetectColourMode(const ColourFacts& facts,
                             std::optional<ColourMode> override_mode = std::nullopt);
 

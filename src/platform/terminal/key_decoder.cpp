@@ -7,21 +7,13 @@
 
 #include "platform/backend.h"
 #include "platform/terminal/cp437.h"
+#include "platform/terminal/csi_keys.h"
 
 namespace lablox {
 
 namespace {
 
 constexpr char kEsc = '\x1b';
-
-// The PC's scan codes of the letter keys, for Alt+letter.
-constexpr std::uint8_t kLetterScan[26] = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A-M
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N-Z
-};
-
-constexpr std::uint8_t kAltMinus = 130;
-constexpr std::uint8_t kAltEquals = 131;
 
 std::uint8_t Byte(std::string_view s, std::size_t i) {
   return static_cast<std::uint8_t>(s[i]);
@@ -41,8 +33,9 @@ int EscapeDelayMs(const char* escdelay) {
 KeyDecoder::KeyDecoder(int escape_delay_ms)
     : delay_(escape_delay_ms / 1000.0), deadline_(kForever) {}
 
-void KeyDecoder::Feed(std::string_view bytes, double now) {
+void KeyDecoder::Feed(std::string_view bytes, double now, int held_modifiers) {
   if (bytes.empty()) return;
+  held_ = held_modifiers;
   pending_ += bytes;
   Decode(false);
   deadline_ = pending_.empty() ? kForever : now + delay_;
@@ -64,7 +57,16 @@ void KeyDecoder::Decode(bool final) {
   while (!rest.empty()) {
     Step step = Next(rest, final);
     if (step.kind == Kind::kWait) break;
-    if (step.kind == Kind::kKey) keys_.push_back(step.key);
+    if (step.kind == Kind::kKey) keys_.push_back(WithHeldModifiers(step.key, held_));
+    if (step.kitty_reply) kitty_ = true;
+    if (step.attributes_reply) ++attribute_replies_;
+    if (step.locks) {
+      locks_ = *step.locks;
+    } else if (kitty_ && step.kind == Kind::kKey && rest.size() > 1 && rest[0] == kEsc &&
+               rest[1] == '[') {
+      // With the kitty protocol every key says its lock state; none said means both off.
+      locks_ = LockKeys{false, false};
+    }
     rest.remove_prefix(step.length);
   }
   pending_.erase(0, pending_.size() - rest.size());
@@ -113,17 +115,40 @@ KeyDecoder::Step KeyDecoder::UnknownCsi(std::string_view s, bool final) const {
   }
   // Parameter and intermediate bytes up to the final byte; anything else ends the sequence
   // early and is decoded on its own.
-  for (std::size_t i = 2; i < s.size(); ++i) {
-    std::uint8_t c = Byte(s, i);
-    if (c >= 0x40 && c <= 0x7E) return {Kind::kDrop, i + 1};
-    if (c < 0x20 || c > 0x3F) return {Kind::kDrop, i};
+  std::size_t stop = 0;
+  std::size_t length = CsiLength(s, &stop);
+  if (length == std::string_view::npos) return {Kind::kDrop, stop};
+  if (length == 0) return final ? Step{Kind::kDrop, s.size()} : Step{Kind::kWait};
+
+  std::string_view body = s.substr(2, length - 3);
+  CsiSequence csi;
+  if (!body.empty() && body.front() >= '<' && body.front() <= '?') {
+    csi.marker = body.front();
+    body.remove_prefix(1);
   }
-  return final ? Step{Kind::kDrop, s.size()} : Step{Kind::kWait};
+  csi.params = body;
+  csi.final = s[length - 1];
+  if (body.find_first_not_of("0123456789:;") != std::string_view::npos) {
+    return {Kind::kDrop, length};  // intermediate bytes: a reply, never a key
+  }
+  CsiMeaning meaning = ReadCsi(csi);
+  Step step{meaning.key ? Kind::kKey : Kind::kDrop, length, meaning.key.value_or(Key{})};
+  step.locks = meaning.locks;
+  step.kitty_reply = meaning.kitty_reply;
+  step.attributes_reply = meaning.attributes_reply;
+  if (!meaning.canonical.empty()) {
+    auto known = table_.LongestPrefix(meaning.canonical);
+    if (known && known->second == meaning.canonical.size()) {
+      step.kind = Kind::kKey;
+      step.key = known->first;
+    }
+  }
+  return step;
 }
 
 KeyDecoder::Step KeyDecoder::UnknownSs3(std::string_view s, bool final) const {
   // ESC O alone is Alt+O; with a third byte it is an SS3 sequence of three bytes.
-  const Key alt_o = Key::Extended(kLetterScan['O' - 'A']);
+  const Key alt_o = *CharWithModifiers(U'O', modifier::kAlt);
   if (s.size() == 2) return final ? Step{Kind::kKey, 2, alt_o} : Step{Kind::kWait};
   std::uint8_t third = Byte(s, 2);
   if (third >= 0x20 && third <= 0x7E) return {Kind::kDrop, 3};
@@ -149,21 +174,16 @@ KeyDecoder::Step KeyDecoder::EscapePrefix(std::string_view s, bool final) const 
 
 KeyDecoder::Step KeyDecoder::Alt(std::string_view s, bool final) const {
   std::uint8_t c = Byte(s, 1);
-  if (c >= 'a' && c <= 'z') return {Kind::kKey, 2, Key::Extended(kLetterScan[c - 'a'])};
-  if (c >= 'A' && c <= 'Z') return {Kind::kKey, 2, Key::Extended(kLetterScan[c - 'A'])};
-  if (c >= '1' && c <= '9') {
-    return {Kind::kKey, 2, Key::Extended(static_cast<std::uint8_t>(scan::kAlt1 + c - '1'))};
-  }
-  if (c == '0') return {Kind::kKey, 2, Key::Extended(scan::kAlt1 + 9)};
-  if (c == '-') return {Kind::kKey, 2, Key::Extended(kAltMinus)};
-  if (c == '=') return {Kind::kKey, 2, Key::Extended(kAltEquals)};
   if (c >= 0x80) {
     // Alt with a non-ASCII character: nothing on the PC; the whole character goes.
     Step inner = Utf8(s.substr(1), final);
     if (inner.kind == Kind::kWait) return inner;
     return {Kind::kDrop, inner.length + 1};
   }
-  // Alt with anything else has no DOS key.
+  // The Linux console sends Shift+Tab as Meta+Tab.
+  if (c == kTabChar) return {Kind::kKey, 2, Key::Extended(scan::kShiftTab)};
+  // Alt with anything that has no DOS key goes.
+  if (auto key = CharWithModifiers(c, modifier::kAlt)) return {Kind::kKey, 2, *key};
   return {Kind::kDrop, 2};
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/key.h"
 #include "platform/terminal/key_table.h"
 
@@ -25,8 +27,10 @@ class KeyDecoder {
 
   void MergeTerminfo(const std::vector<TerminfoKey>& terminfo) { table_.Merge(terminfo); }
 
-  // Takes in bytes that arrived at time now (seconds).
-  void Feed(std::string_view bytes, double now);
+  // Takes in bytes that arrived at time now (seconds). held_modifiers are the modifier keys
+  // held as they came, where the terminal tells them apart from the bytes (the Linux
+  // console's shift state), as bits of modifier::.
+  void Feed(std::string_view bytes, double now, int held_modifiers = 0);
 
   // When the bytes held back must be decided: kForever when nothing is held back.
   double Deadline() const { return deadline_; }
@@ -39,12 +43,22 @@ class KeyDecoder {
 
   bool HasKeys() const { return !keys_.empty(); }
 
+  // The lock state the last key event carried (kitty keyboard protocol), if any did.
+  std::optional<LockKeys> Locks() const { return locks_; }
+  // Whether the terminal answered the kitty protocol query.
+  bool KittyAnswered() const { return kitty_; }
+  // How many device attributes replies came.
+  int AttributeReplies() const { return attribute_replies_; }
+
  private:
   enum class Kind { kKey, kDrop, kWait };
   struct Step {
     Kind kind;
     std::size_t length = 0;
     Key key{};
+    std::optional<LockKeys> locks{};
+    bool kitty_reply = false;
+    bool attributes_reply = false;
   };
 
   // What the bytes at the start of s are; final when no more bytes will be waited for.
@@ -62,6 +76,10 @@ class KeyDecoder {
   std::string pending_;
   std::vector<Key> keys_;
   double deadline_;
+  int held_ = 0;
+  bool kitty_ = false;
+  int attribute_replies_ = 0;
+  std::optional<LockKeys> locks_;
 };
 
 }  // namespace lablox

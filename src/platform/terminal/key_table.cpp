@@ -91,8 +91,11 @@ Sequences BuildSequences() {
       {'F', kEnd}, {'P', Function(1)}, {'Q', Function(2)}, {'R', Function(3)}, {'S', Function(4)},
   };
   for (auto [letter, key] : lettered) {
-    if (letter < 'P') add(csi + letter, key, 0);
-    add(ss3 + letter, key, 0);
+    // CSI R alone is a cursor position report, never F3.
+    if (letter != 'R') add(csi + letter, key, 0);
+    // We keep the cursor keys in normal mode, where SS3 C and SS3 D come only from PuTTY,
+    // which sends them for Ctrl+Right and Ctrl+Left.
+    add(ss3 + letter, key, letter == 'C' || letter == 'D' ? kCtrl : 0);
     for (int m = 2; m <= 16; ++m) {
       add(csi + "1;" + std::to_string(m) + letter, key, m - 1);
       add(ss3 + std::to_string(m) + letter, key, m - 1);
@@ -165,12 +168,18 @@ std::size_t KeyTable::Longest(const Sequences& sequences) {
 }
 
 void KeyTable::Merge(const std::vector<TerminfoKey>& terminfo) {
-  for (const auto& [name, sequence] : terminfo) {
+  for (const TerminfoKey& entry : terminfo) {
+    // Named, not bound: clang 14 cannot capture structured bindings.
+    const std::string& name = entry.first;
+    const std::string& sequence = entry.second;
     // Shorter strings would shadow ESC + letter (Alt) or the introducers themselves.
     if (sequence.size() < 3 || sequence.front() != kEsc.front()) continue;
     auto named = std::find_if(std::begin(kTerminfoKeys), std::end(kTerminfoKeys),
                               [&](const Named& n) { return n.name == name; });
     if (named == std::end(kTerminfoKeys)) continue;
+    // terminfo gives the cursor keys of application mode; we keep the terminal in normal
+    // mode, so those strings mean other keys (PuTTY's Ctrl+arrows).
+    if (sequence.size() == 3 && sequence[1] == 'O' && named->name.starts_with("kcu")) continue;
     merged_[sequence] = named->key;
     merged_longest_ = std::max(merged_longest_, sequence.size());
   }

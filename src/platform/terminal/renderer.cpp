@@ -15,6 +15,18 @@ constexpr std::string_view kResetAndClear = "\x1b[0m\x1b[2J";
 constexpr int kBlinkingBlock = 1;
 constexpr int kBlinkingUnderline = 3;
 
+// The Linux console's own cursor sizes (CSI ? n c).
+constexpr int kConsoleUnderline = 2;
+constexpr int kConsoleBlock = 6;
+
+// DOS numbers its colours blue first, ANSI red first.
+constexpr int kDosToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The console register that shows DOS colour d (0-15): bright ones are bold on the console.
+int ConsoleRegister(int d) {
+  return kDosToAnsi[d & 7] + (d & 8);
+}
+
 // A cursor that starts in the lower half of the character cell reads as an underline. Shapes
 // past scan line 7 belong to the 14-line cell of the monochrome adapter.
 int CursorStyle(CursorShape shape) {
@@ -45,6 +57,7 @@ std::vector<std::string_view> Wrap(std::string_view text, int cols) {
 void Renderer::Invalidate() {
   repaint_ = true;
   pen_.reset();
+  registers_ = {};
   cursor_row_ = cursor_col_ = 0;
   cursor_visible_.reset();
   cursor_style_.reset();
@@ -61,10 +74,13 @@ std::string Renderer::Frame(const Screen& screen, int rows, int cols) {
     return out;
   }
   if (notice_ || repaint_ || resized) Clear(out);
+  if (console_ && mode_ != ColourMode::kMono) ConsolePalette(out, screen);
+  blinking_ = false;
 
   for (int row = 1; row <= kRows; ++row) {
     for (int col = 1; col <= kCols; ++col) {
       Shown wanted = Wanted(screen, row, col);
+      blinking_ = blinking_ || (screen.At(row, col).attr & 0x80) != 0;
       Shown& shown = shown_[(row - 1) * kCols + (col - 1)];
       if (wanted == shown) continue;
       MoveTo(out, row, col);
@@ -93,6 +109,15 @@ Renderer::Shown Renderer::Wanted(const Screen& screen, int row, int col) const {
   wanted.bg = SixBitToRgb(palette[(cell.attr >> 4) & 7]);
   wanted.blink = (cell.attr & 0x80) != 0;
   wanted.known = true;
+  if (console_ && mode_ != ColourMode::kMono) {
+    // Colours by register; the registers hold the palette.
+    wanted.fg = wanted.bg = Rgb{};
+    wanted.fg_index = static_cast<std::uint8_t>(cell.attr & 15);
+    wanted.bg_index = static_cast<std::uint8_t>((cell.attr >> 4) & 7);
+    if (wanted.blink && !blink_shown_) wanted.ch = U' ';
+    wanted.blink = false;
+    return wanted;
+  }
   // Without colours, text in its own background colour would show; keep it hidden.
   if (mode_ == ColourMode::kMono && wanted.fg == wanted.bg) wanted.ch = U' ';
   return wanted;
@@ -132,8 +157,44 @@ void Renderer::MoveTo(std::string& out, int row, int col) {
   cursor_col_ = col;
 }
 
+void Renderer::ConsolePalette(std::string& out, const Screen& screen) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const Palette& palette = screen.GetPalette();
+  for (int d = 0; d < 16; ++d) {
+    Rgb colour = SixBitToRgb(palette[d]);
+    int reg = ConsoleRegister(d);
+    if (registers_[reg] == colour) continue;
+    registers_[reg] = colour;
+    out += "\x1b]P";
+    out += kHex[reg];
+    for (std::uint8_t part : {colour.r, colour.g, colour.b}) {
+      out += kHex[part >> 4];
+      out += kHex[part & 15];
+    }
+  }
+}
+
+void Renderer::ConsolePen(std::string& params, const Pen& next) {
+  auto add = [&params](int n) {
+    if (!params.empty()) params.push_back(';');
+    params += std::to_string(n);
+  };
+  bool bright = next.fg_index & 8;
+  if (!pen_ || bright != ((pen_->fg_index & 8) != 0)) add(bright ? 1 : 22);
+  if (!pen_ || (next.fg_index & 7) != (pen_->fg_index & 7)) add(30 + kDosToAnsi[next.fg_index & 7]);
+  if (!pen_ || next.bg_index != pen_->bg_index) add(40 + kDosToAnsi[next.bg_index & 7]);
+}
+
 void Renderer::SetPen(std::string& out, const Shown& cell) {
-  Pen next{cell.fg, cell.bg, MonoLookOf(cell.fg, cell.bg), cell.blink};
+  Pen next{cell.fg,       cell.bg,       MonoLookOf(cell.fg, cell.bg),
+           cell.fg_index, cell.bg_index, cell.blink};
+  if (console_ && mode_ != ColourMode::kMono) {
+    std::string params = pen_ ? "" : "0";
+    ConsolePen(params, next);
+    pen_ = next;
+    if (!params.empty()) out += "\x1b[" + params + 'm';
+    return;
+  }
   std::string params;
   auto flag = [&params](bool on, std::string_view set, std::string_view reset) {
     if (!params.empty()) params.push_back(';');
@@ -172,7 +233,12 @@ void Renderer::Cursor(std::string& out, const Screen& screen) {
   }
   MoveTo(out, screen.CursorRow(), screen.CursorCol());
   int style = CursorStyle(screen.GetCursorShape());
-  if (cursor_style_ != style) out += "\x1b[" + std::to_string(style) + " q";
+  if (console_) {
+    int size = style == kBlinkingUnderline ? kConsoleUnderline : kConsoleBlock;
+    if (cursor_style_ != style) out += "\x1b[?" + std::to_string(size) + 'c';
+  } else if (cursor_style_ != style) {
+    out += "\x1b[" + std::to_string(style) + " q";
+  }
   cursor_style_ = style;
   if (cursor_visible_ != true) out += "\x1b[?25h";
   cursor_visible_ = true;

@@ -15,7 +15,11 @@ namespace lablox {
 // they are needed. Pure: it returns bytes and leaves the writing to the caller.
 class Renderer {
  public:
-  explicit Renderer(ColourMode mode) : mode_(mode) {}
+  // On the Linux console (linux_console) the palette goes into the console's own registers,
+  // blink is shown by hiding the blinking text in one half of each blink period (SGR 5
+  // gives a bright background there) and the cursor takes the console's shapes.
+  explicit Renderer(ColourMode mode, bool linux_console = false)
+      : mode_(mode), console_(linux_console) {}
 
   // The bytes that bring a terminal of rows x cols from what it shows to the screen.
   std::string Frame(const Screen& screen, int rows, int cols);
@@ -26,6 +30,12 @@ class Renderer {
 
   ColourMode mode() const { return mode_; }
 
+  // Console only: whether blinking text shows in the next frame, and whether any cell of
+  // the last frame blinks (so the frames must go on while nothing else changes).
+  void SetBlinkShown(bool shown) { blink_shown_ = shown; }
+  bool Blinking() const { return console_ && mode_ != ColourMode::kMono && blinking_; }
+  bool linux_console() const { return console_; }
+
   static constexpr std::string_view kNotice = "Please enlarge this window to at least 80 x 25";
 
  private:
@@ -34,6 +44,8 @@ class Renderer {
     char32_t ch = 0;
     Rgb fg;
     Rgb bg;
+    std::uint8_t fg_index = 0;  // the console's colour registers
+    std::uint8_t bg_index = 0;
     bool blink = false;
     bool known = false;
     bool operator==(const Shown&) const = default;
@@ -44,6 +56,8 @@ class Renderer {
     Rgb fg;
     Rgb bg;
     MonoLook mono;
+    std::uint8_t fg_index = 0;
+    std::uint8_t bg_index = 0;
     bool blink = false;
   };
 
@@ -53,8 +67,14 @@ class Renderer {
   void MoveTo(std::string& out, int row, int col);
   void SetPen(std::string& out, const Shown& cell);
   void Cursor(std::string& out, const Screen& screen);
+  void ConsolePalette(std::string& out, const Screen& screen);
+  void ConsolePen(std::string& params, const Pen& next);
 
   ColourMode mode_;
+  bool console_;
+  bool blink_shown_ = true;
+  bool blinking_ = false;
+  std::array<std::optional<Rgb>, 16> registers_{};  // what the console's registers hold
   std::array<Shown, kRows * kCols> shown_{};
   bool repaint_ = true;
   bool notice_ = false;

@@ -27,6 +27,7 @@ int g_wake_read = -1;
 int g_wake_write = -1;
 int g_tty = -1;
 termios g_saved{};
+std::string_view g_leave = kLeaveScreen;
 bool g_installed = false;
 
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -39,8 +40,8 @@ struct sigaction g_previous[std::size(kAllSignals)];
 // Async-signal-safe: write(2) and tcsetattr(3) only.
 void RestoreTerminal() {
   if (g_tty < 0) return;
-  std::size_t left = kLeaveScreen.size();
-  const char* at = kLeaveScreen.data();
+  std::size_t left = g_leave.size();
+  const char* at = g_leave.data();
   while (left > 0) {
     ssize_t written = write(g_tty, at, left);
     if (written <= 0) break;
@@ -88,7 +89,7 @@ void Install(int signo, void (*handler)(int), int flags) {
 
 }  // namespace
 
-SignalWatch::SignalWatch(int tty_fd, const termios& saved) {
+SignalWatch::SignalWatch(int tty_fd, const termios& saved, std::string_view leave) {
   if (g_installed) throw std::logic_error("only one terminal can watch the signals");
   int fds[2];
   if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) throw std::runtime_error("cannot create a pipe");
@@ -96,6 +97,7 @@ SignalWatch::SignalWatch(int tty_fd, const termios& saved) {
   g_wake_write = fds[1];
   g_tty = tty_fd;
   g_saved = saved;
+  g_leave = leave;
   g_end = 0;
   g_stop = 0;
   g_resume = 0;

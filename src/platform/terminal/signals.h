@@ -2,6 +2,10 @@
 
 #include <termios.h>
 
+#include <string_view>
+
+#include "platform/terminal/tty_mode.h"
+
 namespace lablox {
 
 // The signals a full-screen terminal program must answer, caught while an instance lives
@@ -14,8 +18,9 @@ namespace lablox {
 // wakes whoever sleeps in poll(2) on WakeFd().
 class SignalWatch {
  public:
-  // tty_fd and saved are what the handlers use to put the terminal back.
-  SignalWatch(int tty_fd, const termios& saved);
+  // tty_fd, saved and the bytes leave are what the handlers use to put the terminal back
+  // (leave must outlive the watch).
+  SignalWatch(int tty_fd, const termios& saved, std::string_view leave = kLeaveScreen);
   ~SignalWatch();
   SignalWatch(const SignalWatch&) = delete;
   SignalWatch& operator=(const SignalWatch&) = delete;

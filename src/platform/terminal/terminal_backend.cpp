@@ -24,6 +24,11 @@ namespace lablox {
 namespace {
 
 constexpr double kFrameInterval = 1.0 / 60;
+// How long to wait at the end for the reply that comes after every other.
+constexpr double kDrainTimeout = 0.3;
+constexpr double kDrainGrace = 0.01;
+// Half of the text blink period of the VGA: 16 of its 70 frames a second.
+constexpr double kBlinkHalf = 16.0 / 70;
 
 UniqueFd OpenTerminal() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -64,7 +69,8 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options)
   decoder_.MergeTerminfo(caps.keys);
   ColourMode mode = options.force_mono ? ColourMode::kMono : DetectColourMode(caps.colour);
   if (options.colour_override) mode = *options.colour_override;
-  renderer_ = Renderer(mode);
+  console_ = IsLinuxConsole(in_fd_);
+  renderer_ = Renderer(mode, console_);
   monochrome_ = options.force_mono || mode == ColourMode::kMono;
   if (auto size = ReadWindowSize(in_fd_)) {
     rows_ = size->rows;
@@ -78,7 +84,8 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options)
   saved_mode_ = mode_before;
   // Our own open file description: making it non-blocking leaves the shell's alone.
   fcntl(in_fd_, F_SETFL, fcntl(in_fd_, F_GETFL) | O_NONBLOCK);
-  signals_ = std::make_unique<SignalWatch>(in_fd_, mode_before);
+  leave_ = LeaveBytes();
+  signals_ = std::make_unique<SignalWatch>(in_fd_, mode_before, leave_);
   Enter();
 }
 
@@ -103,6 +110,9 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options, const TerminalD
   }
   termios mode_before{};
   if (tcgetattr(in_fd_, &mode_before) == 0) saved_mode_ = mode_before;
+  console_ = device.linux_console;
+  renderer_ = Renderer(renderer_.mode(), console_);
+  leave_ = LeaveBytes();
   Enter();
 }
 
@@ -124,15 +134,48 @@ void TerminalBackend::Enter() {
     tcsetattr(in_fd_, TCSANOW, &raw);
   }
   Write(kEnterScreen);
+  if (!console_) Write(kKeyboardModes);
   renderer_.Invalidate();
   entered_ = true;
+}
+
+std::string TerminalBackend::LeaveBytes() const {
+  std::string bytes(console_ ? kConsoleReset : kKeyboardModesOff);
+  bytes += kLeaveScreen;
+  return bytes;
+}
+
+void TerminalBackend::DrainReplies() {
+  // A terminal that answered our questions at the start answers this one too; its reply
+  // comes after every key and late reply sent before it, which all go. One that never
+  // answered gets a short while for stray bytes.
+  const bool answers = decoder_.AttributeReplies() > 0;
+  const int replies = decoder_.AttributeReplies();
+  if (answers) Write(kAskAttributes);
+  const double give_up = Now() + (answers ? kDrainTimeout : kDrainGrace);
+  for (;;) {
+    std::string late;
+    ReadAvailable(in_fd_, late);
+    decoder_.Feed(late, Now());
+    std::vector<Key> dropped;
+    decoder_.Take(dropped);
+    if (answers && decoder_.AttributeReplies() > replies) break;
+    double now = Now();
+    if (now >= give_up) break;
+    pollfd in{in_fd_, POLLIN, 0};
+    timespec timeout = ToTimespec(give_up - now);
+    if (ppoll(&in, 1, &timeout, nullptr) <= 0 && errno != EINTR) break;
+    if (in.revents & (POLLERR | POLLHUP | POLLNVAL)) break;
+  }
 }
 
 void TerminalBackend::Leave() {
   if (!entered_) return;
   entered_ = false;
-  Write(kLeaveScreen);
-  if (saved_mode_) tcsetattr(in_fd_, TCSADRAIN, &*saved_mode_);
+  Write(leave_);
+  DrainReplies();
+  // Whatever is still on its way in goes too, so none of it reaches the shell.
+  if (saved_mode_) tcsetattr(in_fd_, TCSAFLUSH, &*saved_mode_);
 }
 
 void TerminalBackend::Write(std::string_view bytes) {
@@ -170,7 +213,9 @@ void TerminalBackend::HandleSignals() {
 void TerminalBackend::ReadInput() {
   std::string bytes;
   bool open = ReadAvailable(in_fd_, bytes);
-  decoder_.Feed(bytes, Now());
+  // The console sends the plain forms of Tab and the cursor keys; its shift state tells
+  // which modifier was held with them.
+  decoder_.Feed(bytes, Now(), console_ && !bytes.empty() ? ConsoleShiftState(in_fd_) : 0);
   if (!open) HungUp();
 }
 
@@ -178,7 +223,30 @@ void TerminalBackend::Poll(std::vector<Key>& keys) {
   if (SignalsPending()) HandleSignals();
   ReadInput();
   decoder_.Expire(Now());
+  std::size_t from = keys.size();
   decoder_.Take(keys);
+  RaiseSignalKeys(keys, from);
+}
+
+void TerminalBackend::RaiseSignalKeys(std::vector<Key>& keys, std::size_t from) {
+  // The terminal turns Ctrl+C, Ctrl+\ and Ctrl+Z into signals only while they come as
+  // bytes; as kitty escape codes they come to us, and we raise the signals ourselves.
+  if (!signals_ || !saved_mode_) return;
+  const cc_t* cc = saved_mode_->c_cc;
+  const std::pair<cc_t, int> signal_keys[] = {
+      {cc[VINTR], SIGINT}, {cc[VQUIT], SIGQUIT}, {cc[VSUSP], SIGTSTP}};
+  for (std::size_t i = from; i < keys.size();) {
+    auto it = std::find_if(std::begin(signal_keys), std::end(signal_keys), [&](const auto& sk) {
+      return sk.first != 0 && keys[i] == Key::Char(sk.first);
+    });
+    if (it == std::end(signal_keys)) {
+      ++i;
+      continue;
+    }
+    keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(i));
+    raise(it->second);
+    HandleSignals();
+  }
 }
 
 void TerminalBackend::WaitUntil(double deadline) {
@@ -191,6 +259,14 @@ void TerminalBackend::WaitUntil(double deadline) {
       decoder_.Expire(now);
       return;
     }
+    // Blinking text on the console is ours to show: the next change of its half comes
+    // with its frame.
+    const double blink = NextBlinkChange();
+    if (blink <= now) {
+      Repaint();
+      continue;
+    }
+    wake = std::min(wake, blink);
     pollfd fds[2] = {{in_fd_, POLLIN, 0}, {signals_ ? signals_->WakeFd() : -1, POLLIN, 0}};
     timespec timeout{};
     if (wake != kForever) timeout = ToTimespec(wake - now);
@@ -212,18 +288,27 @@ void TerminalBackend::WaitUntil(double deadline) {
 }
 
 LockKeys TerminalBackend::ReadLockKeys() {
-  if (!console_leds_) return {};
+  // The kitty protocol tells the lock state with every key.
+  if (!console_leds_) return decoder_.Locks().value_or(LockKeys{});
   char leds = 0;
   if (ioctl(in_fd_, KDGETLED, &leds) != 0) {
     // Not a virtual console (a pseudo-terminal, say): it never will be.
     console_leds_ = false;
-    return {};
+    return decoder_.Locks().value_or(LockKeys{});
   }
   return {(leds & LED_CAP) != 0, (leds & LED_NUM) != 0};
 }
 
+double TerminalBackend::NextBlinkChange() const {
+  if (!renderer_.Blinking() || last_screen_ == nullptr) return kForever;
+  return (blink_half_ + 1) * kBlinkHalf;
+}
+
 void TerminalBackend::Present(const Screen& screen) {
   last_screen_ = &screen;
+  // Blinking text shows in the even halves of the blink period.
+  blink_half_ = std::floor(Now() / kBlinkHalf);
+  renderer_.SetBlinkShown(std::fmod(blink_half_, 2) == 0);
   std::string frame = renderer_.Frame(screen, rows_, cols_);
   if (frame.empty()) return;
   // No more than 60 frames a second: a frame that comes sooner waits for its turn.

@@ -30,6 +30,7 @@ struct TerminalDevice {
   int out_fd = -1;
   int rows = kRows;
   int cols = kCols;
+  bool linux_console = false;
 };
 
 // The machine's backend on the user's terminal: keys from it, frames to it, the monotonic
@@ -52,7 +53,8 @@ class TerminalBackend final : public Backend {
   void WaitUntil(double deadline) override;
   void Present(const Screen& screen) override;
   bool StartsMonochrome() const override { return monochrome_; }
-  // The keyboard LEDs of the Linux console; unknown on any other terminal.
+  // The keyboard LEDs of the Linux console, or the lock bits of the kitty protocol's key
+  // events; unknown on any other terminal.
   LockKeys ReadLockKeys() override;
 
   // The terminal's size changed (the /dev/tty backend notices SIGWINCH by itself).
@@ -63,9 +65,13 @@ class TerminalBackend final : public Backend {
  private:
   void Enter();
   void Leave();
+  std::string LeaveBytes() const;
+  void DrainReplies();
+  double NextBlinkChange() const;
   bool SignalsPending() const;
   void HandleSignals();
   void ReadInput();
+  void RaiseSignalKeys(std::vector<Key>& keys, std::size_t from);
   void Repaint();
   void Write(std::string_view bytes);
 
@@ -82,7 +88,10 @@ class TerminalBackend final : public Backend {
   std::unique_ptr<SignalWatch> signals_;
   const Screen* last_screen_ = nullptr;  // repainted after a resize or resume
   double last_frame_ = -1;
+  double blink_half_ = 0;  // which half of the blink period the last frame showed
   bool entered_ = false;
+  bool console_ = false;      // the Linux console: its own palette, blink and cursor
+  std::string leave_;         // what puts the terminal back
   bool console_leds_ = true;  // until the terminal says it has none
 };
 

@@ -1,10 +1,15 @@
 #include "platform/terminal/tty_io.h"
 
+#include <linux/kd.h>
+#include <linux/keyboard.h>
+#include <linux/tiocl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "platform/terminal/csi_keys.h"
 
 namespace lablox {
 
@@ -60,6 +65,21 @@ std::optional<WindowSize> ReadWindowSize(int fd) {
     return std::nullopt;
   }
   return WindowSize{size.ws_row, size.ws_col};
+}
+
+bool IsLinuxConsole(int fd) {
+  char type = 0;
+  return ioctl(fd, KDGKBTYPE, &type) == 0;
+}
+
+int ConsoleShiftState(int fd) {
+  char state = TIOCL_GETSHIFTSTATE;
+  if (ioctl(fd, TIOCLINUX, &state) != 0) return 0;
+  int held = 0;
+  if (state & (1 << KG_SHIFT)) held |= modifier::kShift;
+  if (state & (1 << KG_CTRL)) held |= modifier::kCtrl;
+  if (state & (1 << KG_ALT)) held |= modifier::kAlt;
+  return held;
 }
 
 }  // namespace lablox

@@ -39,6 +39,12 @@ struct WindowSize {
   int rows;
   int cols;
 };
+// Whether fd is a Linux virtual console.
+bool IsLinuxConsole(int fd);
+
+// The modifier keys held on the Linux console now, as modifier:: bits (0 elsewhere).
+int ConsoleShiftState(int fd);
+
 // The terminal's size, if it knows one.
 std::optional<WindowSize> ReadWindowSize(int fd);
 

@@ -1,0 +1,120 @@
+// The built program ended by a signal in a pseudo-terminal, on a screen and in the middle
+// of a print job: the terminal comes back exactly as it was, and the printer holds what
+// was sent.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "support/pty_session.h"
+#include "support/temp_folder.h"
+
+namespace lablox::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The mode a new pseudo-terminal starts with, as the program's would before it ran.
+termios FreshMode() {
+  int master = -1;
+  int slave = -1;
+  termios mode{};
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
+    tcgetattr(slave, &mode);
+    close(master);
+    close(slave);
+  }
+  return mode;
+}
+
+void ExpectSameMode(const termios& a, const termios& b) {
+  EXPECT_EQ(a.c_iflag, b.c_iflag);
+  EXPECT_EQ(a.c_oflag, b.c_oflag);
+  EXPECT_EQ(a.c_cflag, b.c_cflag);
+  EXPECT_EQ(a.c_lflag, b.c_lflag);
+  EXPECT_EQ(std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc), 0);
+}
+
+// What the terminal was last told: the alternate screen left, the cursor shown, the
+// keyboard modes off.
+void ExpectTerminalGivenBack(const std::string& out) {
+  std::size_t entered = out.rfind("\x1b[?1049h");
+  ASSERT_NE(entered, std::string::npos);
+  EXPECT_NE(out.find("\x1b[?1049l", entered), std::string::npos);
+  EXPECT_NE(out.find("\x1b[?25h", out.rfind("\x1b[?25l")), std::string::npos);
+  EXPECT_NE(out.find("\x1b[<u", out.rfind("\x1b[>29u")), std::string::npos);
+}
+
+struct SignalCase {
+  int signo;
+  const char* name;
+};
+constexpr SignalCase kSignals[] = {{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGINT, "SIGINT"}};
+
+TEST(EndToEndSignals, OnTheAddresseeFormTheTerminalComesBackExactly) {
+  const termios fresh = FreshMode();
+  for (const SignalCase& c : kSignals) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder{"e2e_signal"};
+    fs::copy_file(fs::path(LABLOX_DEMO_DIR) / "RETADDRS.TXT", folder.path() / "RETADDRS.TXT");
+    PtySession s({.program = LABLOX_BINARY,
+                  .args = {"--printer", "out.prn", "--no-sound"},
+                  .folder = folder.path().string()});
+    ASSERT_TRUE(s.WaitForText(9, 25, "║   4.0 x 2.0   single label  ║"));
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitForText(15, 27, "Notation :"));
+    s.Send("Half a na");
+    ASSERT_TRUE(s.WaitForText(8, 31, "Half a na"));
+    ::kill(s.pid(), c.signo);
+    EXPECT_EQ(s.Wait(), 128 + c.signo);
+    termios after{};
+    ASSERT_TRUE(s.ReadMode(after));
+    ExpectSameMode(after, fresh);
+    ExpectTerminalGivenBack(s.Output());
+  }
+}
+
+TEST(EndToEndSignals, InAPrintJobThePrinterHoldsEveryStepSent) {
+  const termios fresh = FreshMode();
+  for (const SignalCase& c : kSignals) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder{"e2e_signal_print"};
+    fs::copy_file(fs::path(LABLOX_DEMO_DIR) / "RETADDRS.TXT", folder.path() / "RETADDRS.TXT");
+    PtySession s({.program = LABLOX_BINARY,
+                  .args = {"--printer", "out.prn", "--no-sound"},
+                  .folder = folder.path().string()});
+    ASSERT_TRUE(s.WaitForText(9, 25, "║   4.0 x 2.0   single label  ║"));
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitForText(15, 27, "Notation :"));
+    s.Send("Ada\r\r\r1 Way\rTown\roh450001234Note\r");
+    ASSERT_TRUE(s.WaitForText(10, 17, "How many labels do you want to print? (1-99)"));
+    // The prompt empties the type-ahead once it shows: type until the field takes the digit.
+    for (int tries = 0; tries < 5; ++tries) {
+      s.Send("5");
+      if (s.WaitForText(10, 62, " 5", 1.0)) break;  // right-aligned in its two places
+    }
+    s.Send("\r");
+    // The job's set-up has gone to the printer; the alignment prompt waits.
+    ASSERT_TRUE(s.WaitForText(17, 25, "    Hit ANY KEY to continue   "));
+    const std::string before = folder.Read("out.prn");
+    ::kill(s.pid(), c.signo);
+    EXPECT_EQ(s.Wait(), 128 + c.signo);
+    // Every step sent is there whole, and nothing came after the signal.
+    EXPECT_EQ(folder.Read("out.prn"), before);
+    EXPECT_EQ(before.substr(0, 4), "\x1bO\x1b@");
+    EXPECT_EQ(before.substr(before.size() - 2),
+              "\x1b"
+              "8");
+    termios after{};
+    ASSERT_TRUE(s.ReadMode(after));
+    ExpectSameMode(after, fresh);
+    ExpectTerminalGivenBack(s.Output());
+  }
+}
+
+}  // namespace
+}  // namespace lablox::test
