@@ -102,11 +102,12 @@ void RunSession(const Family& f, bool kitty_text) {
     EXPECT_NE(printed.find(line), std::string::npos) << line;
   }
 
-  // Esc to the menu, Esc again to leave (through the closing credits where they wait).
+  // Esc to the menu, Esc again to leave through the closing credits, which wait for a key.
   s.Send(f.esc);
   ASSERT_TRUE(s.WaitForText(9, 25, kMenuItem1));
   s.Send(f.esc);
-  if (s.WaitForText(23, 27, " PRESS any key to go to DOS ", 3)) type(" ");
+  ASSERT_TRUE(s.WaitForText(23, 27, " PRESS any key to go to DOS ", 30));
+  type(" ");
   EXPECT_EQ(s.Wait(), 0);
 }
 
