@@ -1,0 +1,58 @@
+// A real print run of the built program through the emulated printer's PDF target.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "support/pty_session.h"
+#include "support/temp_folder.h"
+
+namespace lablox::test {
+namespace {
+
+std::string Shell(const std::string& command) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+  std::string out;
+  char buf[512];
+  while (pipe && std::fgets(buf, sizeof buf, pipe.get())) out += buf;
+  return out;
+}
+
+TEST(PrintoutPrintRun, TwoSmallLabelsBecomeTwoPagesOfTheirSize) {
+  TempFolder folder("pdf-run");
+  folder.Write("RETADDRS.TXT", "LABLOX Demo Office\r\n17 Sample Street\r\n");
+  PtySession s({.program = LABLOX_BINARY,
+                .args = {"--printer", "pdf:out.pdf"},
+                .folder = folder.path().string()});
+  ASSERT_TRUE(s.WaitForText(23, 31, "Press F10 to Quit"));
+  s.Send("\x1b[B\r");  // the 4.0 x 1.5 label
+  ASSERT_TRUE(s.WaitForText(13, 23, "State  :"));
+  s.Send("Ada Lovelace\r\r\r1 Way\rTown\r");
+  s.Send("oh450001234");
+  ASSERT_TRUE(s.WaitForText(10, 17, "How many labels do you want to print? (1-99)"));
+  // The prompt drops keys typed before it is ready: type until the field shows the 2.
+  ASSERT_TRUE(s.WaitFor([](PtySession& t) {
+    if (t.Row(10).find(" 2") != std::string::npos) return true;
+    t.Send("2");
+    t.Drain(0.2);
+    return t.Row(10).find(" 2") != std::string::npos;
+  }));
+  s.Send("\r");
+  ASSERT_TRUE(s.WaitForText(17, 25, "    Hit ANY KEY to continue   "));
+  s.Send(" ");
+  ASSERT_TRUE(s.WaitForText(15, 13, "Would you like to print more Labels for this ADDRESS?"));
+  s.Send("\x1b");
+  ASSERT_TRUE(s.WaitForText(23, 31, "Press F10 to Quit"));
+  s.Send("\x1b");
+  ASSERT_TRUE(s.WaitForText(23, 27, " PRESS any key to go to DOS ", 30));
+  s.Send(" ");
+  ASSERT_EQ(s.Wait(30), 0);
+
+  const std::string info = Shell("pdfinfo '" + (folder / "out.pdf").string() + "' 2>&1");
+  EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page size:       288 x 108 pts"), std::string::npos) << info;
+}
+
+}  // namespace
+}  // namespace lablox::test
