@@ -138,3 +138,42 @@ TEST_F(EndToEndTest, BadOptionsAndNoTerminalAreClearErrorsWithStatusTwo) {
 
 }  // namespace
 }  // namespace lablox::test
+
+namespace lablox::test {
+namespace {
+
+// The user resizes the window in the middle of a wipe, larger and back: after the next
+// frame the screen is exact.
+TEST(EndToEndResize, InTheMiddleOfAWipe) {
+  TempFolder folder("resize");
+  PtySession s({.program = LABLOX_BINARY, .args = {}, .folder = folder.path().string()});
+  ASSERT_TRUE(s.WaitForText(23, 31, "Press F10 to Quit"));
+  s.Send("\x1b[A\r");  // item 4: the program information wipes in
+  s.Drain(0.1);
+  s.Resize(30, 100);
+  s.Drain(0.05);
+  s.Resize(25, 80);
+  // The information screen, whole, after the wipe: its text and the panel around it.
+  ASSERT_TRUE(s.WaitForText(23, 31, "   Press a key   ")) << s.Row(23);
+  s.Drain(0.3);
+  EXPECT_TRUE(Is(s.Look(3, 11).bg, 0xAAAAAA));
+  EXPECT_TRUE(Is(s.Look(10, 9).bg, 0x000000));
+  EXPECT_TRUE(Is(s.Look(1, 1).bg, 0xAA5500));
+  const std::string before = [&] {
+    std::string all;
+    for (int r = 1; r <= 25; ++r) all += s.Row(r);
+    return all;
+  }();
+  // The same screen drawn afresh in a terminal that never saw the resizes.
+  PtySession fresh({.program = LABLOX_BINARY, .args = {}, .folder = folder.path().string()});
+  ASSERT_TRUE(fresh.WaitForText(23, 31, "Press F10 to Quit"));
+  fresh.Send("\x1b[A\r");
+  ASSERT_TRUE(fresh.WaitForText(23, 31, "   Press a key   "));
+  fresh.Drain(0.3);
+  std::string after;
+  for (int r = 1; r <= 25; ++r) after += fresh.Row(r);
+  EXPECT_EQ(before, after);
+}
+
+}  // namespace
+}  // namespace lablox::test

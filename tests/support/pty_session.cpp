@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +17,7 @@ namespace lablox::test {
 namespace {
 
 double Seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void AppendUtf8(std::string& out, std::uint32_t cp) {
@@ -88,6 +88,14 @@ PtySession::~PtySession() {
   }
   if (master_ >= 0) ::close(master_);
   if (vt_) vterm_free(vt_);
+}
+
+void PtySession::Resize(int rows, int cols) {
+  vterm_set_size(vt_, rows, cols);
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ::ioctl(master_, TIOCSWINSZ, &ws);
 }
 
 void PtySession::Send(std::string_view bytes) {
@@ -166,8 +174,10 @@ PtySession::CellLook PtySession::Look(int row, int col) const {
   vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
   vterm_screen_convert_color_to_rgb(screen_, &cell.fg);
   vterm_screen_convert_color_to_rgb(screen_, &cell.bg);
-  CellLook look{cell.chars[0], {cell.fg.rgb.red, cell.fg.rgb.green, cell.fg.rgb.blue},
-                {cell.bg.rgb.red, cell.bg.rgb.green, cell.bg.rgb.blue}, cell.attrs.blink != 0};
+  CellLook look{cell.chars[0],
+                {cell.fg.rgb.red, cell.fg.rgb.green, cell.fg.rgb.blue},
+                {cell.bg.rgb.red, cell.bg.rgb.green, cell.bg.rgb.blue},
+                cell.attrs.blink != 0};
   if (cell.attrs.reverse) {
     std::swap(look.fg, look.bg);
   }

@@ -31,6 +31,9 @@ class PtySession {
 
   void Send(std::string_view bytes);
 
+  // The user resizes the window: the terminal and the program (SIGWINCH) both learn of it.
+  void Resize(int rows, int cols);
+
   // Reads output until the predicate holds on the screen or the time is up (a failure
   // guard only). Sleeps in poll(2) meanwhile.
   template <class Pred>
