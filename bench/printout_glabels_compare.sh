@@ -1,6 +1,7 @@
 #!/bin/sh
 # Time to make a PDF of 99 address labels (4 x 2 inch): LABLOX's printout (lablox-render on
-# a captured 99-label stream) against gLabels (glabels-3-batch, Debian package glabels),
+# a captured 99-label stream) against gLabels (glabels-3-batch -s 99, one 4 x 2 label a
+# sheet; Debian package glabels),
 # both measured in this one run.  Usage: bench/printout_glabels_compare.sh [BUILD_DIR]
 set -eu
 build=${1:-build}
@@ -26,7 +27,7 @@ seconds() { date +%s.%N; }
 t0=$(seconds)
 "$build/lablox-render" "$work/labels.prn" "$work/lablox.pdf" >/dev/null
 t1=$(seconds)
-glabels-3-batch -c 99 -o "$work/glabels.pdf" "$here/printout_glabels_label.glabels" >/dev/null 2>&1 || true
+glabels-3-batch -s 99 -o "$work/glabels.pdf" "$here/printout_glabels_label.glabels" >/dev/null 2>&1 || true
 t2=$(seconds)
 
 pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {print $2}'; }
