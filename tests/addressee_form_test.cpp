@@ -10,34 +10,14 @@
 #include "printing/print_job.h"
 #include "shell/main_flow.h"
 #include "support/headless_pc.h"
+#include "support/key_script.h"
 
 namespace lablox::test {
 namespace {
 
-using Script = std::vector<Key>;
-
-Script T(std::string_view typed) {
-  Script keys;
-  for (char c : typed) keys.push_back(Key::Char(static_cast<std::uint8_t>(c)));
-  return keys;
-}
-Script Enters(int n) {
-  return Script(static_cast<std::size_t>(n), kEnter);
-}
-Script operator+(Script a, const Script& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-Script operator+(Script a, Key k) {
-  a.push_back(k);
-  return a;
-}
-
 constexpr std::uint8_t kPromptColours = 0x70;  // 0 on 7
 constexpr std::uint8_t kTextColours = 0x20;    // 0 on 2
 constexpr std::uint8_t kEditColours = 0x60;    // 0 on 6
-constexpr Key kShiftTab = Key::Extended(scan::kShiftTab);
-constexpr Key kLeft = Key::Extended(scan::kLeft);
 
 struct Place {
   int row;

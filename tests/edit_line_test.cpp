@@ -9,38 +9,10 @@
 
 #include "screen/screen_blocks.h"
 #include "support/headless_pc.h"
+#include "support/key_script.h"
 
 namespace lablox::test {
 namespace {
-
-using Script = std::vector<Key>;
-
-Script T(std::string_view typed) {
-  Script keys;
-  for (char c : typed) keys.push_back(Key::Char(static_cast<std::uint8_t>(c)));
-  return keys;
-}
-Script operator+(Script a, const Script& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-Script operator+(Script a, Key k) {
-  a.push_back(k);
-  return a;
-}
-
-constexpr Key kLeft = Key::Extended(scan::kLeft);
-constexpr Key kRight = Key::Extended(scan::kRight);
-constexpr Key kIns = Key::Extended(scan::kIns);
-constexpr Key kDel = Key::Extended(scan::kDel);
-constexpr Key kCtrlLeft = Key::Extended(scan::kCtrlLeft);
-constexpr Key kCtrlRight = Key::Extended(scan::kCtrlRight);
-constexpr Key kCtrlEnd = Key::Extended(scan::kCtrlEnd);
-constexpr Key kShiftTab = Key::Extended(scan::kShiftTab);
-constexpr Key kAltC = Key::Extended(scan::kAltC);
-constexpr Key kAltR = Key::Extended(scan::kAltR);
-constexpr Key kBackspace = Key::Char(kBackspaceChar);
-constexpr Key kTab = Key::Char(kTabChar);
 
 constexpr int kRow = 8;
 constexpr int kCol = 31;

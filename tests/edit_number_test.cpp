@@ -7,33 +7,10 @@
 #include <vector>
 
 #include "support/headless_pc.h"
+#include "support/key_script.h"
 
 namespace lablox::test {
 namespace {
-
-using Script = std::vector<Key>;
-
-Script T(std::string_view typed) {
-  Script keys;
-  for (char c : typed) keys.push_back(Key::Char(static_cast<std::uint8_t>(c)));
-  return keys;
-}
-Script operator+(Script a, const Script& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-Script operator+(Script a, Key k) {
-  a.push_back(k);
-  return a;
-}
-
-constexpr Key kLeft = Key::Extended(scan::kLeft);
-constexpr Key kRight = Key::Extended(scan::kRight);
-constexpr Key kDel = Key::Extended(scan::kDel);
-constexpr Key kShiftTab = Key::Extended(scan::kShiftTab);
-constexpr Key kAltC = Key::Extended(scan::kAltC);
-constexpr Key kBackspace = Key::Char(kBackspaceChar);
-constexpr Key kTab = Key::Char(kTabChar);
 
 constexpr int kRow = 10;
 constexpr int kCol = 62;

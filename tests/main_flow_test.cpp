@@ -33,7 +33,7 @@ TEST(StartUp, ShowsPrinterMessageWhileThePrinterTakesEscO) {
   EXPECT_EQ(pc.printer.bytes()[0], 0x1B);
   EXPECT_EQ(pc.printer.bytes()[1], 'O');
   EXPECT_EQ(pc.printer.bytes().size(), 2u);  // nothing else, no line end
-  EXPECT_EQ(pc.program.s.PrinterColumn, 2);   // counted like every other byte
+  EXPECT_EQ(pc.program.s.PrinterColumn, 2);  // counted like every other byte
 }
 
 TEST(StartUp, APrinterFailureIsIgnoredAndTheMenuShows) {

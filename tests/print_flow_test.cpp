@@ -5,22 +5,11 @@
 #include <vector>
 
 #include "support/headless_pc.h"
+#include "support/key_script.h"
 #include "support/temp_folder.h"
 
 namespace lablox::test {
 namespace {
-
-using Script = std::vector<Key>;
-
-Script T(std::string_view typed) {
-  Script keys;
-  for (char c : typed) keys.push_back(Key::Char(static_cast<std::uint8_t>(c)));
-  return keys;
-}
-Script operator+(Script a, const Script& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 // Label size 2 chosen, an address typed into its eight fields.
 const Script kToTheQuantity = Script{kDown, kEnter} + T("Ada\r\r\r\r") + T("Town\rIL62701\r");

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "help/placed_text.h"
 #include "printing/printer_channel.h"
 #include "printing/printer_codes.h"
 #include "screen/screen_blocks.h"
@@ -12,12 +13,6 @@
 namespace lablox {
 
 namespace {
-
-struct Placed {
-  int row;
-  int col;
-  std::string_view text;
-};
 
 // The maker's address round the logo, and the credits above it. Only the QuickPak line is
 // the original's own; the rest are ours to word, at the original lengths.
@@ -62,10 +57,7 @@ void ClosingCredits(Program& p) {
   TitleSplash(p);
 
   screen.Colour(mono ? 0 : 1, 7);
-  for (const Placed& line : kCredits) {
-    screen.Locate(line.row, line.col);
-    screen.Print(line.text, true);
-  }
+  PrintLines(screen, kCredits);
 
   // Keys typed during the show do not end it.
   m.FlushKeys();

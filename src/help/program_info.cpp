@@ -3,18 +3,13 @@
 #include <span>
 #include <string_view>
 
+#include "help/placed_text.h"
 #include "screen/screen_blocks.h"
 #include "shell/main_flow.h"
 
 namespace lablox {
 
 namespace {
-
-struct Placed {
-  int row;
-  int col;
-  std::string_view text;
-};
 
 // The maker's line (48 characters) and the years (33), ours to word.
 constexpr std::string_view kAuthorLine = "Written by The LABLOX Project, Labelton, LX 0001";
@@ -53,13 +48,6 @@ constexpr Placed kLegend[] = {
     {15, 43, "Bold Print       On/Off"},
     {16, 43, "Double Strike    On/Off"},
 };
-
-void PrintLines(Screen& screen, std::span<const Placed> lines) {
-  for (const Placed& line : lines) {
-    screen.Locate(line.row, line.col);
-    screen.Print(line.text, true);
-  }
-}
 
 }  // namespace
 
