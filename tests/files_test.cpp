@@ -28,7 +28,7 @@ TEST_F(FilesTest, FindsAnOrdinaryFileInAnyLetterCase) {
   for (const char* asked : {"RETADDRS.TXT", "retaddrs.txt", "RetAddrs.txt"}) {
     EXPECT_EQ(files.Find(asked), "RetAddrs.txt") << asked;
   }
-  EXPECT_EQ(files.ReadAll("RetAddrs.txt"), "line one\r\n");
+  EXPECT_EQ(files.ReadPart("RetAddrs.txt", 0, 100), "line one\r\n");
   EXPECT_EQ(files.Find("RETADDRS.TX"), std::nullopt);
 }
 
@@ -64,9 +64,9 @@ TEST_F(FilesTest, AReadOnlyFileIsFoundAndAMissingOneIsNot) {
   fs::permissions(dir / "RO.TXT", fs::perms::owner_read);
   Files files(steps, dir);
   EXPECT_EQ(files.Find("ro.txt"), "RO.TXT");
-  EXPECT_EQ(files.ReadAll("RO.TXT"), "data");
+  EXPECT_EQ(files.ReadPart("RO.TXT", 0, 100), "data");
   EXPECT_EQ(files.Find("missing.txt"), std::nullopt);
-  EXPECT_EQ(files.ReadAll("missing.txt"), std::nullopt);
+  EXPECT_EQ(files.ReadPart("missing.txt", 0, 100), std::nullopt);
   EXPECT_EQ(files.Find("../RO.TXT"), std::nullopt);
 }
 

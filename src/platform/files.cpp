@@ -51,18 +51,6 @@ std::optional<std::string> Files::Find(std::string_view name) {
   });
 }
 
-std::optional<std::string> Files::ReadAll(const std::string& found_name) {
-  return steps_.Run([&]() -> std::optional<std::string> {
-    const auto path = folder_ / found_name;
-    if (!IsOrdinaryFile(path)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return content;
-  });
-}
-
 std::optional<std::string> Files::ReadPart(const std::string& found_name, std::uint64_t offset,
                                            std::size_t count) {
   return steps_.Run([&]() -> std::optional<std::string> {

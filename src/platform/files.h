@@ -21,9 +21,6 @@ class Files {
   // The name of the file as it is spelled in the folder, if there is one.
   std::optional<std::string> Find(std::string_view name);
 
-  // The whole content of a file found by Find, or nothing when it cannot be read.
-  std::optional<std::string> ReadAll(const std::string& found_name);
-
   // Up to count bytes of a file found by Find, from offset on: fewer at its end, nothing
   // when it cannot be read. The file is open only during the call, so a reader that needs
   // a few hundred bytes of a huge file reads only those.
