@@ -87,8 +87,22 @@ TEST(EndToEndPrint, ThreeLabelsOfEachSizeToAFile) {
     ASSERT_TRUE(s.WaitForText(10, 17, "How many labels do you want to print? (1-99)"))
         << "size " << size;
     // The first time the field is empty; then it holds the 3, which Enter keeps.
-    s.Send(size == 1 ? "3\r" : "\r");
-    ASSERT_TRUE(s.WaitForText(17, 25, "    Hit ANY KEY to continue   ")) << "size " << size;
+    // The prompt drops keys typed before it is ready for them: type again until it takes
+    // them (the 3 shows; the alignment message comes).
+    if (size == 1) {
+      ASSERT_TRUE(s.WaitFor([](PtySession& t) {
+        if (t.Row(10).find(" 3") != std::string::npos) return true;
+        t.Send("3");
+        t.Drain(0.3);
+        return t.Row(10).find(" 3") != std::string::npos;
+      }));
+    }
+    bool aligned = false;
+    for (int attempt = 0; attempt < 10 && !aligned; ++attempt) {
+      s.Send("\r");
+      aligned = s.WaitForText(17, 25, "    Hit ANY KEY to continue   ", 2);
+    }
+    ASSERT_TRUE(aligned) << "size " << size;
     s.Send(" ");
     ASSERT_TRUE(s.WaitForText(15, 13, kContinue)) << "size " << size;
     expected += Job(size) + Label(size) + Label(size) + Label(size);
