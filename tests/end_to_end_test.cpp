@@ -1,5 +1,6 @@
 // The built program in a pseudo-terminal, read back through a real terminal emulator.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,6 +135,11 @@ TEST_F(EndToEndTest, BadOptionsAndNoTerminalAreClearErrorsWithStatusTwo) {
   EXPECT_NE(err.find("terminal"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir / "labels.prn"));
   EXPECT_EQ(RunPlain("--help", err), 0);
+  // A sound file that is a FIFO nobody reads is refused at once instead of holding up
+  // the start.
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  EXPECT_EQ(RunPlain("--sound-file fifo", err), 2);
+  EXPECT_NE(err.find("not an ordinary file"), std::string::npos) << err;
 }
 
 }  // namespace

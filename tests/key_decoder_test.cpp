@@ -341,6 +341,47 @@ TEST(KeyDecoderTest, UnknownSequencesAreDroppedWhole) {
   }
 }
 
+TEST(KeyDecoderTest, AnOverlongSequenceIsDroppedAsItComes) {
+  // 10 MB of a control sequence that never ends, as a terminal gone wrong could send it.
+  KeyDecoder decoder(30);
+  Keys keys;
+  decoder.Feed("a\x1b[1;1", 1.0);
+  std::string piece;
+  for (int i = 0; i < 2048; ++i) piece += ";1";
+  for (int i = 0; i < 2560; ++i) {
+    decoder.Feed(piece, 1.0);
+    ASSERT_LE(decoder.Held(), KeyDecoder::kLongestSequence);
+  }
+  decoder.Take(keys);
+  EXPECT_EQ(Show(keys), Show({C('a')}));
+  // Its final byte ends it; what follows is read as ever.
+  decoder.Feed("1;1~b\x1b[A", 1.0);
+  decoder.Take(keys);
+  EXPECT_EQ(Show(keys), Show({C('a'), C('b'), E(72)}));
+
+  // One cut short by a control byte: the byte counts on its own.
+  keys.clear();
+  decoder.Feed("\x1b[" + std::string(300, '9') + "\r", 2.0);
+  decoder.Take(keys);
+  EXPECT_EQ(Show(keys), Show({C(13)}));
+
+  // One that just stops: after the escape delay, the keys typed next count.
+  keys.clear();
+  decoder.Feed("\x1b[" + std::string(300, '1'), 3.0);
+  EXPECT_DOUBLE_EQ(decoder.Deadline(), 3.030);
+  decoder.Expire(3.030);
+  EXPECT_EQ(decoder.Deadline(), kForever);
+  decoder.Feed("12", 4.0);
+  decoder.Take(keys);
+  EXPECT_EQ(Show(keys), Show({C('1'), C('2')}));
+
+  // A long reply still within the bound goes whole, as before.
+  keys.clear();
+  decoder.Feed("\x1b[?" + std::string(200, '1') + "cz", 5.0);
+  decoder.Take(keys);
+  EXPECT_EQ(Show(keys), Show({C('z')}));
+}
+
 TEST(KeyDecoderTest, LoneEscWaitsForTheDelay) {
   KeyDecoder decoder(30);
   Keys keys;

@@ -22,6 +22,25 @@ TEST(Keyboard, OrdinaryKeysWaitInOrder) {
   EXPECT_EQ(kb.Take(), std::nullopt);
 }
 
+TEST(Keyboard, AFullTypeAheadDropsTheKeysThatComeButNotTrappedOnes) {
+  Keyboard kb;
+  int runs = 0;
+  kb.Bind(10, [&] { ++runs; });
+  for (std::size_t i = 0; i < Keyboard::kTypeAheadKeys + 1000; ++i) {
+    kb.Accept(Key::Char(static_cast<std::uint8_t>('a' + i % 26)));
+  }
+  kb.Accept(F(10));
+  EXPECT_EQ(kb.Waiting(), Keyboard::kTypeAheadKeys);
+  kb.Dispatch();
+  EXPECT_EQ(runs, 1);
+  // The keys kept are the first ones, in order; once there is room, keys are taken again.
+  EXPECT_EQ(kb.Take(), Key::Char('a'));
+  EXPECT_EQ(kb.Take(), Key::Char('b'));
+  kb.Accept(Key::Char('!'));
+  while (kb.Waiting() > 1) kb.Take();
+  EXPECT_EQ(kb.Take(), Key::Char('!'));
+}
+
 TEST(Keyboard, ALiveKeyIsTrappedAndRunsOnceHoweverOftenPressed) {
   Keyboard kb;
   int runs = 0;

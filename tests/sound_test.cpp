@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -6,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -123,6 +125,28 @@ TEST(SoundFile, IsValidAfterEveryToneEvenIfTheProgramIsKilled) {
 
 TEST(SoundFile, AFileThatCannotBeWrittenIsAClearError) {
   EXPECT_THROW(WavFileSink("/nonexistent-folder/x.wav"), std::runtime_error);
+}
+
+TEST(SoundFile, OnlyAnOrdinaryFileIsTaken) {
+  TempFolder dir("wav_kinds");
+  // A FIFO nobody reads would hold up the start for good; a device is no recording.
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/null"), dir.path().string()}) {
+    SCOPED_TRACE(path);
+    try {
+      WavFileSink sink(path);
+      ADD_FAILURE() << "taken";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+  }
+  // An existing ordinary file is emptied and recorded into.
+  const std::string old = (dir / "old.wav").string();
+  dir.Write("old.wav", std::string(5000, 'x'));
+  { WavFileSink sink(old); }
+  EXPECT_EQ(std::filesystem::file_size(old), 44u);
+  EXPECT_TRUE(ReadWav(old).valid);
 }
 
 // The real audio path, through SDL's "disk" driver, which writes what the device plays.

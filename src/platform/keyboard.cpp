@@ -37,6 +37,7 @@ void Keyboard::Accept(const Key& key) {
     }
     return;
   }
+  if (buffer_.size() >= kTypeAheadKeys) return;
   buffer_.push_back(key);
 }
 

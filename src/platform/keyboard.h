@@ -18,12 +18,17 @@ class Keyboard {
  public:
   using Handler = std::function<void()>;
 
+  // The type-ahead holds this many keys; like a full BIOS buffer, it drops the keys that
+  // come while it is full, so a flood of input (a huge paste) is forgotten, not queued.
+  static constexpr std::size_t kTypeAheadKeys = 256;
+
   // Function keys are numbered 1 to 10.
   void Bind(int fkey, Handler handler);  // attaches the handler and makes the binding live
   void SetLive(int fkey, bool live);
   bool IsLive(int fkey) const;
 
-  // Takes in keys as they come from the keyboard: trapped or buffered.
+  // Takes in keys as they come from the keyboard: trapped, buffered, or dropped when the
+  // type-ahead is full. Trapped function keys are taken even then.
   void Accept(const Key& key);
 
   // Runs the handlers of noted keys that are not running already.

@@ -1,6 +1,7 @@
 #include "platform/devices/wav_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,10 +41,20 @@ constexpr std::uint32_t kMaxDataBytes = 0xFFFFFFFFu - kHeaderBytes;
 }  // namespace
 
 WavFileSink::WavFileSink(const std::string& path) {
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd_ < 0) {
-    throw std::runtime_error("cannot write the sound file " + path + ": " + std::strerror(errno));
-  }
+  const auto refuse = [&](const char* reason) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    throw std::runtime_error("cannot write the sound file " + path + ": " + reason);
+  };
+  // Opened without blocking and without emptying it first: a FIFO with no reader, a
+  // device or a terminal is refused before it can hold up the start or lose its data.
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd_ < 0) refuse(errno == ENXIO ? "not an ordinary file" : std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) refuse(std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) refuse("not an ordinary file");
+  if (::ftruncate(fd_, 0) != 0) refuse(std::strerror(errno));
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   WriteHeader();
 }
 

@@ -38,11 +38,13 @@ void KeyDecoder::Feed(std::string_view bytes, double now, int held_modifiers) {
   held_ = held_modifiers;
   pending_ += bytes;
   Decode(false);
-  deadline_ = pending_.empty() ? kForever : now + delay_;
+  deadline_ = pending_.empty() && !overlong_ ? kForever : now + delay_;
 }
 
 void KeyDecoder::Expire(double now) {
-  if (pending_.empty() || now < deadline_) return;
+  if ((pending_.empty() && !overlong_) || now < deadline_) return;
+  // A pause ends an over-long sequence too, so that the keys typed after it count.
+  overlong_ = false;
   Decode(true);
   deadline_ = kForever;
 }
@@ -52,11 +54,34 @@ void KeyDecoder::Take(std::vector<Key>& keys) {
   keys_.clear();
 }
 
+bool KeyDecoder::SkipOverlong(std::string_view& rest) {
+  while (!rest.empty()) {
+    const std::uint8_t c = Byte(rest, 0);
+    // Parameter and intermediate bytes go on; a final byte ends the sequence with itself,
+    // anything else ends it and counts on its own.
+    if (c < 0x20 || c > 0x7E) return overlong_ = false;
+    rest.remove_prefix(1);
+    if (c >= 0x40) return overlong_ = false;
+  }
+  return true;
+}
+
 void KeyDecoder::Decode(bool final) {
   std::string_view rest = pending_;
+  if (overlong_ && SkipOverlong(rest)) {
+    pending_.clear();
+    return;
+  }
   while (!rest.empty()) {
     Step step = Next(rest, final);
-    if (step.kind == Kind::kWait) break;
+    if (step.kind == Kind::kWait) {
+      // Only a control sequence waits this long; what is left of it goes as it comes.
+      if (rest.size() > kLongestSequence) {
+        overlong_ = true;
+        rest = {};
+      }
+      break;
+    }
     if (step.kind == Kind::kKey) keys_.push_back(WithHeldModifiers(step.key, held_));
     if (step.kitty_reply) kitty_ = true;
     if (step.attributes_reply) ++attribute_replies_;

@@ -21,8 +21,12 @@ int EscapeDelayMs(const char* escdelay);
 // Turns the bytes a terminal sends into DOS keys. Bytes may come in any pieces: a sequence
 // split across reads is put together again. A lone ESC is the Esc key only when nothing
 // follows it within the escape delay; an incomplete sequence left that long is dropped.
+// A sequence that grows past the longest a terminal sends is dropped at once, the rest of
+// it too as it comes, so no flood of input is held.
 class KeyDecoder {
  public:
+  static constexpr std::size_t kLongestSequence = 256;
+
   explicit KeyDecoder(int escape_delay_ms = kDefaultEscapeDelayMs);
 
   void MergeTerminfo(const std::vector<TerminfoKey>& terminfo) { table_.Merge(terminfo); }
@@ -42,6 +46,8 @@ class KeyDecoder {
   void Take(std::vector<Key>& keys);
 
   bool HasKeys() const { return !keys_.empty(); }
+  // How many bytes are held back, waiting for the rest of a sequence.
+  std::size_t Held() const { return pending_.size(); }
 
   // The lock state the last key event carried (kitty keyboard protocol), if any did.
   std::optional<LockKeys> Locks() const { return locks_; }
@@ -70,6 +76,8 @@ class KeyDecoder {
   Step Alt(std::string_view s, bool final) const;
   Step Utf8(std::string_view s, bool final) const;
   void Decode(bool final);
+  // Drops what is left of an over-long control sequence; false once it has ended.
+  bool SkipOverlong(std::string_view& rest);
 
   KeyTable table_;
   double delay_;
@@ -77,6 +85,7 @@ class KeyDecoder {
   std::vector<Key> keys_;
   double deadline_;
   int held_ = 0;
+  bool overlong_ = false;  // inside a control sequence that went on too long
   bool kitty_ = false;
   int attribute_replies_ = 0;
   std::optional<LockKeys> locks_;
