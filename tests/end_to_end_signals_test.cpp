@@ -116,5 +116,29 @@ TEST(EndToEndSignals, InAPrintJobThePrinterHoldsEveryStepSent) {
   }
 }
 
+TEST(EndToEndSignals, OneSignalEndsItWhileTheTerminalReadsNothing) {
+  const termios fresh = FreshMode();
+  for (const SignalCase& c : kSignals) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder{"e2e_signal_unread"};
+    PtySession s({.program = LABLOX_BINARY,
+                  .args = {"--printer", "out.prn", "--no-sound"},
+                  .folder = folder.path().string()});
+    ASSERT_TRUE(s.WaitForText(23, 31, "Press F10 to Quit"));
+    // The terminal stops reading; each F3 repaints the whole screen, until the program's
+    // output fills the terminal and its next frame cannot go. (Presses that come together
+    // count once, so they come apart.)
+    for (int i = 0; i < 60; ++i) {
+      s.Send("\x1bOR");
+      EXPECT_FALSE(s.WaitUnread(0.02));
+    }
+    ::kill(s.pid(), c.signo);
+    EXPECT_EQ(s.WaitUnread(10), 128 + c.signo);
+    termios after{};
+    ASSERT_TRUE(s.ReadMode(after));
+    ExpectSameMode(after, fresh);
+  }
+}
+
 }  // namespace
 }  // namespace lablox::test

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -182,6 +183,20 @@ PtySession::CellLook PtySession::Look(int row, int col) const {
     std::swap(look.fg, look.bg);
   }
   return look;
+}
+
+std::optional<int> PtySession::WaitUnread(double seconds) {
+  if (status_) return status_;
+  const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+  if (pidfd < 0) return std::nullopt;
+  pollfd p{pidfd, POLLIN, 0};
+  ::poll(&p, 1, static_cast<int>(seconds * 1000));
+  ::close(pidfd);
+  int st = 0;
+  if (::waitpid(pid_, &st, WNOHANG) == pid_) {
+    status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  }
+  return status_;
 }
 
 std::optional<int> PtySession::Wait(double seconds) {

@@ -58,6 +58,8 @@ class PtySession {
 
   // Waits for the program to end; its exit status, or nothing if it is still running.
   std::optional<int> Wait(double seconds = 10);
+  // The same, reading nothing meanwhile: a terminal that has stopped reading.
+  std::optional<int> WaitUnread(double seconds = 10);
   pid_t pid() const { return pid_; }
   // The terminal's mode as the program left it (the master side reads the slave's).
   bool ReadMode(termios& mode) const { return ::tcgetattr(master_, &mode) == 0; }

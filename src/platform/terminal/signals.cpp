@@ -144,6 +144,10 @@ bool SignalWatch::Pending() const {
   return g_end != 0 || g_stop != 0 || g_resume != 0 || g_resize != 0;
 }
 
+int SignalWatch::EndSignal() const {
+  return g_end;
+}
+
 void SignalWatch::StopProcess() {
   // With the default action, SIGTSTP stops us (unless the process group is orphaned, where
   // the system discards it and we go on at once).

@@ -36,6 +36,8 @@ class SignalWatch {
   // What happened since the last call; the end request stays until the program is gone.
   Events Take();
   bool Pending() const;
+  // The signal that asked the program to end, 0 if none has.
+  int EndSignal() const;
 
   // Stops the process as SIGTSTP would have, returning once it is continued. The caller
   // puts the terminal back first and takes it again after.

@@ -27,6 +27,11 @@ constexpr double kFrameInterval = 1.0 / 60;
 // How long to wait at the end for the reply that comes after every other.
 constexpr double kDrainTimeout = 0.3;
 constexpr double kDrainGrace = 0.01;
+// How long a terminal that has stopped reading may take the last bytes once the program is
+// to end.
+constexpr double kEndWriteGrace = 0.5;
+// Cancels an escape sequence that a given-up write left open.
+constexpr std::string_view kCancelSequence = "\x18";
 // Half of the text blink period of the VGA: 16 of its 70 frames a second.
 constexpr double kBlinkHalf = 16.0 / 70;
 
@@ -172,15 +177,31 @@ void TerminalBackend::DrainReplies() {
 void TerminalBackend::Leave() {
   if (!entered_) return;
   entered_ = false;
-  Write(leave_);
+  Write(cut_ ? std::string(kCancelSequence) + leave_ : leave_);
   DrainReplies();
-  // Whatever is still on its way in goes too, so none of it reaches the shell.
-  if (saved_mode_) tcsetattr(in_fd_, TCSAFLUSH, &*saved_mode_);
+  // Whatever is still on its way in goes too, so none of it reaches the shell. With output
+  // left unread, the mode is set at once: waiting for it to drain could wait for good.
+  if (saved_mode_ && !cut_) tcsetattr(in_fd_, TCSAFLUSH, &*saved_mode_);
+  if (saved_mode_ && cut_) {
+    tcsetattr(in_fd_, TCSANOW, &*saved_mode_);
+    tcflush(in_fd_, TCIFLUSH);
+  }
 }
 
 void TerminalBackend::Write(std::string_view bytes) {
   // A terminal that has gone shows up as a hang-up on the input side.
-  WriteAll(out_fd_, bytes);
+  if (!WriteAll(out_fd_, bytes, signals_ ? signals_->WakeFd() : -1,
+                [this] { return WriteDeadline(); })) {
+    cut_ = true;
+  }
+}
+
+double TerminalBackend::WriteDeadline() {
+  // A terminal that does not read holds the program up until a signal asks it to end;
+  // from then on it gets a short while for the rest, so that the end comes.
+  if (!signals_ || signals_->EndSignal() == 0) return kForever;
+  if (end_asked_ < 0) end_asked_ = Now();
+  return end_asked_ + kEndWriteGrace;
 }
 
 bool TerminalBackend::SignalsPending() const {
@@ -267,6 +288,12 @@ void TerminalBackend::WaitUntil(double deadline) {
       continue;
     }
     wake = std::min(wake, blink);
+    // A write (the repaint above, say) may have taken the wake-up of a signal still to
+    // answer.
+    if (SignalsPending()) {
+      HandleSignals();
+      return;
+    }
     pollfd fds[2] = {{in_fd_, POLLIN, 0}, {signals_ ? signals_->WakeFd() : -1, POLLIN, 0}};
     timespec timeout{};
     if (wake != kForever) timeout = ToTimespec(wake - now);

@@ -74,6 +74,7 @@ class TerminalBackend final : public Backend {
   void RaiseSignalKeys(std::vector<Key>& keys, std::size_t from);
   void Repaint();
   void Write(std::string_view bytes);
+  double WriteDeadline();
 
   UniqueFd owned_;
   int in_fd_;
@@ -90,6 +91,8 @@ class TerminalBackend final : public Backend {
   double last_frame_ = -1;
   double blink_half_ = 0;  // which half of the blink period the last frame showed
   bool entered_ = false;
+  double end_asked_ = -1;     // when a signal asked the program to end, seen from a write
+  bool cut_ = false;          // a write was given up part way, perhaps inside a sequence
   bool console_ = false;      // the Linux console: its own palette, blink and cursor
   std::string leave_;         // what puts the terminal back
   bool console_leds_ = true;  // until the terminal says it has none

@@ -9,6 +9,8 @@
 
 #include <cerrno>
 
+#include "platform/backend.h"
+#include "platform/devices/monotonic.h"
 #include "platform/terminal/csi_keys.h"
 
 namespace lablox {
@@ -25,7 +27,8 @@ UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
   return *this;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool WriteAll(int fd, std::string_view bytes, int wake_fd,
+              const std::function<double()>& deadline) {
   while (!bytes.empty()) {
     ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written > 0) {
@@ -34,9 +37,26 @@ bool WriteAll(int fd, std::string_view bytes) {
     }
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd out{fd, POLLOUT, 0};
-      if (poll(&out, 1, -1) < 0 && errno != EINTR) return false;
-      if (out.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+      const double until = deadline ? deadline() : kForever;
+      const double left = until - MonotonicSeconds();
+      if (left <= 0) return false;
+      pollfd fds[2] = {{fd, POLLOUT, 0}, {wake_fd, POLLIN, 0}};
+      timespec timeout{};
+      if (until != kForever) {
+        timeout.tv_sec = static_cast<time_t>(left);
+        timeout.tv_nsec = static_cast<long>((left - static_cast<double>(timeout.tv_sec)) * 1e9);
+      }
+      if (ppoll(fds, 2, until == kForever ? nullptr : &timeout, nullptr) < 0 && errno != EINTR) {
+        return false;
+      }
+      if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+      if (fds[1].revents & POLLIN) {
+        // The signal itself stays noted where the program looks for it; only the wake-up
+        // goes, so that the next poll sleeps again.
+        char drain[64];
+        while (read(wake_fd, drain, sizeof drain) > 0) {
+        }
+      }
       continue;
     }
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,8 +30,11 @@ class UniqueFd {
 };
 
 // Writes all of bytes to a non-blocking descriptor, sleeping in poll(2) while the terminal
-// cannot take more. False if the terminal has gone.
-bool WriteAll(int fd, std::string_view bytes);
+// cannot take more. A byte on wake_fd (a signal's wake-up) is drained and deadline (seconds
+// on the monotonic clock, none when null) asked again; once it has passed, the rest is
+// dropped. False if not all was written: the deadline passed, or the terminal has gone.
+bool WriteAll(int fd, std::string_view bytes, int wake_fd = -1,
+              const std::function<double()>& deadline = nullptr);
 
 // Appends what can be read now without waiting. False once the terminal has hung up.
 bool ReadAvailable(int fd, std::string& out);
