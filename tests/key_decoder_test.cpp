@@ -382,6 +382,20 @@ TEST(KeyDecoderTest, AnOverlongSequenceIsDroppedAsItComes) {
   EXPECT_EQ(Show(keys), Show({C('z')}));
 }
 
+TEST(KeyDecoderTest, KeysNotTakenAreHeldUpToABound) {
+  KeyDecoder decoder(30);
+  decoder.Feed(std::string(10000, 'a') + "\x1b[B", 1.0);
+  Keys keys;
+  decoder.Take(keys);
+  ASSERT_EQ(keys.size(), KeyDecoder::kHeldKeys);
+  EXPECT_EQ(keys.back(), C('a'));
+  // Once taken, there is room again.
+  keys.clear();
+  decoder.Feed("\x1b[B", 1.1);
+  decoder.Take(keys);
+  EXPECT_EQ(Show(keys), Show({E(80)}));
+}
+
 TEST(KeyDecoderTest, LoneEscWaitsForTheDelay) {
   KeyDecoder decoder(30);
   Keys keys;

@@ -82,7 +82,9 @@ void KeyDecoder::Decode(bool final) {
       }
       break;
     }
-    if (step.kind == Kind::kKey) keys_.push_back(WithHeldModifiers(step.key, held_));
+    if (step.kind == Kind::kKey && keys_.size() < kHeldKeys) {
+      keys_.push_back(WithHeldModifiers(step.key, held_));
+    }
     if (step.kitty_reply) kitty_ = true;
     if (step.attributes_reply) ++attribute_replies_;
     if (step.locks) {

@@ -26,6 +26,9 @@ int EscapeDelayMs(const char* escdelay);
 class KeyDecoder {
  public:
   static constexpr std::size_t kLongestSequence = 256;
+  // Decoded keys not yet taken are held up to this many; later ones are dropped, as a full
+  // type-ahead drops them.
+  static constexpr std::size_t kHeldKeys = 256;
 
   explicit KeyDecoder(int escape_delay_ms = kDefaultEscapeDelayMs);
 

@@ -30,6 +30,9 @@ constexpr double kDrainGrace = 0.01;
 // How long a terminal that has stopped reading may take the last bytes once the program is
 // to end.
 constexpr double kEndWriteGrace = 0.5;
+// Input is read in pieces of this size, at most so many a turn.
+constexpr std::size_t kReadPiece = 4096;
+constexpr int kReadPieces = 16;
 // Cancels an escape sequence that a given-up write left open.
 constexpr std::string_view kCancelSequence = "\x18";
 // Half of the text blink period of the VGA: 16 of its 70 frames a second.
@@ -160,7 +163,7 @@ void TerminalBackend::DrainReplies() {
   const double give_up = Now() + (answers ? kDrainTimeout : kDrainGrace);
   for (;;) {
     std::string late;
-    ReadAvailable(in_fd_, late);
+    ReadAvailable(in_fd_, late, kReadPiece);
     decoder_.Feed(late, Now());
     std::vector<Key> dropped;
     decoder_.Take(dropped);
@@ -232,12 +235,18 @@ void TerminalBackend::HandleSignals() {
 }
 
 void TerminalBackend::ReadInput() {
-  std::string bytes;
-  bool open = ReadAvailable(in_fd_, bytes);
-  // The console sends the plain forms of Tab and the cursor keys; its shift state tells
-  // which modifier was held with them.
-  decoder_.Feed(bytes, Now(), console_ && !bytes.empty() ? ConsoleShiftState(in_fd_) : 0);
-  if (!open) HungUp();
+  // A piece at a time, each decoded before the next is read, and no more than a few pieces
+  // a turn: a flood of input is neither held whole nor able to keep the program from its
+  // work.
+  for (int piece = 0; piece < kReadPieces; ++piece) {
+    std::string bytes;
+    const bool open = ReadAvailable(in_fd_, bytes, kReadPiece);
+    // The console sends the plain forms of Tab and the cursor keys; its shift state tells
+    // which modifier was held with them.
+    decoder_.Feed(bytes, Now(), console_ && !bytes.empty() ? ConsoleShiftState(in_fd_) : 0);
+    if (!open) HungUp();
+    if (bytes.size() < kReadPiece) return;
+  }
 }
 
 void TerminalBackend::Poll(std::vector<Key>& keys) {

@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/backend.h"
@@ -64,10 +65,11 @@ bool WriteAll(int fd, std::string_view bytes, int wake_fd,
   return true;
 }
 
-bool ReadAvailable(int fd, std::string& out) {
+bool ReadAvailable(int fd, std::string& out, std::size_t limit) {
   char buffer[4096];
-  for (;;) {
-    ssize_t got = read(fd, buffer, sizeof buffer);
+  for (std::size_t taken = 0; taken < limit;) {
+    ssize_t got = read(fd, buffer, std::min(sizeof buffer, limit - taken));
+    if (got > 0) taken += static_cast<std::size_t>(got);
     if (got > 0) {
       out.append(buffer, static_cast<std::size_t>(got));
       continue;
@@ -77,6 +79,7 @@ bool ReadAvailable(int fd, std::string& out) {
     // End of file, or EIO once the other side of the terminal has closed.
     return false;
   }
+  return true;
 }
 
 std::optional<WindowSize> ReadWindowSize(int fd) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,8 +37,9 @@ class UniqueFd {
 bool WriteAll(int fd, std::string_view bytes, int wake_fd = -1,
               const std::function<double()>& deadline = nullptr);
 
-// Appends what can be read now without waiting. False once the terminal has hung up.
-bool ReadAvailable(int fd, std::string& out);
+// Appends what can be read now without waiting, up to limit bytes (the rest stays for the
+// next call). False once the terminal has hung up.
+bool ReadAvailable(int fd, std::string& out, std::size_t limit = SIZE_MAX);
 
 struct WindowSize {
   int rows;
