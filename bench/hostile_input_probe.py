@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Floods LABLOX with hostile terminal input and measures how it copes, from outside.
 
-Usage: bench/hostile_input_probe.py [BUILD/lablox] [MEGABYTES]
+Usage: bench/hostile_input_probe.py [BUILD/lablox] [MEGABYTES] [SCENARIO...]
 
 Scenarios, each in a fresh pseudo-terminal:
   menu-random   random bytes at the label-size menu
@@ -85,11 +85,21 @@ class Session:
             return False
         return len(fields) > 3 and fields[0] == "271" and fields[3] == "0x0"
 
+    def cpu_ticks(self):
+        with open(f"/proc/{self.pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])
+
     def idle(self, limit=3600):
+        # Waiting for a key, and still so a moment later without having run meanwhile: the
+        # input sent has all been read (a program that has some unread wakes up at once).
         start = time.monotonic()
         while time.monotonic() - start < limit:
             if self.waiting_for_a_key():
-                return time.monotonic()
+                seen, ticks = time.monotonic(), self.cpu_ticks()
+                time.sleep(0.2)
+                if self.waiting_for_a_key() and self.cpu_ticks() == ticks:
+                    return seen
             time.sleep(0.01)
         fail("the program never came back to waiting for a key")
 
@@ -149,7 +159,7 @@ def run(name, flood, to_form):
     peak = s.peak_kib()
     s.close()
     answer_text = f"{answer * 1000:.1f} ms" if answer is not None else "no answer in 60 s"
-    print(f"{name:12} {len(flood) / 1e6:.1f} MB sent in {sent - start:6.1f} s, "
+    print(f"{name:12} {len(flood) / 1e6:.3f} MB sent in {sent - start:6.1f} s, "
           f"caught up {max(0.0, caught_up - sent):6.1f} s after, a key answered in "
           f"{answer_text}, peak memory {peak / 1024:.1f} MiB")
 
@@ -158,12 +168,15 @@ def main():
     if not os.access(BINARY, os.X_OK):
         fail(f"no program at {BINARY} (build it first: make build)")
     size = int(MEGABYTES * 1_000_000)
-    flood = random_flood(size)
-    run("menu-random", flood, False)
-    run("form-random", flood, True)
-    csi = b"\x1b[1" + b";1" * ((size - 3) // 2)
-    run("csi-flood", csi, False)
-
+    chosen = sys.argv[3:] or ["menu-random", "form-random", "csi-flood"]
+    if "menu-random" in chosen or "form-random" in chosen:
+        flood = random_flood(size)
+    if "menu-random" in chosen:
+        run("menu-random", flood, False)
+    if "form-random" in chosen:
+        run("form-random", flood, True)
+    if "csi-flood" in chosen:
+        run("csi-flood", b"\x1b[1" + b";1" * ((size - 3) // 2), False)
 
 if __name__ == "__main__":
     main()
