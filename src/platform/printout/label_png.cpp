@@ -25,8 +25,9 @@ PageImage RasterisePage(const PrintedPage& page, double dpi) {
   const LabelSheet sheet = SheetOf(page);
   PageImage image;
   image.dpi = dpi;
-  image.width = static_cast<int>(std::lround(sheet.width * dpi));
-  image.height = static_cast<int>(std::lround(sheet.height * dpi));
+  // A PNG has at least one pixel each way, however short the form.
+  image.width = std::max(1, static_cast<int>(std::lround(sheet.width * dpi)));
+  image.height = std::max(1, static_cast<int>(std::lround(sheet.height * dpi)));
   if (static_cast<double>(image.width) * image.height > static_cast<double>(kMaxPageImagePixels)) {
     throw std::runtime_error("a " + std::to_string(image.width) + " x " +
                              std::to_string(image.height) +
