@@ -15,8 +15,9 @@ namespace lablox {
 namespace {
 
 // Dots go into one path and are filled together, so where they overlap the ink is the same
-// as for one dot; the path is filled before it holds more than this many, to bound it.
-constexpr int kDotsAFill = 1 << 17;
+// as for one dot; the path is filled before it holds more than this many, to bound it. A
+// label of the program's, even all emphasized W's, takes under 40,000.
+constexpr int kDotsAFill = 1 << 16;
 
 }  // namespace
 
