@@ -89,7 +89,7 @@ TEST(PrinterLimits, APageWithMoreCharactersThanTheLimitIsOverfull) {
   EscpPrinter over(limits);
   over.Feed(test::DenseLines(2) + "X");
   EXPECT_TRUE(over.current_page().overfull);
-  EXPECT_TRUE(over.current_page().glyphs.empty());  // none of it is kept
+  EXPECT_TRUE(over.current_page().glyphs.empty());      // none of it is kept
   over.Feed(Times(std::string(80, 'Y') + "\r\n", 50));  // more on the same page
   EXPECT_TRUE(over.current_page().glyphs.empty());
   // The page is still a page with ink: it is fed out, and the next one starts afresh.
