@@ -35,12 +35,15 @@ test: build
 bench: build
 	$(BUILD)/bench/lablox_bench
 
-# The libFuzzer programs, built with clang and the sanitizers, each run for FUZZ_SECONDS.
-# New inputs go to $(FUZZ_BUILD)/corpus; copy the ones worth keeping to fuzz/corpus, where
-# the tests run them. Crashes are left in $(FUZZ_BUILD) as crash-*.
+# The libFuzzer programs, built with clang and the sanitizers, all run side by side for
+# FUZZ_SECONDS each. A sanitizer report or a broken rule stops a fuzzer, which leaves the
+# input as $(FUZZ_BUILD)/TARGET-crash-* (its log is $(FUZZ_BUILD)/TARGET.log), and `make
+# fuzz` fails. New inputs go to $(FUZZ_BUILD)/corpus/TARGET; copy the ones worth keeping to
+# fuzz/corpus/TARGET, where the tests run them.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := key_decoder return_address
+PRINTOUT_FUZZ_TARGETS := printout_escp printout_pdf printout_png
 FUZZ_DEPS := clang-14 libclang-rt-14-dev
 
 fuzz:
@@ -48,16 +51,28 @@ fuzz:
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DLABLOX_FUZZ=ON -DLABLOX_BENCHMARKS=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addsuffix _fuzzer,$(FUZZ_TARGETS)) \
-	  printout_escp_fuzz
-	@for t in $(FUZZ_TARGETS); do \
+	  $(addsuffix _fuzz,$(PRINTOUT_FUZZ_TARGETS))
+	@runs=""; \
+	for t in $(FUZZ_TARGETS) $(PRINTOUT_FUZZ_TARGETS); do \
+	  bin=$(FUZZ_BUILD)/fuzz/$${t}_fuzzer; [ -x $$bin ] || bin=$(FUZZ_BUILD)/$${t}_fuzz; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
-	  echo "== $$t for $(FUZZ_SECONDS) s"; \
-	  $(FUZZ_BUILD)/fuzz/$${t}_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
-	done
-	mkdir -p $(FUZZ_BUILD)/corpus/printout_escp
-	$(FUZZ_BUILD)/printout_escp_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	  -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/printout_escp fuzz/corpus/printout_escp
+	  echo "== $$t for $(FUZZ_SECONDS) s, log in $(FUZZ_BUILD)/$$t.log"; \
+	  $$bin -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/$$t- $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t \
+	    > $(FUZZ_BUILD)/$$t.log 2>&1 & \
+	  runs="$$runs $$t:$$!"; \
+	done; \
+	failed=""; \
+	for run in $$runs; do \
+	  t=$${run%%:*}; \
+	  wait $${run#*:} || failed="$$failed $$t"; \
+	  echo "== $$t: $$(grep -E '^#[0-9]+[[:space:]]+DONE' $(FUZZ_BUILD)/$$t.log | tail -1)"; \
+	  grep -E '^stat::number_of_executed_units' $(FUZZ_BUILD)/$$t.log; \
+	done; \
+	if [ -n "$$failed" ]; then \
+	  for t in $$failed; do echo "== $$t stopped:"; grep -E -A3 'ERROR|runtime error|SUMMARY' $(FUZZ_BUILD)/$$t.log | head -20; done; \
+	  echo "fuzz: found something in$$failed (inputs in $(FUZZ_BUILD)/*-crash-*)"; exit 1; \
+	fi
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

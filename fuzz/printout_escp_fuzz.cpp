@@ -1,43 +1,50 @@
 // Fuzz target: any byte stream fed to the emulated printer, in slices, must leave it in a
 // sound state and render without fault. Built with libFuzzer (LABLOX_FUZZ=ON, clang) and
 // also run over the seed corpus by the normal tests.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <span>
+#include <vector>
 
-#include "platform/printout/escp_printer.h"
 #include "platform/printout/label_renderer.h"
 #include "platform/printout/label_sheet.h"
+#include "printout_fuzz_stream.h"
 
 namespace lablox::fuzz {
 
 int PrintoutEscpOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  // The first byte chooses how the stream is cut into sends.
-  const std::size_t slice = 1 + data[0] % 16;
-  const std::span<const std::uint8_t> stream(data + 1, size - 1);
-  EscpPrinter printer;
-  for (std::size_t at = 0; at < stream.size(); at += slice) {
-    printer.Feed(stream.subspan(at, std::min(slice, stream.size() - at)));
-  }
-  const EscpState& s = printer.state();
-  const auto check = [](bool ok) {
-    if (!ok) std::abort();
-  };
-  check(s.page_length > 0 && s.page_length <= 22 * kDotsPerInchY);
-  check(s.x >= 0 && s.x <= kPrintableWidth);
-  check(s.y >= 0 && s.y < s.page_length);
-  for (const PrintedPage& page : printer.InkedPages()) {
+  const FuzzedPrint print = PrintFuzzedStream(data, size);
+  const EscpState& s = print.printer.state();
+  Check(s.page_length > 0 && s.page_length <= 22 * kDotsPerInchY);
+  Check(s.x >= 0 && s.x <= kPrintableWidth);
+  Check(s.y >= 0 && s.y < s.page_length);
+  const std::vector<PrintedPage> pages = print.printer.InkedPages();
+  for (const PrintedPage& page : pages) {
+    Check(page.Inked());
+    Check(page.glyphs.size() <= print.limits.page_glyphs);
+    Check(!page.overfull || page.glyphs.empty());
     for (const PrintedGlyph& g : page.glyphs) {
-      check(g.x >= 0 && g.x + g.width <= kPrintableWidth && g.y >= 0 && g.y < page.length);
+      Check(g.x >= 0 && g.x + g.width <= kPrintableWidth && g.y >= 0 && g.y < page.length);
     }
+    // Each character is kept once.
+    std::vector<PrintedGlyph> sorted = page.glyphs;
+    const auto fields = [](const PrintedGlyph& g) {
+      return std::tuple(g.code, g.x, g.y, g.width, g.script, g.emphasized, g.double_strike);
+    };
+    std::sort(sorted.begin(), sorted.end(),
+              [&](const PrintedGlyph& a, const PrintedGlyph& b) { return fields(a) < fields(b); });
+    Check(std::adjacent_find(sorted.begin(), sorted.end(),
+                             [&](const PrintedGlyph& a, const PrintedGlyph& b) {
+                               return fields(a) == fields(b);
+                             }) == sorted.end());
     const LabelSheet sheet = SheetOf(page);
-    check(sheet.width >= 3.5 && sheet.width <= 8 && sheet.height > 0);
+    Check(sheet.width >= 3.5 && sheet.width <= 8 && sheet.height > 0);
   }
   // The dots of the first pages are drawn too, at a low resolution to keep the fuzzer quick.
-  const std::vector<PrintedPage> pages = printer.InkedPages();
-  for (std::size_t i = 0; i < pages.size() && i < 2; ++i) (void)RasterisePage(pages[i], 12);
+  for (std::size_t i = 0; i < pages.size() && i < 2; ++i) {
+    if (!pages[i].overfull) (void)RasterisePage(pages[i], 12);
+  }
   return 0;
 }
 

@@ -1,11 +1,15 @@
-# The emulated printer's fuzz target: cmake -DLABLOX_FUZZ=ON with clang, then
-# ./build/printout_escp_fuzz fuzz/corpus/printout_escp
+# The emulated printer's fuzz targets: cmake -DLABLOX_FUZZ=ON with clang, then for example
+# ./build/printout_pdf_fuzz fuzz/corpus/printout_pdf. The interpreter and renderers are
+# instrumented by the project-wide fuzz options, so the fuzzers see their branches.
+#   printout_escp: the interpreter's state and pages after any stream
+#   printout_pdf:  those pages written as a PDF
+#   printout_png:  those pages drawn and written as PNG images
 if(LABLOX_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  # The interpreter and renderers are instrumented too, so the fuzzer sees their branches.
-  target_compile_options(lablox_printout PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
-  add_executable(printout_escp_fuzz ${PROJECT_SOURCE_DIR}/fuzz/printout_escp_fuzz.cpp)
-  target_compile_definitions(printout_escp_fuzz PRIVATE LABLOX_FUZZER_ENTRY)
-  target_compile_options(printout_escp_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_options(printout_escp_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_libraries(printout_escp_fuzz PRIVATE lablox_printout)
+  foreach(target printout_escp printout_pdf printout_png)
+    add_executable(${target}_fuzz ${PROJECT_SOURCE_DIR}/fuzz/${target}_fuzz.cpp)
+    target_compile_definitions(${target}_fuzz PRIVATE LABLOX_FUZZER_ENTRY)
+    target_compile_options(${target}_fuzz PRIVATE -fsanitize=fuzzer)
+    target_link_options(${target}_fuzz PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${target}_fuzz PRIVATE lablox_printout)
+  endforeach()
 endif()

@@ -1,5 +1,5 @@
-// The printout's fuzz target over its seed corpus, as a normal test: a fault the fuzzer
-// once found stays found.
+// The printout's fuzz targets over their seed corpora, as normal tests: a fault the
+// fuzzers once found stays found.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,25 +8,41 @@
 #include <string>
 
 #include "../fuzz/printout_escp_fuzz.cpp"
+#include "../fuzz/printout_pdf_fuzz.cpp"
+#include "../fuzz/printout_png_fuzz.cpp"
 
 namespace lablox {
 namespace {
 
-TEST(PrintoutFuzzCorpus, EverySeedRunsCleanly) {
-  const std::filesystem::path corpus = std::filesystem::path(LABLOX_TEST_DATA_DIR) / ".." / ".." /
-                                       "fuzz" / "corpus" / "printout_escp";
+struct CorpusCase {
+  const char* name;
+  int (*target)(const std::uint8_t*, std::size_t);
+};
+
+class PrintoutFuzzCorpus : public ::testing::TestWithParam<CorpusCase> {};
+
+TEST_P(PrintoutFuzzCorpus, EverySeedRunsCleanly) {
+  const std::filesystem::path corpus = std::filesystem::path(LABLOX_FUZZ_CORPUS) / GetParam().name;
+  ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
   int seeds = 0;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(fuzz::PrintoutEscpOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                         bytes.size()),
+    EXPECT_EQ(GetParam().target(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
               0)
         << entry.path();
     ++seeds;
   }
   EXPECT_GT(seeds, 0) << "no seeds in " << corpus;
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, PrintoutFuzzCorpus,
+                         ::testing::Values(CorpusCase{"printout_escp", &fuzz::PrintoutEscpOneInput},
+                                           CorpusCase{"printout_pdf", &fuzz::PrintoutPdfOneInput},
+                                           CorpusCase{"printout_png", &fuzz::PrintoutPngOneInput}),
+                         [](const ::testing::TestParamInfo<CorpusCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace lablox

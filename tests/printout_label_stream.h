@@ -50,6 +50,18 @@ inline std::string LabelBytes(int size, const std::vector<std::string>& return_a
   return out + "\x0C\r\n";
 }
 
+// One 22-inch page of full 80-column lines 1/216 inch apart, so no character lands where
+// another did: 80 different characters a line.
+inline std::string DenseLines(int lines) {
+  std::string out(
+      "\x1B"
+      "C\x00\x16\x1B"
+      "3\x01",
+      7);
+  for (int i = 0; i < lines; ++i) out += std::string(80, 'W') + "\r\n";
+  return out;
+}
+
 inline const std::vector<std::string> kReturnAddress = {
     "Jane Q. Sender", "Sender & Sons", "12 Old Mill Road", "Springfield, IL 62704", "", "", ""};
 inline const std::vector<std::string> kAddress = {"John Smith", "Acme Widgets Inc.",

@@ -168,6 +168,21 @@ TEST(LabelPng, RecordsItsResolution) {
   }
 }
 
+TEST(LabelPng, AFormShorterThanAPixelStillMakesAnImage) {
+  // ESC C 1 at 1/216 inch spacing: a form 1/216 inch long, under a pixel at 72 dpi.
+  const auto pages = Print(
+      "\x1B"
+      "3\x01\x1B"
+      "C\x01"
+      "A");
+  ASSERT_EQ(pages.size(), 1u);
+  test::TempFolder folder("png");
+  ReplaceFile((folder / "l.png").string(), PngOf(RasterisePage(pages[0], 72)));
+  const ReadPng png = LoadPng(folder / "l.png");
+  EXPECT_EQ(png.width, 252u);
+  EXPECT_EQ(png.height, 1u);
+}
+
 // The label of the reference image: size 1 with bold and double strike, made the same way.
 std::string ReferenceLabel() {
   std::string label = LabelBytes(1, kReturnAddress, kAddress, "Handle with care");

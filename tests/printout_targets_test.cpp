@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -113,6 +114,54 @@ TEST(PrintoutTarget, PngFolderGetsOneImageALabel) {
   EXPECT_EQ(PngPageName(12), "label-012.png");
 }
 
+int PngFiles(const fs::path& dir) {
+  return static_cast<int>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+TEST(PrintoutTarget, AnOverfullLabelIsLeftOutWithoutAWord) {
+  // Under the error policy a label the printer refused is skipped; the others still print.
+  // A label holds about 200 characters, the overprinted page 400.
+  const PrinterLimits limits{.page_glyphs = 300, .kept_bytes = std::size_t{1} << 20};
+  const std::string label = LabelBytes(2, kReturnAddress, kAddress);
+  const std::string stream =
+      LabelJobSetUp(12) + label + test::DenseLines(5) + "\x0C" + LabelJobSetUp(12) + label;
+  test::TempFolder folder("limits");
+  {
+    PdfPrinterPort pdf((folder / "out.pdf").string(), limits);
+    EXPECT_EQ(pdf.Write(Bytes(stream)), PrinterStatus::kOk);
+    EXPECT_TRUE(pdf.error().empty()) << pdf.error();
+    PngPrinterPort png((folder / "pages").string(), 30, limits);
+    EXPECT_EQ(png.Write(Bytes(stream + test::DenseLines(5))), PrinterStatus::kOk);
+  }  // the overfull page left under the PNG port's head is not written at the end either
+  EXPECT_EQ(PdfPages(folder / "out.pdf"), 2);
+  EXPECT_EQ(PngFiles(folder / "pages"), 2);
+  EXPECT_TRUE(fs::exists(folder / "pages" / "label-002.png"));
+}
+
+TEST(PrintoutTarget, KeptPagesAreBoundedAndAPngFolderForgetsWhatItWrote) {
+  // Room for two labels: the PDF, which holds every label, keeps the first two and drops
+  // the rest; the PNG folder writes each label and then needs it no more, so all five come.
+  const std::string label = LabelBytes(2, kReturnAddress, kAddress);
+  EscpPrinter measure;
+  measure.Feed(LabelJobSetUp(12) + label);
+  const std::size_t one_label =
+      sizeof(PrintedPage) + measure.finished_pages().at(0).glyphs.size() * sizeof(PrintedGlyph);
+  const PrinterLimits limits{.kept_bytes = 2 * one_label};
+  test::TempFolder folder("limits");
+  {
+    PdfPrinterPort pdf((folder / "out.pdf").string(), limits);
+    PngPrinterPort png((folder / "pages").string(), 30, limits);
+    EXPECT_EQ(pdf.Write(Bytes(LabelJobSetUp(12))), PrinterStatus::kOk);
+    EXPECT_EQ(png.Write(Bytes(LabelJobSetUp(12))), PrinterStatus::kOk);
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(pdf.Write(Bytes(label)), PrinterStatus::kOk);
+      EXPECT_EQ(png.Write(Bytes(label)), PrinterStatus::kOk);
+    }
+  }
+  EXPECT_EQ(PdfPages(folder / "out.pdf"), 2);
+  EXPECT_EQ(PngFiles(folder / "pages"), 5);
+}
+
 TEST(PrintoutTarget, CaptureFileGetsItsRawBytesAndAPreviewBesideIt) {
   test::TempFolder folder("preview");
   const fs::path prn = folder / "labels.prn";
@@ -173,6 +222,39 @@ TEST(LabloxRender, RendersACapturedStreamToPdfAndPng) {
   r = Render((folder / "one.prn").string() + " " + (folder / "one.png").string());
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(fs::exists(folder / "one.png"));
+}
+
+TEST(LabloxRender, RefusesAnOverprintedPageInOneLine) {
+  // The overprinted reproduction renders from a page of 80 characters; a page of more
+  // different characters than the printer keeps is refused, and so is an image too big.
+  test::TempFolder folder("render");
+  std::string overprinted;
+  for (int i = 0; i < 20000; ++i) overprinted += std::string(80, 'W') + "\r";
+  folder.Write("over.prn", overprinted);
+  folder.Write("full.prn", test::DenseLines(2000));
+  folder.Write("long.prn", test::DenseLines(1));
+  RenderRun r = Render((folder / "over.prn").string() + " " + (folder / "over.png").string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  struct Case {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {(folder / "full.prn").string() + " " + (folder / "o.pdf").string(),
+       "label 1 of " + (folder / "full.prn").string() +
+           " has more than 131072 different characters"},
+      {(folder / "full.prn").string() + " " + (folder / "o.png").string(), "has more than 131072"},
+      {"--dpi 2400 " + (folder / "long.prn").string() + " " + (folder / "o.png").string(),
+       "19200 x 52800 pixel label image is too big"},
+  };
+  for (const Case& c : cases) {
+    r = Render(c.args);
+    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_EQ(r.output.rfind("lablox-render: ", 0), 0u) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  }
+  EXPECT_FALSE(fs::exists(folder / "o.pdf"));
+  EXPECT_FALSE(fs::exists(folder / "o.png"));
 }
 
 TEST(LabloxRender, ClearErrorsAndNonZeroExit) {

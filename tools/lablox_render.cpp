@@ -73,7 +73,20 @@ int main(int argc, char** argv) {
 
   EscpPrinter printer;
   printer.Feed(stream);
+  stream = {};
+  // What the printer would not keep is refused, rather than rendered in part.
+  if (printer.dropped_pages() > 0) {
+    return Fail(in_path + " prints more labels than fit in " +
+                std::to_string(PrinterLimits{}.kept_bytes >> 20) + " MiB: nothing written");
+  }
   const std::vector<PrintedPage> pages = printer.InkedPages();
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    if (pages[i].overfull) {
+      return Fail("label " + std::to_string(i + 1) + " of " + in_path + " has more than " +
+                  std::to_string(PrinterLimits{}.page_glyphs) +
+                  " different characters on it: nothing written");
+    }
+  }
   try {
     if (pdf) {
       ReplaceFile(out_path, LabelsPdf(pages));

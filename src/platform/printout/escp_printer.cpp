@@ -48,8 +48,14 @@ void EscpPrinter::Feed(std::span<const std::uint8_t> bytes) {
 
 std::vector<PrintedPage> EscpPrinter::InkedPages() const {
   std::vector<PrintedPage> pages = finished_;
-  if (!current_.glyphs.empty()) pages.push_back(current_);
+  if (current_.Inked()) pages.push_back(current_);
   return pages;
+}
+
+void EscpPrinter::ReleaseFinishedPages() {
+  finished_ = {};
+  kept_bytes_ = 0;
+  tray_full_ = false;
 }
 
 // The parameter bytes a command takes after its letter; kVariable when they depend on the
@@ -302,10 +308,29 @@ void EscpPrinter::Print(std::uint8_t code) {
     return;
   }
   if (code != ' ' && code != 0xFF) {
-    current_.glyphs.push_back(PrintedGlyph{code, state_.x, state_.y, width, state_.script,
-                                           state_.emphasized, state_.double_strike});
+    Strike(PrintedGlyph{code, state_.x, state_.y, width, state_.script, state_.emphasized,
+                        state_.double_strike});
   }
   state_.x += width;
+}
+
+void EscpPrinter::Strike(const PrintedGlyph& g) {
+  if (current_.overfull) return;
+  // Every field in its own bits: x and y stay within the form, the width under 256.
+  const std::uint64_t key =
+      std::uint64_t{g.code} | static_cast<std::uint64_t>(g.x) << 8 |
+      static_cast<std::uint64_t>(g.y) << 24 | static_cast<std::uint64_t>(g.width) << 40 |
+      static_cast<std::uint64_t>(g.script) << 48 | std::uint64_t{g.emphasized} << 50 |
+      std::uint64_t{g.double_strike} << 51;
+  // The same character struck again leaves the paper as it was: it is kept once.
+  if (!struck_.insert(key).second) return;
+  if (current_.glyphs.size() >= limits_.page_glyphs) {
+    current_.overfull = true;
+    current_.glyphs = {};
+    struck_ = {};
+    return;
+  }
+  current_.glyphs.push_back(g);
 }
 
 void EscpPrinter::CarriageReturn() {
@@ -336,9 +361,20 @@ void EscpPrinter::FormFeed() {
 }
 
 void EscpPrinter::NewPage() {
-  // A sheet without ink is no label: only printed pages are kept.
-  if (!current_.glyphs.empty()) finished_.push_back(std::move(current_));
-  current_ = PrintedPage{state_.page_length, {}};
+  // A sheet without ink is no label: only printed pages are kept, as long as there is room.
+  if (current_.Inked()) {
+    const std::size_t bytes = sizeof(PrintedPage) + current_.glyphs.size() * sizeof(PrintedGlyph);
+    if (tray_full_ || kept_bytes_ + bytes > limits_.kept_bytes) {
+      tray_full_ = true;  // later pages are dropped too, so the kept ones have no gaps
+      ++dropped_;
+    } else {
+      current_.glyphs.shrink_to_fit();
+      kept_bytes_ += bytes;
+      finished_.push_back(std::move(current_));
+    }
+  }
+  current_ = PrintedPage{state_.page_length, {}, false};
+  struck_ = {};  // assigned, not cleared: clearing walks all the buckets of the last page
 }
 
 void EscpPrinter::SetTopOfForm() {

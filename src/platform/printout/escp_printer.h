@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace lablox {
@@ -46,11 +48,25 @@ struct PrintedGlyph {
   bool double_strike = false;
 };
 
-// One sheet of the continuous form, from one top of form to the next.
+// One sheet of the continuous form, from one top of form to the next. Each different
+// character is kept once however often the head strikes it, in the order first printed.
 struct PrintedPage {
   int length = 11 * kDotsPerInchY;  // 1/216 inch
   std::vector<PrintedGlyph> glyphs;
+  // More different characters than the printer keeps for one page: none of them is kept,
+  // and a renderer refuses the page.
+  bool overfull = false;
+  bool Inked() const { return overfull || !glyphs.empty(); }
   int RightEdge() const;  // 1/240 inch, 0 for a blank page
+};
+
+// What the printer keeps, so that its memory follows the paper and not the bytes sent.
+struct PrinterLimits {
+  // Different characters on one page: a full 22-inch form of condensed text at 1/12 inch
+  // takes about 36,000.
+  std::size_t page_glyphs = std::size_t{1} << 17;
+  // The finished pages kept, all together; pages fed out beyond it are dropped.
+  std::size_t kept_bytes = std::size_t{128} << 20;
 };
 
 // A 9-pin Epson FX-class printer: takes the bytes as they come, in any slices, and keeps
@@ -58,6 +74,8 @@ struct PrintedPage {
 // where the printer knows their length; a byte it does not know prints nothing.
 class EscpPrinter {
  public:
+  explicit EscpPrinter(PrinterLimits limits = {}) : limits_(limits) {}
+
   void Feed(std::span<const std::uint8_t> bytes);
   void Feed(std::string_view bytes) {
     Feed(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
@@ -73,6 +91,11 @@ class EscpPrinter {
   std::vector<PrintedPage> InkedPages() const;
   // How many form feeds have come in (a renderer rewrites its output after each).
   int form_feeds() const { return form_feeds_; }
+  // Pages with ink fed out once the kept pages had reached the limit, and so not kept.
+  std::size_t dropped_pages() const { return dropped_; }
+  // Forgets the finished pages (a renderer that has written them out for good), which
+  // makes room for more.
+  void ReleaseFinishedPages();
 
  private:
   void Take(std::uint8_t byte);
@@ -80,6 +103,7 @@ class EscpPrinter {
   void Command(std::uint8_t command, std::span<const std::uint8_t> parameters);
   int ParameterCount(std::uint8_t command) const;
   void Print(std::uint8_t code);
+  void Strike(const PrintedGlyph& glyph);
   void CarriageReturn();
   void LineFeed(int distance);
   void FormFeed();
@@ -87,9 +111,14 @@ class EscpPrinter {
   void SetTopOfForm();
   void Initialise();
 
+  PrinterLimits limits_;
   EscpState state_;
   PrintedPage current_;
+  std::unordered_set<std::uint64_t> struck_;  // the characters on the current page
   std::vector<PrintedPage> finished_;
+  std::size_t kept_bytes_ = 0;
+  bool tray_full_ = false;  // a page was dropped: the next ones are too, until released
+  std::size_t dropped_ = 0;
   int form_feeds_ = 0;
 
   // A command split across Feed calls waits here until it is whole.

@@ -76,6 +76,9 @@ struct FontFaceDeleter {
 }  // namespace
 
 std::string LabelsPdf(const std::vector<PrintedPage>& pages) {
+  for (const PrintedPage& page : pages) {
+    if (page.overfull) throw std::runtime_error(kOverfullPageError);
+  }
   std::string pdf;
   {
     const LabelSheet first = pages.empty() ? LabelSheet{} : SheetOf(pages.front());

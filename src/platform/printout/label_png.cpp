@@ -1,8 +1,10 @@
 #include <cairo.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "platform/printout/dot_pattern.h"
 #include "platform/printout/label_renderer.h"
@@ -10,41 +12,66 @@
 
 namespace lablox {
 
+namespace {
+
+// Dots go into one path and are filled together, so where they overlap the ink is the same
+// as for one dot; the path is filled before it holds more than this many, to bound it. A
+// label of the program's, even all emphasized W's, takes under 40,000.
+constexpr int kDotsAFill = 1 << 16;
+
+}  // namespace
+
 PageImage RasterisePage(const PrintedPage& page, double dpi) {
+  if (page.overfull) throw std::runtime_error(kOverfullPageError);
   const LabelSheet sheet = SheetOf(page);
   PageImage image;
   image.dpi = dpi;
-  image.width = static_cast<int>(std::lround(sheet.width * dpi));
-  image.height = static_cast<int>(std::lround(sheet.height * dpi));
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, image.width, image.height);
+  // A PNG has at least one pixel each way, however short the form.
+  image.width = std::max(1, static_cast<int>(std::lround(sheet.width * dpi)));
+  image.height = std::max(1, static_cast<int>(std::lround(sheet.height * dpi)));
+  if (static_cast<double>(image.width) * image.height > static_cast<double>(kMaxPageImagePixels)) {
+    throw std::runtime_error("a " + std::to_string(image.width) + " x " +
+                             std::to_string(image.height) +
+                             " pixel label image is too big (at most " +
+                             std::to_string(kMaxPageImagePixels) + " pixels): lower the dpi");
+  }
+  // Cairo draws into the image's own pixels; its rows are padded to a stride.
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, image.width);
+  if (stride < 0) throw std::runtime_error("cannot draw the label image");
+  image.pixels.assign(std::max<std::size_t>(1, static_cast<std::size_t>(stride) * image.height), 0);
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      image.pixels.data(), CAIRO_FORMAT_A8, image.width, image.height, stride);
   cairo_t* cr = cairo_create(surface);
   const double radius = kDotDiameter / 2 * dpi;
+  int dots = 0;
   for (const PrintedGlyph& g : page.glyphs) {
+    if (dots >= kDotsAFill) {
+      cairo_fill(cr);
+      dots = 0;
+    }
     const double left = static_cast<double>(g.x) / kDotsPerInchX;
     const double top = static_cast<double>(g.y) / kDotsPerInchY;
     ForEachDot(g, [&](double x, double y) {
       cairo_new_sub_path(cr);
       cairo_arc(cr, (left + x) * dpi, (top + y) * dpi, radius, 0, 2 * M_PI);
+      ++dots;
     });
   }
   cairo_fill(cr);
   cairo_surface_flush(surface);
-  const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-  if (ok) {
-    // Ink is alpha: paper is what it leaves.
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-    for (int row = 0; row < image.height; ++row) {
-      for (int col = 0; col < image.width; ++col) {
-        image.pixels[static_cast<std::size_t>(row) * image.width + col] =
-            static_cast<std::uint8_t>(255 - data[row * stride + col]);
-      }
-    }
-  }
+  const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
+                  cairo_status(cr) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
   if (!ok) throw std::runtime_error("cannot draw the label image");
+  // Ink is alpha: paper is what it leaves. The rows close up as they go.
+  for (int row = 0; row < image.height; ++row) {
+    for (int col = 0; col < image.width; ++col) {
+      image.pixels[static_cast<std::size_t>(row) * image.width + col] = static_cast<std::uint8_t>(
+          255 - image.pixels[static_cast<std::size_t>(row) * stride + col]);
+    }
+  }
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
   return image;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,9 +9,13 @@
 
 namespace lablox {
 
+// What a renderer says of an overfull page (see PrintedPage).
+inline constexpr const char* kOverfullPageError =
+    "a label has more different characters on it than a page holds";
+
 // A PDF with one page per printed page, each at its label's true size (see LabelSheet).
 // With nothing printed it holds one blank 4 x 2 inch page. Throws std::runtime_error when
-// cairo fails.
+// cairo fails or a page is overfull.
 std::string LabelsPdf(const std::vector<PrintedPage>& pages);
 
 // One page as grey pixels (0 black, 255 paper) at the given resolution.
@@ -20,6 +25,9 @@ struct PageImage {
   double dpi = 0;
   std::vector<std::uint8_t> pixels;  // row by row
 };
+// The most pixels one page image may take, a byte each: an 8 x 11 inch page up to 1700 dpi.
+inline constexpr std::size_t kMaxPageImagePixels = std::size_t{1} << 28;
+// Throws std::runtime_error for an overfull page, or one that would need more pixels.
 PageImage RasterisePage(const PrintedPage& page, double dpi);
 
 // The image as a greyscale PNG that records its resolution (pHYs).

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/printout/label_renderer.h"
 
@@ -41,8 +42,10 @@ void RenderPrinterPort::Close() {
   if (!error_.empty()) std::cerr << "lablox: " << error_ << "\n";
 }
 
-void PdfPrinterPort::Publish(const EscpPrinter& printer, bool) {
-  ReplaceFile(path_, LabelsPdf(printer.InkedPages()));
+void PdfPrinterPort::Publish(EscpPrinter& printer, bool) {
+  std::vector<PrintedPage> pages = printer.InkedPages();
+  std::erase_if(pages, [](const PrintedPage& page) { return page.overfull; });
+  ReplaceFile(path_, LabelsPdf(pages));
 }
 
 std::string PngPageName(std::size_t n) {
@@ -51,20 +54,25 @@ std::string PngPageName(std::size_t n) {
   return name;
 }
 
-void PngPrinterPort::Publish(const EscpPrinter& printer, bool closing) {
+void PngPrinterPort::Publish(EscpPrinter& printer, bool closing) {
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
   if (ec) throw std::runtime_error("cannot make the folder " + dir_ + ": " + ec.message());
+  const auto write = [&](const PrintedPage& page) {
+    const std::string path = (std::filesystem::path(dir_) / PngPageName(written_ + 1)).string();
+    ReplaceFile(path, PngOf(RasterisePage(page, dpi_)));
+    ++written_;
+  };
   const auto& finished = printer.finished_pages();
-  for (; written_ < finished.size(); ++written_) {
-    const std::string path = (std::filesystem::path(dir_) / PngPageName(written_ + 1)).string();
-    ReplaceFile(path, PngOf(RasterisePage(finished[written_], dpi_)));
+  for (; next_ < finished.size(); ++next_) {
+    if (!finished[next_].overfull) write(finished[next_]);
   }
+  // Written for good: the printer need not keep them.
+  printer.ReleaseFinishedPages();
+  next_ = 0;
   // At the end the label still under the head counts too, if anything is on it.
-  if (closing && !printer.current_page().glyphs.empty()) {
-    const std::string path = (std::filesystem::path(dir_) / PngPageName(written_ + 1)).string();
-    ReplaceFile(path, PngOf(RasterisePage(printer.current_page(), dpi_)));
-  }
+  const PrintedPage& current = printer.current_page();
+  if (closing && !current.glyphs.empty()) write(current);
 }
 
 PreviewPrinterPort::PreviewPrinterPort(std::unique_ptr<PrinterPort> raw, std::string pdf_path)

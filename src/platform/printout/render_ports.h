@@ -9,9 +9,11 @@
 namespace lablox {
 
 // A printer that is not there: the bytes go to an emulated Epson and what it prints is
-// written out after every form feed (a label fed out) and when the port closes.
+// written out after every form feed (a label fed out) and when the port closes. A page the
+// printer refused to keep (overfull, or past what it keeps) is left out without a word.
 class RenderPrinterPort : public PrinterPort {
  public:
+  explicit RenderPrinterPort(PrinterLimits limits) : printer_(limits) {}
   ~RenderPrinterPort() override;
   PrinterStatus Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) override;
   // The last output failure, or empty.
@@ -19,7 +21,7 @@ class RenderPrinterPort : public PrinterPort {
 
  protected:
   // Writes what has been printed so far; throws std::runtime_error on failure.
-  virtual void Publish(const EscpPrinter& printer, bool closing) = 0;
+  virtual void Publish(EscpPrinter& printer, bool closing) = 0;
   // Call from the destructor of the class that implements Publish.
   void Close();
 
@@ -35,25 +37,29 @@ class RenderPrinterPort : public PrinterPort {
 // pdf:FILE: every label so far in one PDF, rewritten whole each time.
 class PdfPrinterPort : public RenderPrinterPort {
  public:
-  explicit PdfPrinterPort(std::string path) : path_(std::move(path)) {}
+  explicit PdfPrinterPort(std::string path, PrinterLimits limits = {})
+      : RenderPrinterPort(limits), path_(std::move(path)) {}
   ~PdfPrinterPort() override { Close(); }
 
  private:
-  void Publish(const EscpPrinter& printer, bool closing) override;
+  void Publish(EscpPrinter& printer, bool closing) override;
   std::string path_;
 };
 
-// png:DIR: one PNG a label, label-001.png and on; a label is written once it is fed out.
+// png:DIR: one PNG a label, label-001.png and on; a label is written once it is fed out,
+// and then forgotten.
 class PngPrinterPort : public RenderPrinterPort {
  public:
-  PngPrinterPort(std::string directory, double dpi) : dir_(std::move(directory)), dpi_(dpi) {}
+  PngPrinterPort(std::string directory, double dpi, PrinterLimits limits = {})
+      : RenderPrinterPort(limits), dir_(std::move(directory)), dpi_(dpi) {}
   ~PngPrinterPort() override { Close(); }
 
  private:
-  void Publish(const EscpPrinter& printer, bool closing) override;
+  void Publish(EscpPrinter& printer, bool closing) override;
   std::string dir_;
   double dpi_;
-  std::size_t written_ = 0;
+  std::size_t written_ = 0;  // the files written
+  std::size_t next_ = 0;     // the first finished page not yet written
 };
 
 // The usual capture file with its preview: the bytes go to the file as before, and a PDF
