@@ -1,11 +1,8 @@
 // Print runs against printers that fail for real: a full disk, a pipe nobody reads, a
 // network printer that hangs up or stops reading. The run completes its count (or stops
 // at Esc, however stuck the printer), and what a printer accepted arrives once, in order.
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,8 +22,6 @@
 
 namespace lablox::test {
 namespace {
-
-using test::Listener;
 
 struct RunResult {
   int labels_printed = 0;
@@ -82,45 +77,21 @@ TEST_F(PrinterFaultsTest, AFullDiskOrAPipeNobodyReadsDoesNotStopTheRun) {
   }
 }
 
-// A network printer on a loopback port. The program's connections wait in its backlog;
-// the test takes them when it likes.
-class LoopbackPrinter {
- public:
-  LoopbackPrinter() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = std::to_string(ntohs(a.sin_port));
-    ::listen(fd_, 4);
+// Takes the printer's next connection and reads what has arrived on it, to its end when the
+// program has closed it; then hangs up.
+std::string TakeAndHangUp(Listener& printer) {
+  if (!printer.HasCaller(2000)) return "(no connection)";
+  printer.Accept();
+  std::string bytes;
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::recv(printer.peer(), buf, sizeof buf, MSG_DONTWAIT);
+    if (n <= 0) break;
+    bytes.append(buf, static_cast<std::size_t>(n));
   }
-  ~LoopbackPrinter() { ::close(fd_); }
-  const std::string& port() const { return port_; }
-
-  // Takes the next connection and reads what has arrived on it, to its end when the program
-  // has closed it; then hangs up.
-  std::string TakeAndHangUp() {
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, 2000) <= 0) return "(no connection)";
-    const int peer = ::accept(fd_, nullptr, nullptr);
-    std::string bytes;
-    char buf[4096];
-    for (;;) {
-      const ssize_t n = ::recv(peer, buf, sizeof buf, MSG_DONTWAIT);
-      if (n <= 0) break;
-      bytes.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(peer);
-    return bytes;
-  }
-
- private:
-  int fd_ = -1;
-  std::string port_;
-};
+  printer.HangUp();
+  return bytes;
+}
 
 // Passes writes (and rearming) on, keeping a record of them, and after the nth write lets
 // the test act.
@@ -188,14 +159,14 @@ std::vector<std::string> ExpectedSteps(const TempFolder& folder, int count) {
 
 TEST_F(PrinterFaultsTest, ANetworkPrinterThatHangsUpMidLabelIsCalledAgainAndLosesNothing) {
   const std::string expected = ExpectedStream(folder, 3);
-  LoopbackPrinter printer;
+  Listener printer;
   std::string first;
-  auto socket = std::make_unique<SocketPrinterPort>("127.0.0.1", printer.port(), 2);
+  auto socket = std::make_unique<SocketPrinterPort>("127.0.0.1", printer.Port(), 2);
   // The printer hangs up after the 30th step, in the middle of the first label.
-  HookedPort port(*socket, 30, [&] { first = printer.TakeAndHangUp(); });
+  HookedPort port(*socket, 30, [&] { first = TakeAndHangUp(printer); });
   const RunResult run = PrintLabels(port, folder, 3);
   socket.reset();  // the end of the program closes the second connection
-  const std::string second = printer.TakeAndHangUp();
+  const std::string second = TakeAndHangUp(printer);
   EXPECT_EQ(run.labels_printed, 3);
   EXPECT_TRUE(run.continue_prompt);
   ASSERT_FALSE(first.empty());
