@@ -19,6 +19,7 @@ class CountingPort : public PrinterPort {
     ++writes;
     return next_.Take(bytes, accepted);
   }
+  void Rearm() override { next_.Rearm(); }
   int writes = 0;
 
  private:

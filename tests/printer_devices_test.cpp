@@ -6,15 +6,27 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "platform/devices/printer_target.h"
 #include "platform/devices/printer_targets.h"
+#include "platform/devices/socket_printer.h"
+#include "support/ends_within.h"
+#include "support/loopback_listener.h"
+#include "support/reading_end.h"
+#include "support/temp_folder.h"
 
 namespace lablox {
 namespace {
+
+using test::Listener;
+using test::ReadFrom;
 
 std::span<const std::uint8_t> Bytes(std::string_view s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
@@ -57,69 +69,6 @@ TEST(PrinterTarget, ParsesPathsAndSockets) {
     }
   }
 }
-
-// A printer listening on a loopback port.
-class Listener {
- public:
-  Listener() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    socklen_t len = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-    EXPECT_EQ(::listen(fd_, 4), 0);
-  }
-  ~Listener() {
-    if (peer_ >= 0) ::close(peer_);
-    ::close(fd_);
-  }
-  std::string Target() const { return "socket://127.0.0.1:" + std::to_string(port_); }
-  bool HasCaller() {
-    pollfd p{fd_, POLLIN, 0};
-    return ::poll(&p, 1, 0) > 0;
-  }
-  void Accept() {
-    if (peer_ >= 0) ::close(peer_);
-    peer_ = ::accept(fd_, nullptr, nullptr);
-    ASSERT_GE(peer_, 0);
-  }
-  // Shrinks the peer's receive buffer so that a printer that stops reading is soon full.
-  void SmallBuffer() {
-    int size = 4096;
-    ::setsockopt(peer_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-  }
-  std::string Read(std::size_t n) {
-    std::string got;
-    while (got.size() < n) {
-      char buf[4096];
-      pollfd p{peer_, POLLIN, 0};
-      if (::poll(&p, 1, 5000) <= 0) break;
-      const ssize_t r = ::read(peer_, buf, std::min(sizeof buf, n - got.size()));
-      if (r <= 0) break;
-      got.append(buf, static_cast<std::size_t>(r));
-    }
-    return got;
-  }
-  void HangUp() {
-    ::close(peer_);
-    peer_ = -1;
-  }
-  // Hangs up with a reset, as a printer that is switched off mid-job may.
-  void Reset() {
-    linger off{1, 0};
-    ::setsockopt(peer_, SOL_SOCKET, SO_LINGER, &off, sizeof off);
-    HangUp();
-  }
-  int port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int peer_ = -1;
-  int port_ = 0;
-};
 
 std::unique_ptr<PrinterPort> Open(const std::string& target, double timeout) {
   return OpenPrinterTarget(*ParsePrinterTarget(target), timeout);
@@ -186,6 +135,82 @@ TEST(SocketPrinter, NoPrinterListeningIsNotReady) {
   EXPECT_EQ(port->Write(Bytes("x")), PrinterStatus::kNotReady);
   auto nowhere = Open("socket://no-such-host.invalid", 1);
   EXPECT_EQ(nowhere->Write(Bytes("x")), PrinterStatus::kNotReady);
+}
+
+TEST(SocketPrinter, AConnectionNotAnsweredStallsThePrinterUntilRearmed) {
+  Listener printer(0);  // room for one caller, which the test takes
+  const int caller = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<std::uint16_t>(printer.port()));
+  ASSERT_EQ(::connect(caller, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  SocketPrinterPort port("127.0.0.1", printer.Port(), 0.5);
+  // The call is not answered: one wait, then each step looks at it and goes on.
+  test::ExpectEndsWithin(20, [&] {
+    for (int step = 0; step < 99; ++step) {
+      EXPECT_EQ(port.Write(Bytes("lost")), PrinterStatus::kTimedOut);
+    }
+  });
+  printer.Accept();  // the test's caller: there is room again
+  port.Rearm();
+  EXPECT_EQ(port.Write(Bytes("late")), PrinterStatus::kOk);
+  printer.Accept();
+  EXPECT_EQ(printer.Read(4), "late");
+  ::close(caller);
+}
+
+// A printer stops reading and its buffers fill: the step that finds it so waits the
+// timeout, and later steps are tried once without waiting, until it takes bytes again;
+// from then on it is waited for as usual.
+TEST(StalledPrinter, APrinterThatTakesBytesAgainIsNoLongerStalled) {
+  test::TempFolder folder("stall");
+  const std::string fifo = (folder / "lp").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int fifo_reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(fifo_reader, 0);
+  Listener listener;
+  struct Case {
+    const char* name;
+    std::unique_ptr<PrinterPort> port;
+    std::function<int()> reading_end;  // called once the printer has its first bytes
+    std::size_t filler;                // more than its buffers hold
+  } cases[] = {
+      {"fifo", std::make_unique<PathPrinterPort>(fifo, 1), [&] { return fifo_reader; }, 1 << 20},
+      {"socket", std::make_unique<SocketPrinterPort>("127.0.0.1", listener.Port(), 1),
+       [&] {
+         listener.Accept();
+         return listener.peer();
+       },
+       8 << 20},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string filler(c.filler, 'f');
+    std::size_t accepted = 0;
+    ASSERT_EQ(c.port->Take(Bytes(filler), accepted), PrinterStatus::kTimedOut);
+    ASSERT_GT(accepted, 0u);
+    const int fd = c.reading_end();
+    // Stalled, a step goes only if there is room for it at once (a socket may have some).
+    const std::string next = "next";
+    std::size_t taken = 0;
+    const PrinterStatus status = c.port->Take(Bytes(next), taken);
+    EXPECT_TRUE(status == PrinterStatus::kTimedOut ? taken == 0 : taken == next.size());
+    const std::size_t arrived = accepted + taken;
+    EXPECT_TRUE(ReadFrom(fd, arrived) == filler.substr(0, accepted) + next.substr(0, taken));
+    EXPECT_EQ(c.port->Write(Bytes("again")), PrinterStatus::kOk);
+    // The printer pauses, then reads on: the page finds it full, waits, and goes whole.
+    const std::string page(c.filler, 'p');
+    std::string got;
+    std::thread reader([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      got = ReadFrom(fd, 5 + page.size());
+    });
+    EXPECT_EQ(c.port->Write(Bytes(page)), PrinterStatus::kOk);
+    reader.join();
+    EXPECT_TRUE(got == "again" + page) << got.size() << " bytes arrived";
+  }
+  ::close(fifo_reader);
 }
 
 // A character device that goes away: the slave side of a pseudo-terminal whose master

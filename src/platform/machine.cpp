@@ -43,6 +43,10 @@ bool Machine::KeyWaiting() {
 }
 
 Key Machine::ReadKey() {
+  // The program asks the user something: whatever the user does next is a new attempt, so
+  // a printer that gave up earlier is waited for once more. The labels of a run print
+  // without asking, and so a stalled printer costs a run one wait, not one per step.
+  printer_.Rearm();
   for (;;) {
     if (auto k = InKey()) return *k;
     backend_.WaitUntil(kForever);

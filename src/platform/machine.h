@@ -53,7 +53,8 @@ class Machine {
   // The keyboard, read without waiting: the oldest waiting key, if any.
   std::optional<Key> InKey();
   bool KeyWaiting();
-  // Waits for a key (function keys keep working meanwhile) and returns it.
+  // Waits for a key (function keys keep working meanwhile) and returns it. A printer that
+  // has stalled or failed is rearmed first (PrinterPort::Rearm).
   Key ReadKey();
   // Reads and drops every waiting key.
   void FlushKeys();

@@ -23,6 +23,11 @@ class PrinterPort {
     std::size_t accepted = 0;
     return Take(bytes, accepted);
   }
+
+  // The user has acted: a printer that failed or stalled, or a lookup that failed, gets
+  // one fresh full try at its next step. Until then a port may drop steps at once rather
+  // than wait on a printer that has already let it down.
+  virtual void Rearm() {}
 };
 
 // The first parallel port as the program sees it: each send is one step.
@@ -45,6 +50,9 @@ class Printer {
     return Send(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
                 accepted);
   }
+
+  // See PrinterPort::Rearm. Not a step: nothing is sent.
+  void Rearm() { port_.Rearm(); }
 
  private:
   Steps& steps_;

@@ -77,11 +77,16 @@ PrinterStatus PathPrinterPort::Take(std::span<const std::uint8_t> bytes, std::si
   if (fd_ < 0) {
     if (PrinterStatus opened = Open(); opened != PrinterStatus::kOk) return opened;
   }
-  const double deadline = MonotonicSeconds() + timeout_;
+  double deadline = MonotonicSeconds() + (stalled_ ? 0 : timeout_);
   while (sent < bytes.size()) {
     const ssize_t n = ::write(fd_, bytes.data() + sent, bytes.size() - sent);
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
+      if (stalled_) {
+        // It takes bytes again: the rest of the step gets the usual wait.
+        stalled_ = false;
+        deadline = MonotonicSeconds() + timeout_;
+      }
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -92,7 +97,11 @@ PrinterStatus PathPrinterPort::Take(std::span<const std::uint8_t> bytes, std::si
           ::poll(&pfd, 1,
                  std::max(0, static_cast<int>(std::ceil((deadline - MonotonicSeconds()) * 1000))));
       if (ready > 0 && !(pfd.revents & (POLLERR | POLLHUP))) continue;
-      if (ready == 0) return Refused(PrinterStatus::kTimedOut, false);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) {
+        stalled_ = true;
+        return Refused(PrinterStatus::kTimedOut, false);
+      }
       return Refused(PrinterStatus::kNotReady, true);
     }
     return Refused(n == 0 ? PrinterStatus::kIoError : StatusOfError(errno), true);

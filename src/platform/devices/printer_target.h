@@ -9,6 +9,10 @@ namespace lablox {
 // The printer as a path: a file is appended to; a character device (a parallel or USB
 // printer) or a FIFO is written without blocking, giving up after the printer timeout.
 // The target is opened when first needed and again after a failure.
+//
+// A device that has timed out counts as stalled: until it takes bytes again or the port is
+// rearmed, each step is offered once without waiting and dropped if nothing goes, so a
+// stuck printer costs one timeout rather than one per step.
 class PathPrinterPort : public PrinterPort {
  public:
   PathPrinterPort(std::string path, double timeout_seconds);
@@ -17,6 +21,7 @@ class PathPrinterPort : public PrinterPort {
   PathPrinterPort& operator=(const PathPrinterPort&) = delete;
 
   PrinterStatus Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) override;
+  void Rearm() override { stalled_ = false; }
 
  private:
   PrinterStatus Open();
@@ -27,6 +32,7 @@ class PathPrinterPort : public PrinterPort {
   double timeout_;
   int fd_ = -1;
   bool ordinary_file_ = false;
+  bool stalled_ = false;  // a step timed out; steps do not wait until bytes go again
 };
 
 }  // namespace lablox

@@ -1,7 +1,6 @@
 #include "platform/devices/socket_printer.h"
 
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -23,10 +22,24 @@ int MillisecondsUntil(double deadline) {
   return left <= 0 ? 0 : static_cast<int>(std::ceil(left * 1000));
 }
 
+// Whether a connection being made has been made; false while it is still going on or when
+// it has failed.
+bool Connected(int fd, int timeout_ms, bool& failed) {
+  pollfd p{fd, POLLOUT, 0};
+  const int ready = ::poll(&p, 1, timeout_ms);
+  failed = false;
+  if (ready == 0 || (ready < 0 && errno == EINTR)) return false;
+  int error = 0;
+  socklen_t len = sizeof error;
+  failed = ready < 0 || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0 || error != 0;
+  return !failed;
+}
+
 }  // namespace
 
-SocketPrinterPort::SocketPrinterPort(std::string host, std::string port, double timeout_seconds)
-    : host_(std::move(host)), port_(std::move(port)), timeout_(timeout_seconds) {}
+SocketPrinterPort::SocketPrinterPort(std::string host, std::string port, double timeout_seconds,
+                                     Resolver resolver)
+    : timeout_(timeout_seconds), lookup_(std::move(host), std::move(port), std::move(resolver)) {}
 
 SocketPrinterPort::~SocketPrinterPort() {
   Close();
@@ -35,44 +48,101 @@ SocketPrinterPort::~SocketPrinterPort() {
 void SocketPrinterPort::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  connected_ = false;
+}
+
+void SocketPrinterPort::Rearm() {
+  stalled_ = false;
+  lookup_failed_ = false;
+  rearmed_ = true;  // the rest waits for the next step, which may be a long time coming
+}
+
+void SocketPrinterPort::NextAddress() {
+  next_ = addresses_.empty() ? 0 : (next_ + 1) % addresses_.size();
+}
+
+void SocketPrinterPort::FreshTry() {
+  rearmed_ = false;
+  if (fd_ >= 0 && !connected_) {
+    // A connection still being made since an earlier step: taken if it is there by now,
+    // else made again (to the next address), rather than waiting on its slowed retries.
+    bool failed = false;
+    if (Connected(fd_, 0, failed)) {
+      connected_ = true;
+    } else {
+      Close();
+      NextAddress();
+    }
+  }
+  if (stale_ && fd_ < 0) {
+    // No address answered last time: the printer may have moved.
+    addresses_.clear();
+    next_ = 0;
+    stale_ = false;
+  }
+}
+
+PrinterStatus SocketPrinterPort::Resolve(double deadline) {
+  if (lookup_failed_) return PrinterStatus::kNotReady;
+  if (!lookup_.Start()) {
+    lookup_failed_ = true;
+    return PrinterStatus::kNotReady;
+  }
+  std::optional<HostLookup::Result> result = lookup_.WaitUntil(deadline);
+  if (!result) return PrinterStatus::kTimedOut;  // it goes on; a later step may collect it
+  if (result->addresses.empty()) {
+    lookup_failed_ = true;
+    return PrinterStatus::kNotReady;
+  }
+  addresses_ = std::move(result->addresses);
+  next_ = 0;
+  return PrinterStatus::kOk;
+}
+
+bool SocketPrinterPort::StartConnecting() {
+  const SocketAddress& a = addresses_[next_];
+  const int fd = ::socket(a.family, a.socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a.protocol);
+  if (fd < 0) return false;
+  const int rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&a.address), a.length);
+  if (rc != 0 && errno != EINPROGRESS) {
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  connected_ = rc == 0;
+  return true;
 }
 
 PrinterStatus SocketPrinterPort::Connect(double deadline) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (::getaddrinfo(host_.c_str(), port_.c_str(), &hints, &found) != 0) {
-    return PrinterStatus::kNotReady;
+  if (addresses_.empty()) {
+    if (PrinterStatus found = Resolve(deadline); found != PrinterStatus::kOk) return found;
   }
-  PrinterStatus status = PrinterStatus::kNotReady;
-  for (addrinfo* a = found; a && fd_ < 0; a = a->ai_next) {
-    const int fd =
-        ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
-    if (fd < 0) continue;
-    int rc = ::connect(fd, a->ai_addr, a->ai_addrlen);
-    if (rc != 0 && errno == EINPROGRESS) {
-      pollfd p{fd, POLLOUT, 0};
-      rc = ::poll(&p, 1, MillisecondsUntil(deadline));
-      if (rc == 0) {
-        status = PrinterStatus::kTimedOut;
-        ::close(fd);
+  std::size_t started = 0;
+  while (!connected_) {
+    if (fd_ < 0) {
+      if (started == addresses_.size()) {
+        stale_ = true;
+        return PrinterStatus::kNotReady;
+      }
+      ++started;
+      if (!StartConnecting()) {
+        NextAddress();
         continue;
       }
-      int error = 0;
-      socklen_t len = sizeof error;
-      ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len);
-      rc = rc > 0 && error == 0 ? 0 : -1;
+      if (connected_) break;
     }
-    if (rc == 0) {
-      fd_ = fd;
-      status = PrinterStatus::kOk;
-    } else {
-      ::close(fd);
+    bool failed = false;
+    if (Connected(fd_, MillisecondsUntil(deadline), failed)) {
+      connected_ = true;
+    } else if (failed) {
+      Close();
+      NextAddress();
+    } else if (MonotonicSeconds() >= deadline) {
+      return PrinterStatus::kTimedOut;  // still being made: looked at again next step
     }
   }
-  ::freeaddrinfo(found);
-  return status;
+  stale_ = false;
+  return PrinterStatus::kOk;
 }
 
 bool SocketPrinterPort::PeerHungUp() {
@@ -88,20 +158,26 @@ bool SocketPrinterPort::PeerHungUp() {
 
 PrinterStatus SocketPrinterPort::Take(std::span<const std::uint8_t> bytes, std::size_t& sent) {
   sent = 0;
-  const double deadline = MonotonicSeconds() + timeout_;
+  if (rearmed_) FreshTry();
+  double deadline = MonotonicSeconds() + (stalled_ ? 0 : timeout_);
   // A printer that has hung up since the last step is called again before this one goes,
   // so that no step is sent into a connection that is already closed.
-  if (fd_ >= 0 && PeerHungUp()) Close();
-  if (fd_ < 0) {
-    if (PrinterStatus connected = Connect(deadline); connected != PrinterStatus::kOk) {
-      return connected;
-    }
+  if (connected_ && PeerHungUp()) Close();
+  if (!connected_) {
+    const PrinterStatus status = Connect(deadline);
+    if (status == PrinterStatus::kTimedOut) stalled_ = true;
+    if (status != PrinterStatus::kOk) return status;
   }
   while (sent < bytes.size()) {
     // MSG_NOSIGNAL: a printer that hangs up reports EPIPE instead of killing the program.
     const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
+      if (stalled_) {
+        // It takes bytes again: the rest of the step gets the usual wait.
+        stalled_ = false;
+        deadline = MonotonicSeconds() + timeout_;
+      }
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -109,7 +185,11 @@ PrinterStatus SocketPrinterPort::Take(std::span<const std::uint8_t> bytes, std::
       pollfd p{fd_, POLLOUT, 0};
       const int ready = ::poll(&p, 1, MillisecondsUntil(deadline));
       if (ready > 0 && !(p.revents & (POLLERR | POLLHUP))) continue;
-      if (ready == 0) return PrinterStatus::kTimedOut;  // the printer has stopped reading
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) {
+        stalled_ = true;  // the printer has stopped reading
+        return PrinterStatus::kTimedOut;
+      }
     }
     Close();  // the next step connects again
     return PrinterStatus::kNotReady;
