@@ -211,6 +211,44 @@ TEST_F(PrinterFaultsTest, APrinterIsRearmedWhenTheProgramWaitsForAKeyNeverDuring
   EXPECT_GE(before, 3);
 }
 
+// Each F8 at the alignment prompt is the user's act of its own: a stuck printer gets a
+// fresh try for every feed, not only for the first.
+TEST_F(PrinterFaultsTest, EveryFeedAtTheAlignmentPromptIsRearmed) {
+  CapturePrinter capture;
+  HookedPort port(capture);
+  HeadlessBackend backend;
+  ToneRecorder tones;
+  Machine machine(MachineParts{backend, port, tones, folder.path(), "", 1});
+  Program program(machine);
+  backend.AddKey(kEnter);
+  backend.AddKey(Key::Char('J'));
+  for (int field = 0; field < 9; ++field) backend.AddKey(kEnter);
+  backend.AddKey(Key::Char('1'));
+  backend.AddKey(kEnter);
+  backend.AddKey(Key::Extended(scan::kF1 + 7));
+  backend.AddKey(Key::Extended(scan::kF1 + 7));
+  try {
+    RunProgram(program);
+  } catch (const ScriptEnded&) {
+  }
+  const auto& events = port.events();
+  std::size_t prompt = 0;
+  while (prompt < events.size() && events[prompt].step !=
+                                       "\x1B"
+                                       "8")
+    ++prompt;
+  ASSERT_LT(prompt, events.size());
+  // After the prompt's code: rearm, the first feed's steps, rearm, the second feed's.
+  std::vector<std::size_t> feeds;
+  for (std::size_t i = prompt + 1; i < events.size(); ++i) {
+    if (events[i].rearm) continue;
+    if (events[i - 1].rearm) feeds.push_back(i);
+  }
+  ASSERT_EQ(feeds.size(), 2u);
+  EXPECT_EQ(events[feeds[0]].step, events[feeds[1]].step);
+  EXPECT_GT(feeds[1] - feeds[0], 1u);
+}
+
 // The printer stops taking bytes early in the second label of 99 and the user presses Esc:
 // the stall costs one timeout, not one per step, so the run stops at the end of that label
 // at once. What the printer accepted arrives once and in order.

@@ -50,6 +50,9 @@ Key Machine::ReadKey() {
   for (;;) {
     if (auto k = InKey()) return *k;
     backend_.WaitUntil(kForever);
+    // A function key pressed meanwhile (F8's feed at the alignment prompt, say) is an act
+    // of the user's too.
+    printer_.Rearm();
   }
 }
 

@@ -70,6 +70,7 @@ class PreviewPrinterPort : public PrinterPort {
   PreviewPrinterPort(std::unique_ptr<PrinterPort> raw, std::string pdf_path);
   ~PreviewPrinterPort() override;
   PrinterStatus Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) override;
+  void Rearm() override { raw_->Rearm(); }
 
  private:
   std::unique_ptr<PrinterPort> raw_;
