@@ -32,8 +32,13 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-bench: build
-	$(BUILD)/bench/lablox_bench
+# The benchmarks measure a Release build of their own.
+BENCH_BUILD ?= build-release
+
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DLABLOX_BENCHMARKS=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	$(BENCH_BUILD)/bench/lablox_bench
 
 # The libFuzzer programs, built with clang and the sanitizers, all run side by side for
 # FUZZ_SECONDS each. A sanitizer report or a broken rule stops a fuzzer, which leaves the
@@ -78,4 +83,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) build-sanitize $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) build-sanitize $(FUZZ_BUILD)

@@ -5,6 +5,13 @@
 # both measured in this one run.  Usage: bench/printout_glabels_compare.sh [BUILD_DIR]
 set -eu
 build=${1:-build}
+for tool in glabels-3-batch pdfinfo bc python3; do
+  command -v "$tool" >/dev/null 2>&1 || {
+    echo "printout_glabels_compare: $tool is missing (apt-get install glabels poppler-utils bc)" >&2
+    exit 1
+  }
+done
+[ -x "$build/lablox-render" ] || { echo "printout_glabels_compare: no $build/lablox-render" >&2; exit 1; }
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -27,9 +34,12 @@ seconds() { date +%s.%N; }
 t0=$(seconds)
 "$build/lablox-render" "$work/labels.prn" "$work/lablox.pdf" >/dev/null
 t1=$(seconds)
-glabels-3-batch -s 99 -o "$work/glabels.pdf" "$here/printout_glabels_label.glabels" >/dev/null 2>&1 || true
+glabels-3-batch -s 99 -o "$work/glabels.pdf" "$here/printout_glabels_label.glabels" >/dev/null 2>&1 || {
+  echo "printout_glabels_compare: glabels-3-batch failed" >&2
+  exit 1
+}
 t2=$(seconds)
 
 pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {print $2}'; }
 printf 'lablox-render:   %6.3f s  %s pages\n' "$(echo "$t1 - $t0" | bc)" "$(pages "$work/lablox.pdf")"
-printf 'glabels-3-batch: %6.3f s  %s pages\n' "$(echo "$t2 - $t1" | bc)" "$(pages "$work/glabels.pdf" || echo 0)"
+printf 'glabels-3-batch: %6.3f s  %s pages\n' "$(echo "$t2 - $t1" | bc)" "$(pages "$work/glabels.pdf")"
