@@ -44,7 +44,8 @@ bool HighlightOn(const PtySession& t, int item) {
       "", "   4.0 x 2.0   single label  ", "   4.0 x 1.5   single label  ",
       "   3.5 x 1.0   double label  ", "     Program Information     "};
   const int row = 8 + item;
-  return t.Text(row, 26, 29) == kItems[item] && Is(t.Look(row, 30).fg, 0xAAAAAA) &&
+  // The foreground is read on a letter: a blank shows none.
+  return t.Text(row, 26, 29) == kItems[item] && Is(t.Look(row, 31).fg, 0xAAAAAA) &&
          Is(t.Look(row, 30).bg, 0x000000) && Is(t.Look(row, 54).bg, 0x000000);
 }
 
@@ -64,7 +65,7 @@ TEST_F(EndToEndTest, MenuThenProgramInformationWipesBackThenEscQuits) {
   EXPECT_EQ(s.Text(18, 14, 28), "LABLOX - Mailing Label Maker");
   // Colours through the default palette: red on light grey heading, 7 on 0 highlight,
   // the green panel, its black shadow and the brown screen around it.
-  EXPECT_TRUE(Is(s.Look(5, 30).fg, 0xAA0000));
+  EXPECT_TRUE(Is(s.Look(5, 31).fg, 0xAA0000));
   EXPECT_TRUE(Is(s.Look(5, 30).bg, 0xAAAAAA));
   EXPECT_TRUE(Is(s.Look(10, 30).fg, 0x555555));
   EXPECT_TRUE(Is(s.Look(3, 11).bg, 0x00AA00));

@@ -16,7 +16,7 @@ namespace {
 
 using test::VtermView;
 
-// Cells printed by a frame: the characters outside escape sequences.
+// Cells printed by a frame: the printable characters outside escape sequences.
 int PrintedCells(std::string_view bytes) {
   int printed = 0;
   for (std::size_t i = 0; i < bytes.size();) {
@@ -29,7 +29,7 @@ int PrintedCells(std::string_view bytes) {
       }
       continue;
     }
-    ++printed;
+    if (b >= 0x20) ++printed;  // CR and LF move the cursor
     i += b < 0x80 ? 1 : b < 0xe0 ? 2 : b < 0xf0 ? 3 : 4;
   }
   return printed;
@@ -88,7 +88,16 @@ class RendererTest : public ::testing::Test {
         char32_t ch = vt.Char(row, col);
         Rgb fg = Fg(row, col);
         Rgb bg = Bg(row, col);
-        bool ok = ch == Cp437ToUnicode(want.ch) && (got.attrs.blink != 0) == (want.attr >= 128);
+        // A blank shows no foreground and nothing that blinks, but under the cursor, which
+        // is drawn in its cell's foreground.
+        const bool blank = (ch == U' ' || ch == U'\u00A0') &&
+                           !(vt.CursorVisible() && vt.CursorRow() == row && vt.CursorCol() == col);
+        bool ok = ch == Cp437ToUnicode(want.ch) &&
+                  (blank || (got.attrs.blink != 0) == (want.attr >= 128));
+        if (blank) {
+          got.fg = got.bg;
+          fg = bg;
+        }
         switch (mode) {
           case ColourMode::kTrue:
             ok = ok && VTERM_COLOR_IS_RGB(&got.fg) && VTERM_COLOR_IS_RGB(&got.bg) &&
@@ -174,15 +183,88 @@ TEST_F(RendererTest, PaletteChangeRepaintsTheCellsOfThatEntryOnly) {
   for (int row = 1; row <= kRows; ++row) {
     for (int col = 1; col <= kCols; ++col) {
       std::uint8_t attr = screen.At(row, col).attr;
-      if ((attr & 15) == 1 || ((attr >> 4) & 7) == 1) ++using_entry;
+      const char32_t ch = Cp437ToUnicode(screen.At(row, col).ch);
+      const bool under_cursor = row == screen.CursorRow() && col == screen.CursorCol();
+      const bool blank = (ch == U' ' || ch == U'\u00A0') && !under_cursor;
+      // A blank's foreground does not show, so its change needs nothing.
+      if (((attr & 15) == 1 && !blank) || ((attr >> 4) & 7) == 1) ++using_entry;
     }
   }
   ASSERT_GT(using_entry, 0);
   screen.SetPaletteEntry(1, 38);  // blue becomes orange
   std::string frame = renderer.Frame(screen, kRows, kCols);
-  EXPECT_EQ(PrintedCells(frame), using_entry);
+  // The cells of that entry, and short runs of unchanged cells between two of them where
+  // printing them again is cheaper than moving over them (at most three a run).
+  EXPECT_GE(PrintedCells(frame), using_entry);
+  EXPECT_LE(PrintedCells(frame), using_entry * 4);
   vt.Write(frame);
   ExpectShows(vt, ColourMode::kTrue);
+}
+
+TEST_F(RendererTest, ABlankIsSentForItsBackgroundNotItsForeground) {
+  for (ColourMode mode : {ColourMode::kTrue, ColourMode::k16}) {
+    Renderer renderer(mode);
+    VtermView vt(kRows, kCols);
+    screen.At(4, 4) = Cell{' ', 0x21};
+    screen.At(4, 6) = Cell{' ', 0x21};
+    screen.Locate(4, 6);
+    vt.Write(renderer.Frame(screen, kRows, kCols));
+    // A new foreground on a blank changes nothing one can see...
+    screen.At(4, 4) = Cell{' ', 0xAE};
+    EXPECT_EQ(renderer.Frame(screen, kRows, kCols), "");
+    // ... but a new background does, and under the cursor, which is drawn in its cell's
+    // foreground, so does the foreground.
+    screen.At(4, 4) = Cell{' ', 0x3E};
+    screen.At(4, 6) = Cell{' ', 0x2E};
+    const std::string frame = renderer.Frame(screen, kRows, kCols);
+    EXPECT_EQ(PrintedCells(frame), 2);
+    vt.Write(frame);
+    ExpectShows(vt, mode);  // the cursor's cell in its own foreground too
+    screen.At(4, 4) = Cell{' ', 0x21};
+    screen.At(4, 6) = Cell{' ', 0x21};
+  }
+}
+
+TEST_F(RendererTest, TheCursorTakesTheShortestWay) {
+  // One cell changes at a time, far from the last one or near it; the bytes that get the
+  // cursor there are the shortest that do, and the terminal shows the screen exactly.
+  for (int row = 1; row <= kRows; ++row) {
+    for (int col = 1; col <= kCols; ++col) screen.At(row, col) = Cell{'.', 0x1F};
+  }
+  screen.ShowCursor(false);
+  const struct {
+    int from_row, from_col, row, col;
+    const char* move;  // the bytes before the changed cell's character
+  } cases[] = {
+      {5, 10, 5, 10, ""},            // where the last cell left it
+      {5, 10, 5, 12, ".."},          // a short gap in the same colours is printed
+      {5, 10, 5, 14, "\x1b[4C"},     // a longer one is jumped
+      {5, 10, 6, 10, "\n"},          // down by line feed, column kept
+      {5, 10, 7, 11, "\n\n\x1b[C"},  // ... then along the row
+      {5, 10, 5, 1, "\r"},           // to the start of the row
+      {5, 10, 5, 3, "\x1b[7D"},      // back by CUB where that is shorter
+      {5, 40, 5, 2, "\r\x1b[C"},     // than CR and on
+      {5, 10, 5, 8, "\x1b[2D"},      // a little back
+      {20, 40, 2, 40, "\x1b[18A"},   // up, column kept
+      {20, 40, 1, 1, "\x1b[H"},      // home
+      {20, 40, 9, 1, "\x1b[9H"},    {20, 40, 3, 70, "\x1b[3;70H"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
+    Renderer renderer(ColourMode::k16);
+    VtermView vt(kRows, kCols);
+    vt.Write(renderer.Frame(screen, kRows, kCols));
+    // A change just left of the start leaves the cursor there.
+    screen.At(c.from_row, c.from_col - 1) = Cell{'a', 0x1F};
+    vt.Write(renderer.Frame(screen, kRows, kCols));
+    screen.At(c.row, c.col) = Cell{'Z', 0x1F};
+    const std::string frame = renderer.Frame(screen, kRows, kCols);
+    vt.Write(frame);
+    EXPECT_EQ(frame, std::string(c.move) + "Z");
+    ExpectShows(vt, ColourMode::k16);
+    screen.At(c.row, c.col) = Cell{'.', 0x1F};
+    screen.At(c.from_row, c.from_col - 1) = Cell{'.', 0x1F};
+  }
 }
 
 TEST_F(RendererTest, CursorPlacedShownAndShaped) {

@@ -82,8 +82,17 @@ std::string Renderer::Frame(const Screen& screen, int rows, int cols) {
       Shown wanted = Wanted(screen, row, col);
       blinking_ = blinking_ || (screen.At(row, col).attr & 0x80) != 0;
       Shown& shown = shown_[(row - 1) * kCols + (col - 1)];
-      if (wanted == shown) continue;
+      // The cursor is drawn in its cell's foreground, so under it a blank must be exact.
+      const bool under_cursor =
+          screen.CursorShown() && row == screen.CursorRow() && col == screen.CursorCol();
+      if (under_cursor ? wanted == shown : Looks(wanted, shown)) continue;
       MoveTo(out, row, col);
+      // A blank shows no foreground elsewhere, so it takes whatever the pen has.
+      if (!under_cursor && InkFree(wanted.ch) && pen_) {
+        wanted.fg = pen_->fg;
+        wanted.fg_index = pen_->fg_index;
+        wanted.blink = pen_->blink;
+      }
       SetPen(out, wanted);
       AppendUtf8(out, wanted.ch);
       shown = wanted;
@@ -98,6 +107,19 @@ std::string Renderer::Frame(const Screen& screen, int rows, int cols) {
   }
   Cursor(out, screen);
   return out;
+}
+
+bool Renderer::InkFree(char32_t ch) const {
+  // In monochrome the foreground decides reverse video, so it shows even on a blank; on
+  // the console the bright foreground is a rendition of its own.
+  return (ch == U' ' || ch == U'\u00A0') && mode_ != ColourMode::kMono && !console_;
+}
+
+bool Renderer::Looks(const Shown& wanted, const Shown& shown) const {
+  if (wanted == shown) return true;
+  // A blank looks the same in any foreground, blinking or not.
+  return shown.known && wanted.ch == shown.ch && InkFree(wanted.ch) && wanted.bg == shown.bg &&
+         wanted.bg_index == shown.bg_index;
 }
 
 Renderer::Shown Renderer::Wanted(const Screen& screen, int row, int col) const {
@@ -150,9 +172,62 @@ void Renderer::Notice(std::string& out, int rows, int cols) {
   cursor_row_ = cursor_col_ = 0;
 }
 
+std::string Renderer::GapBytes(int row, int from, int to) const {
+  // Cells the cursor would pass over, printed again as they are shown, when the pen
+  // already shows them so: unchanged on the screen, and no colour change needed.
+  std::string gap;
+  if (!pen_) return gap;
+  for (int col = from; col < to; ++col) {
+    const Shown& shown = shown_[(row - 1) * kCols + (col - 1)];
+    if (!shown.known || shown.fg != pen_->fg || shown.bg != pen_->bg ||
+        shown.blink != pen_->blink || shown.fg_index != pen_->fg_index ||
+        shown.bg_index != pen_->bg_index) {
+      return {};
+    }
+    AppendUtf8(gap, shown.ch);
+  }
+  return gap;
+}
+
 void Renderer::MoveTo(std::string& out, int row, int col) {
   if (row == cursor_row_ && col == cursor_col_) return;
-  out += "\x1b[" + std::to_string(row) + ';' + std::to_string(col) + 'H';
+  const auto csi = [](int n, char final) {
+    return "\x1b[" + (n == 1 ? std::string() : std::to_string(n)) + final;
+  };
+  // The absolute move always works; the others only from a known place, where they are
+  // often shorter. The cheapest one goes.
+  std::string best = "\x1b[" +
+                     (row == 1 && col == 1 ? std::string()
+                      : col == 1           ? std::to_string(row)
+                                           : std::to_string(row) + ';' + std::to_string(col)) +
+                     'H';
+  const auto consider = [&best](std::string candidate) {
+    if (candidate.size() < best.size()) best = std::move(candidate);
+  };
+  if (cursor_row_ != 0) {
+    // Down by line feeds (the terminal's output is not post-processed, so LF keeps the
+    // column) or CUD, up by CUU; then along the row.
+    std::string vertical;
+    if (row > cursor_row_) {
+      vertical = row - cursor_row_ <= 3 ? std::string(row - cursor_row_, '\n')
+                                        : csi(row - cursor_row_, 'B');
+    } else if (row < cursor_row_) {
+      vertical = csi(cursor_row_ - row, 'A');
+    }
+    if (col == cursor_col_) consider(vertical);
+    if (col > cursor_col_) {
+      consider(vertical + csi(col - cursor_col_, 'C'));
+      if (row == cursor_row_) {
+        std::string gap = GapBytes(row, cursor_col_, col);
+        if (!gap.empty()) consider(gap);
+      }
+    }
+    if (col < cursor_col_) {
+      consider(vertical + csi(cursor_col_ - col, 'D'));
+      consider(vertical + '\r' + (col == 1 ? std::string() : csi(col - 1, 'C')));
+    }
+  }
+  out += best;
   cursor_row_ = row;
   cursor_col_ = col;
 }

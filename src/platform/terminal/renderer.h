@@ -62,9 +62,12 @@ class Renderer {
   };
 
   Shown Wanted(const Screen& screen, int row, int col) const;
+  bool Looks(const Shown& wanted, const Shown& shown) const;
+  bool InkFree(char32_t ch) const;
   void Notice(std::string& out, int rows, int cols);
   void Clear(std::string& out);
   void MoveTo(std::string& out, int row, int col);
+  std::string GapBytes(int row, int from, int to) const;
   void SetPen(std::string& out, const Shown& cell);
   void Cursor(std::string& out, const Screen& screen);
   void ConsolePalette(std::string& out, const Screen& screen);
