@@ -88,12 +88,13 @@ class RendererTest : public ::testing::Test {
         char32_t ch = vt.Char(row, col);
         Rgb fg = Fg(row, col);
         Rgb bg = Bg(row, col);
-        // A blank shows no foreground and nothing that blinks, but under the cursor, which
-        // is drawn in its cell's foreground.
+        // A blank shows no foreground and need not blink, but under the cursor, which is
+        // drawn in its cell's foreground.
         const bool blank = (ch == U' ' || ch == U'\u00A0') &&
                            !(vt.CursorVisible() && vt.CursorRow() == row && vt.CursorCol() == col);
+        const bool blinks = got.attrs.blink != 0;
         bool ok = ch == Cp437ToUnicode(want.ch) &&
-                  (blank || (got.attrs.blink != 0) == (want.attr >= 128));
+                  (blank ? !blinks || want.attr >= 128 : blinks == (want.attr >= 128));
         if (blank) {
           got.fg = got.bg;
           fg = bg;
@@ -205,23 +206,27 @@ TEST_F(RendererTest, ABlankIsSentForItsBackgroundNotItsForeground) {
   for (ColourMode mode : {ColourMode::kTrue, ColourMode::k16}) {
     Renderer renderer(mode);
     VtermView vt(kRows, kCols);
-    screen.At(4, 4) = Cell{' ', 0x21};
+    screen.At(4, 3) = Cell{'X', 0xA1};  // a blinking letter: the pen blinks after it
+    screen.At(4, 4) = Cell{' ', 0xA1};
+    screen.At(4, 5) = Cell{' ', 0x21};
     screen.At(4, 6) = Cell{' ', 0x21};
     screen.Locate(4, 6);
     vt.Write(renderer.Frame(screen, kRows, kCols));
-    // A new foreground on a blank changes nothing one can see...
-    screen.At(4, 4) = Cell{' ', 0xAE};
+    // A new foreground on a blank, or blink on a steady one, changes nothing one sees...
+    screen.At(4, 5) = Cell{' ', 0xAE};
     EXPECT_EQ(renderer.Frame(screen, kRows, kCols), "");
-    // ... but a new background does, and under the cursor, which is drawn in its cell's
-    // foreground, so does the foreground.
-    screen.At(4, 4) = Cell{' ', 0x3E};
+    // ... but a new background does, and an end of blink (some terminals show blink as a
+    // bright background), and under the cursor, which is drawn in its cell's foreground,
+    // so does the foreground.
+    screen.At(4, 4) = Cell{' ', 0x21};
+    screen.At(4, 5) = Cell{' ', 0x3E};
     screen.At(4, 6) = Cell{' ', 0x2E};
     const std::string frame = renderer.Frame(screen, kRows, kCols);
-    EXPECT_EQ(PrintedCells(frame), 2);
+    EXPECT_EQ(PrintedCells(frame), 3);
     vt.Write(frame);
     ExpectShows(vt, mode);  // the cursor's cell in its own foreground too
-    screen.At(4, 4) = Cell{' ', 0x21};
-    screen.At(4, 6) = Cell{' ', 0x21};
+    EXPECT_EQ(vt.Cell(4, 4).attrs.blink, 0u);
+    for (int col = 3; col <= 6; ++col) screen.At(4, col) = Cell{' ', 0x21};
   }
 }
 

@@ -91,7 +91,8 @@ std::string Renderer::Frame(const Screen& screen, int rows, int cols) {
       if (!under_cursor && InkFree(wanted.ch) && pen_) {
         wanted.fg = pen_->fg;
         wanted.fg_index = pen_->fg_index;
-        wanted.blink = pen_->blink;
+        // Nor does it blink; where the pen does not blink it is not turned on for a blank.
+        wanted.blink = wanted.blink && pen_->blink;
       }
       SetPen(out, wanted);
       AppendUtf8(out, wanted.ch);
@@ -117,9 +118,11 @@ bool Renderer::InkFree(char32_t ch) const {
 
 bool Renderer::Looks(const Shown& wanted, const Shown& shown) const {
   if (wanted == shown) return true;
-  // A blank looks the same in any foreground, blinking or not.
+  // A blank looks the same in any foreground, and blinking or not. Some terminals show
+  // blink as a bright background, on a blank too, so a blank shown blinking that should
+  // not blink is sent again; one shown steady that should blink may stay so.
   return shown.known && wanted.ch == shown.ch && InkFree(wanted.ch) && wanted.bg == shown.bg &&
-         wanted.bg_index == shown.bg_index;
+         wanted.bg_index == shown.bg_index && (wanted.blink || !shown.blink);
 }
 
 Renderer::Shown Renderer::Wanted(const Screen& screen, int row, int col) const {
