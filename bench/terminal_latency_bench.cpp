@@ -1,8 +1,15 @@
-// In a pseudo-terminal: the time from a key's bytes being written to the frame that
-// answers it arriving, and the CPU used while the program waits on the addressee form.
+// In a pseudo-terminal: the time from a key's bytes being written until the screen that
+// answers it is complete (a menu move, a printable key, a 25-character paste; 100 of each,
+// 60 ms apart; median and 99th percentile), and the CPU used while the program waits on
+// the addressee form.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "process_cpu.h"
 #include "support/pty_session.h"
@@ -18,43 +25,135 @@ double Monotonic() {
 }
 
 constexpr const char* kMenuItem1 = "║   4.0 x 2.0   single label  ║";
+constexpr int kKeys = 100;
+constexpr double kKeySpacing = 0.060;
 
-void BM_KeyToFrame(benchmark::State& state) {
-  const test::TempFolder dir("latency");
+// Times from a key's bytes written until the screen it asks for is complete, read back
+// through the terminal emulator, as median and 99th percentile in milliseconds.
+struct KeyTimes {
+  std::vector<double> seconds;
+  double last_sent = 0;
+
+  // Sends bytes no sooner than the spacing after the last, then waits for done.
+  bool Time(test::PtySession& s, std::string_view bytes,
+            const std::function<bool(const test::PtySession&)>& done, bool counted = true) {
+    const double wait = last_sent + kKeySpacing - Monotonic();
+    if (wait > 0) s.Drain(wait);
+    last_sent = Monotonic();
+    s.Send(bytes);
+    if (!s.WaitFor(done)) return false;
+    if (counted) seconds.push_back(Monotonic() - last_sent);
+    return true;
+  }
+
+  void Report(benchmark::State& state) {
+    std::sort(seconds.begin(), seconds.end());
+    const auto at = [&](double q) {
+      if (seconds.empty()) return 0.0;
+      const auto i = static_cast<std::size_t>(q * static_cast<double>(seconds.size() - 1));
+      return seconds[i] * 1000;
+    };
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["keys"] = static_cast<double>(seconds.size());
+  }
+};
+
+bool Black(const test::PtySession::CellLook& look) {
+  return look.bg[0] == 0 && look.bg[1] == 0 && look.bg[2] == 0;
+}
+
+// The menu highlight moved: on the new item, and off the old one.
+void BM_KeyToFrameMenuMove(benchmark::State& state) {
+  const test::TempFolder dir("latency_menu");
   test::PtySession s(
       {.program = LABLOX_BINARY, .args = {"--no-sound"}, .folder = dir.path().string()});
   if (!s.WaitForText(9, 25, kMenuItem1)) {
     state.SkipWithError("the menu did not show");
     return;
   }
-  double total = 0;
-  double worst = 0;
-  int moves = 0;
-  bool down = true;
+  KeyTimes times;
   for (auto _ : state) {
-    // Down and Up in turn: the highlight's bar moves between rows 9 and 10.
-    const int row = down ? 10 : 9;
-    const double sent = Monotonic();
-    s.Send(down ? "\x1b[B" : "\x1b[A");
-    if (!s.WaitFor([&](const test::PtySession& t) {
-          const test::PtySession::CellLook look = t.Look(row, 30);
-          return look.bg[0] == 0 && look.bg[1] == 0 && look.bg[2] == 0;
-        })) {
-      state.SkipWithError("no frame for the key");
-      break;
+    for (int key = 0; key < kKeys; ++key) {
+      const bool down = key % 2 == 0;
+      const int to = down ? 10 : 9;
+      const int from = down ? 9 : 10;
+      if (!times.Time(s, down ? "\x1b[B" : "\x1b[A", [&](const test::PtySession& t) {
+            return Black(t.Look(to, 30)) && !Black(t.Look(from, 30));
+          })) {
+        state.SkipWithError("no frame for the key");
+        return;
+      }
     }
-    const double took = Monotonic() - sent;
-    total += took;
-    worst = std::max(worst, took);
-    ++moves;
-    down = !down;
   }
-  s.Send("\x1b");
-  s.Wait(3);
-  state.counters["mean_ms"] = moves ? total / moves * 1000 : 0;
-  state.counters["worst_ms"] = worst * 1000;
+  times.Report(state);
 }
-BENCHMARK(BM_KeyToFrame)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyToFrameMenuMove)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Starts the program on the addressee form, the cursor in the Name field.
+bool OnTheForm(test::PtySession& s) {
+  return s.WaitForText(9, 25, kMenuItem1) && (s.Send("\r"), s.WaitForText(15, 27, "Notation :"));
+}
+
+// A printable key in the Name field, echoed where the cursor was (Home, not counted, takes
+// the cursor back for the next).
+void BM_KeyToFramePrintableKey(benchmark::State& state) {
+  const test::TempFolder dir("latency_key");
+  test::PtySession s(
+      {.program = LABLOX_BINARY, .args = {"--no-sound"}, .folder = dir.path().string()});
+  if (!OnTheForm(s)) {
+    state.SkipWithError("the form did not show");
+    return;
+  }
+  KeyTimes times;
+  for (auto _ : state) {
+    for (int key = 0; key < kKeys; ++key) {
+      const std::string ch(1, static_cast<char>('a' + key % 26));
+      const bool echoed =
+          times.Time(s, ch, [&](const test::PtySession& t) { return t.Text(8, 31, 1) == ch; });
+      if (!echoed || !times.Time(
+                         s, "\x1b[H", [](const test::PtySession&) { return true; }, false)) {
+        state.SkipWithError("no echo for the key");
+        return;
+      }
+    }
+  }
+  times.Report(state);
+}
+BENCHMARK(BM_KeyToFramePrintableKey)->Iterations(1)->Unit(benchmark::kSecond);
+
+// 25 characters pasted into the Name field at once, until all show (Alt+C, not counted,
+// empties the field for the next).
+void BM_KeyToFramePaste(benchmark::State& state) {
+  const test::TempFolder dir("latency_paste");
+  test::PtySession s(
+      {.program = LABLOX_BINARY, .args = {"--no-sound"}, .folder = dir.path().string()});
+  if (!OnTheForm(s)) {
+    state.SkipWithError("the form did not show");
+    return;
+  }
+  KeyTimes times;
+  for (auto _ : state) {
+    for (int paste = 0; paste < kKeys; ++paste) {
+      std::string text;
+      for (int i = 0; i < 25; ++i) text += static_cast<char>('a' + (paste + i) % 26);
+      const bool shown =
+          times.Time(s, text, [&](const test::PtySession& t) { return t.Text(8, 31, 25) == text; });
+      if (!shown ||
+          !times.Time(
+              s,
+              "\x1b"
+              "c",
+              [](const test::PtySession& t) { return t.Text(8, 31, 26) == std::string(26, ' '); },
+              false)) {
+        state.SkipWithError("the paste did not show");
+        return;
+      }
+    }
+  }
+  times.Report(state);
+}
+BENCHMARK(BM_KeyToFramePaste)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_IdleCpuOnTheForm(benchmark::State& state) {
   const test::TempFolder dir("idle_form");
