@@ -32,10 +32,12 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The benchmarks measure a Release build of their own.
+# The benchmarks measure a Release build of their own; tmux is what the session's bytes are
+# compared against.
 BENCH_BUILD ?= build-release
 
-bench: deps
+bench:
+	$(MAKE) deps DEPS="$(DEPS) tmux"
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DLABLOX_BENCHMARKS=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/lablox_bench

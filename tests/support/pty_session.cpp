@@ -123,6 +123,7 @@ bool PtySession::ReadSome(int timeout_ms) {
     if (n <= 0) break;
     output_.append(buf, static_cast<std::size_t>(n));
     vterm_input_write(vt_, buf, static_cast<std::size_t>(n));
+    if (on_read_) on_read_(*this, static_cast<std::size_t>(n));
     any = true;
   }
   return any;

@@ -64,6 +64,10 @@ class PtySession {
   // The terminal's mode as the program left it (the master side reads the slave's).
   bool ReadMode(termios& mode) const { return ::tcgetattr(master_, &mode) == 0; }
   const std::string& Output() const { return output_; }
+  // Called after every piece of output the terminal has taken in.
+  void OnRead(std::function<void(const PtySession&, std::size_t bytes)> on_read) {
+    on_read_ = std::move(on_read);
+  }
 
  private:
   bool WaitForImpl(const std::function<bool()>& pred, double seconds);
@@ -76,6 +80,7 @@ class PtySession {
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   std::string output_;
+  std::function<void(const PtySession&, std::size_t)> on_read_;
 };
 
 }  // namespace lablox::test
