@@ -111,7 +111,8 @@ TEST(AddresseeForm, WipesThePanelDownwardsInSeventeenSteps) {
   pc.program.s.LabelSize = 2;
   pc.machine.screen().Locate(14, 33);
   pc.machine.screen().Print("Turn printer ON");
-  // The row of the message, frame by frame, while it is pushed down and out of the panel.
+  // The row of the message, frame by frame: where it stood, then pushed down a row a step
+  // and out of the panel.
   std::vector<int> rows;
   pc.backend.OnFrame([&](const Screen& s) {
     int row = 0;
@@ -121,7 +122,7 @@ TEST(AddresseeForm, WipesThePanelDownwardsInSeventeenSteps) {
     if (rows.empty() || rows.back() != row) rows.push_back(row);
   });
   EXPECT_THROW(AddresseeForm(pc.program), ScriptEnded);
-  EXPECT_EQ(rows, (std::vector<int>{15, 16, 17, 18, 19, 0}));
+  EXPECT_EQ(rows, (std::vector<int>{14, 15, 16, 17, 18, 19, 0}));
   // Row 19 holds the first line the wipe opened: all 17 steps ran.
   EXPECT_TRUE(pc.AllAttr(19, 11, 19, 71, 112));
   EXPECT_TRUE(pc.AllAttr(20, 11, 20, 71, 7));  // below the panel nothing moved

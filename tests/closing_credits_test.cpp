@@ -35,8 +35,10 @@ struct CreditsWatch {
     const bool printer_message = shot.Text(21, 31, 20) == "Turn Your Printer ON";
     if (prompt && !printer_message) {
       if (!at_prompt) {
+        // The prompt shows with the flicker's first colour, set before the first wait.
         at_prompt = shot;
         prompt_time = now;
+        flicker.emplace_back(now, shot.palette[14]);
       } else if (shot.cursor_row == 23) {
         // Still at the prompt's end: a change of the flicker, not the next message.
         flicker.emplace_back(now, shot.palette[14]);
@@ -132,8 +134,14 @@ TEST(ClosingCredits, CreditsAndPromptAroundTheLogo) {
     EXPECT_NE(s.Text(11, 29, 31), std::string(31, ' '));
     EXPECT_EQ(s.At(11, 30).attr, mono ? 0x70 : 0x7E);
     EXPECT_FALSE(s.shown);
-    // The palette entry of the logo is black in monochrome.
-    EXPECT_EQ(s.palette[14], mono ? 0 : kDefaultPalette[14]);
+    // The palette entry of the logo is black in monochrome; in colour it already shows the
+    // flicker's first colour, from the CGA's range.
+    if (mono) {
+      EXPECT_EQ(s.palette[14], 0);
+    } else {
+      EXPECT_GE(s.palette[14], 1);
+      EXPECT_LE(s.palette[14], 15);
+    }
   }
 }
 
@@ -185,7 +193,9 @@ TEST(ClosingCredits, TheLogoFlickersFromTheRandomSourceInTheSchemesRange) {
     for (Key k : c.before) pc.Keys({k});
     RunCredits(pc);
     if (c.span == 0) {
-      EXPECT_TRUE(watch.flicker.empty());
+      // The prompt's own frame, and no change after it.
+      ASSERT_EQ(watch.flicker.size(), 1u);
+      EXPECT_EQ(watch.flicker[0].second, 0);
       EXPECT_EQ(watch.at_printer_message->palette[14], 0);
       continue;
     }

@@ -75,14 +75,27 @@ TEST_F(MachineTest, HandlersRunBetweenStepsNeverInsideOne) {
   EXPECT_FALSE(m.keyboard().AnyNoted());  // it ran at the end of the step
 }
 
-TEST_F(MachineTest, FramesArePresentedOnlyWhenTheScreenChanged) {
-  m.screen().Print("a");
+TEST_F(MachineTest, ChangesAreShownWhenTheProgramWaitsOrAnAnimationStepNeedsThem) {
+  // Gathered while the program works: no frame for each change.
   const int frames = backend.Frames();
-  m.InKey();
+  m.screen().Print("a");
+  m.screen().Print("b");
   m.InKey();
   EXPECT_EQ(backend.Frames(), frames);
-  m.screen().Locate(3, 3);
+  // Shown once the program waits, and not again while nothing changes.
+  m.WaitSeconds(0.1);
   EXPECT_EQ(backend.Frames(), frames + 1);
+  m.WaitSeconds(0.1);
+  EXPECT_EQ(backend.Frames(), frames + 1);
+  // An animation step shows what came before it in a frame of its own; its own change
+  // waits for the next.
+  m.screen().Print("c");
+  m.AnimationStep([&] { m.screen().Print("d"); });
+  EXPECT_EQ(backend.Frames(), frames + 2);
+  m.AnimationStep([&] { m.screen().Print("e"); });
+  EXPECT_EQ(backend.Frames(), frames + 3);
+  m.WaitSeconds(0.1);
+  EXPECT_EQ(backend.Frames(), frames + 4);
 }
 
 // Melody timing: a note of length n lasts 2/n s, sounds 7/8 of it, then is silent.

@@ -159,7 +159,7 @@ TEST_F(TerminalBackendPtyTest, PresentedScreenArrives) {
   screen.Locate(3, 5);
   screen.Print("\xC9\xCD LABLOX \xCD\xBB");
   screen.Locate(10, 2);
-  backend.Present(screen);
+  backend.Present(screen, true);
   pty.Sync();
   EXPECT_EQ(pty.vt.Text(3, 5, 12), U"\u2554\u2550 LABLOX \u2550\u2557");
   VTermScreenCell cell = pty.vt.Cell(3, 7);
@@ -172,10 +172,10 @@ TEST_F(TerminalBackendPtyTest, PresentedScreenArrives) {
   // Frames in quick succession are all shown, none dropped.
   screen.Locate(5, 1);
   screen.Print("first");
-  backend.Present(screen);
+  backend.Present(screen, true);
   screen.Locate(5, 1);
   screen.Print("again");
-  backend.Present(screen);
+  backend.Present(screen, true);
   pty.Sync();
   EXPECT_NE(pty.output.find("first"), std::string::npos);
   EXPECT_EQ(pty.vt.Text(5, 1, 5), U"again");
@@ -185,7 +185,7 @@ TEST_F(TerminalBackendPtyTest, ResizeShowsNoticeThenRepaintsWithoutNewFrame) {
   TerminalBackend backend(TrueColour(), TerminalDevice{pty.slave, pty.slave, 25, 80});
   screen.Locate(1, 1);
   screen.Print("Label text");
-  backend.Present(screen);
+  backend.Present(screen, true);
   backend.Resize(20, 60);
   pty.Sync();
   EXPECT_EQ(pty.vt.Text(1, 1, 10), U32("          "));
@@ -414,7 +414,7 @@ int EchoKeys() {
     Screen screen(steps);
     TerminalBackend backend(TerminalOptions{});
     screen.Print("READY");
-    backend.Present(screen);
+    backend.Present(screen, true);
     screen.Locate(2, 1);
     for (;;) {
       std::vector<Key> keys;
@@ -425,7 +425,7 @@ int EchoKeys() {
         screen.Print(key.IsExtended() ? "<" + std::to_string(key.scan) + ">"
                                       : std::string(1, static_cast<char>(key.ch)));
       }
-      backend.Present(screen);
+      backend.Present(screen, true);
     }
   } catch (const ProgramEnd& end) {
     return end.status;
@@ -491,7 +491,7 @@ TEST(TerminalBackendChildTest, SecondEndSignalRestoresAndExitsAtOnce) {
         Screen screen(steps);
         TerminalBackend backend(TerminalOptions{});
         screen.Print("READY");
-        backend.Present(screen);
+        backend.Present(screen, true);
         for (;;) {
           pause();
           [[maybe_unused]] ssize_t sent = write(report[1], "w", 1);
@@ -518,7 +518,7 @@ TEST(TerminalBackendChildTest, CrashRestoresTheTerminalFirst) {
         Screen screen(steps);
         TerminalBackend backend(TerminalOptions{});
         screen.Print("READY");
-        backend.Present(screen);
+        backend.Present(screen, true);
         std::raise(SIGSEGV);
         return 0;
       },

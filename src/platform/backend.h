@@ -35,8 +35,9 @@ class Backend {
   // deadline). Never busy-waits.
   virtual void WaitUntil(double deadline) = 0;
 
-  // Shows the screen as it now stands (called at step boundaries where it changed).
-  virtual void Present(const Screen& screen) = 0;
+  // Shows the screen as it now stands. A paced frame waits for its turn (no more than 60 a
+  // second), so that each step of an animation is seen; any other goes at once.
+  virtual void Present(const Screen& screen, bool paced) = 0;
 
   // Whether the display starts in 80 x 25 monochrome mode.
   virtual bool StartsMonochrome() const = 0;

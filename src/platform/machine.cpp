@@ -8,7 +8,7 @@ Machine::Machine(const MachineParts& parts)
       speaker_(
           steps_, [this] { return backend_.Now(); }, [this](double t) { WaitUntil(t); },
           parts.tone_sink),
-      printer_(steps_, parts.printer_port),
+      printer_(steps_, parts.printer_port, [this] { Show(); }),
       files_(steps_, parts.folder),
       random_(parts.random_seed),
       environment_(parts.command_tail) {
@@ -17,19 +17,16 @@ Machine::Machine(const MachineParts& parts)
 
 void Machine::Boundary() {
   if (steps_.InsideStep()) return;
-  if (screen_.Generation() != presented_) {
-    presented_ = screen_.Generation();
-    backend_.Present(screen_);
-  }
   std::vector<Key> incoming;
   backend_.Poll(incoming);
   for (const Key& k : incoming) keyboard_.Accept(k);
   keyboard_.Dispatch();
-  // A handler may have drawn: show it before the interrupted work goes on.
-  if (screen_.Generation() != presented_) {
-    presented_ = screen_.Generation();
-    backend_.Present(screen_);
-  }
+}
+
+void Machine::Show(bool paced) {
+  if (screen_.Generation() == presented_) return;
+  presented_ = screen_.Generation();
+  backend_.Present(screen_, paced);
 }
 
 std::optional<Key> Machine::InKey() {
@@ -49,6 +46,7 @@ Key Machine::ReadKey() {
   printer_.Rearm();
   for (;;) {
     if (auto k = InKey()) return *k;
+    Show();
     backend_.WaitUntil(kForever);
     // A function key pressed meanwhile (F8's feed at the alignment prompt, say) is an act
     // of the user's too.
@@ -69,6 +67,7 @@ void Machine::WaitUntil(double deadline) {
   for (;;) {
     Boundary();
     if (Now() >= deadline) return;
+    Show();
     backend_.WaitUntil(deadline);
   }
 }

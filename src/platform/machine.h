@@ -50,6 +50,14 @@ class Machine {
     return steps_.Run(std::forward<F>(f));
   }
 
+  // Runs f as one step of an animation (a wipe, a slide): what the step before it changed
+  // is shown first, in a frame of its own, so that every step of it is seen.
+  template <class F>
+  decltype(auto) AnimationStep(F&& f) {
+    Show(true);
+    return steps_.Run(std::forward<F>(f));
+  }
+
   // The keyboard, read without waiting: the oldest waiting key, if any.
   std::optional<Key> InKey();
   bool KeyWaiting();
@@ -69,8 +77,13 @@ class Machine {
   bool StartsMonochrome() const { return backend_.StartsMonochrome(); }
   LockKeys ReadLockKeys() { return backend_.ReadLockKeys(); }
 
-  // The step boundary itself: present, take in input, dispatch function keys.
+  // The step boundary itself: take in input, dispatch function keys.
   void Boundary();
+
+  // Shows what has changed on the screen since the last frame, if anything has. Changes
+  // are gathered until the program waits (for a key, a tone, the clock) or an animation
+  // step needs them seen.
+  void Show(bool paced = false);
 
  private:
   Backend& backend_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -33,7 +34,10 @@ class PrinterPort {
 // The first parallel port as the program sees it: each send is one step.
 class Printer {
  public:
-  Printer(Steps& steps, PrinterPort& port) : steps_(steps), port_(port) {}
+  // before_send runs ahead of each send, outside the step: the machine shows the screen
+  // there, since a printer may take its time.
+  Printer(Steps& steps, PrinterPort& port, std::function<void()> before_send = {})
+      : steps_(steps), port_(port), before_send_(std::move(before_send)) {}
 
   PrinterStatus Send(std::span<const std::uint8_t> bytes) {
     std::size_t accepted = 0;
@@ -41,6 +45,7 @@ class Printer {
   }
   PrinterStatus Send(std::span<const std::uint8_t> bytes, std::size_t& accepted) {
     accepted = 0;
+    if (before_send_ && !steps_.InsideStep()) before_send_();
     return steps_.Run([&] { return port_.Take(bytes, accepted); });
   }
   PrinterStatus Send(std::string_view bytes) {
@@ -57,6 +62,7 @@ class Printer {
  private:
   Steps& steps_;
   PrinterPort& port_;
+  std::function<void()> before_send_;
 };
 
 }  // namespace lablox

@@ -12,7 +12,7 @@ void PaintBox(Machine& m, int top, int left, int bottom, int right, int attr) {
 }
 
 void LScroll(Machine& m, int top, int left, int bottom, int right, int shift) {
-  m.Step([&] {
+  m.AnimationStep([&] {
     Screen& s = m.screen();
     for (int r = top; r <= bottom; ++r) {
       for (int c = left; c <= right; ++c) s.At(r, c - shift) = s.At(r, c);
@@ -22,7 +22,7 @@ void LScroll(Machine& m, int top, int left, int bottom, int right, int shift) {
 }
 
 void RScroll(Machine& m, int top, int left, int bottom, int right, int shift) {
-  m.Step([&] {
+  m.AnimationStep([&] {
     Screen& s = m.screen();
     for (int r = top; r <= bottom; ++r) {
       for (int c = right; c >= left; --c) s.At(r, c + shift) = s.At(r, c);
@@ -61,11 +61,13 @@ void ScrnRest(Machine& m, int top, int left, int bottom, int right,
 void ScrollWindow(Machine& m, int top, int left, int bottom, int right, int lines, int attr) {
   // As the video service takes it: the function number is 6 plus the high byte of lines.
   const auto fill = static_cast<std::uint8_t>(attr);
-  if (lines >= 256) {
-    m.screen().ScrollDown(top, left, bottom, right, lines - 256, fill);
-  } else {
-    m.screen().ScrollUp(top, left, bottom, right, lines, fill);
-  }
+  m.AnimationStep([&] {
+    if (lines >= 256) {
+      m.screen().ScrollDown(top, left, bottom, right, lines - 256, fill);
+    } else {
+      m.screen().ScrollUp(top, left, bottom, right, lines, fill);
+    }
+  });
 }
 
 }  // namespace lablox

@@ -39,7 +39,7 @@ void HeadlessBackend::WaitUntil(double deadline) {
   now_ = std::max(now_, deadline);
 }
 
-void HeadlessBackend::Present(const Screen& screen) {
+void HeadlessBackend::Present(const Screen& screen, bool /*paced*/) {
   ++frames_;
   if (watcher_) watcher_(screen);
 }

@@ -28,7 +28,7 @@ class HeadlessBackend : public Backend {
   double Now() override { return now_; }
   void Poll(std::vector<Key>& keys) override;
   void WaitUntil(double deadline) override;
-  void Present(const Screen& screen) override;
+  void Present(const Screen& screen, bool paced) override;
   bool StartsMonochrome() const override { return monochrome_; }
   LockKeys ReadLockKeys() override { return locks_; }
   void SetLockKeys(LockKeys locks) { locks_ = locks; }

@@ -340,15 +340,15 @@ double TerminalBackend::NextBlinkChange() const {
   return (blink_half_ + 1) * kBlinkHalf;
 }
 
-void TerminalBackend::Present(const Screen& screen) {
+void TerminalBackend::Present(const Screen& screen, bool paced) {
   last_screen_ = &screen;
   // Blinking text shows in the even halves of the blink period.
   blink_half_ = std::floor(Now() / kBlinkHalf);
   renderer_.SetBlinkShown(std::fmod(blink_half_, 2) == 0);
   std::string frame = renderer_.Frame(screen, rows_, cols_);
   if (frame.empty()) return;
-  // No more than 60 frames a second: a frame that comes sooner waits for its turn.
-  if (last_frame_ >= 0) {
+  // An animation's frames no more than 60 a second: one that comes sooner waits its turn.
+  if (paced && last_frame_ >= 0) {
     double due = last_frame_ + kFrameInterval;
     if (Now() < due) {
       timespec at = ToTimespec(due);
@@ -361,7 +361,7 @@ void TerminalBackend::Present(const Screen& screen) {
 }
 
 void TerminalBackend::Repaint() {
-  if (last_screen_ != nullptr) Present(*last_screen_);
+  if (last_screen_ != nullptr) Present(*last_screen_, false);
 }
 
 void TerminalBackend::Resize(int rows, int cols) {

@@ -51,7 +51,7 @@ class TerminalBackend final : public Backend {
   // ProgramEnd{128 + SIGHUP} when the terminal has gone.
   void Poll(std::vector<Key>& keys) override;
   void WaitUntil(double deadline) override;
-  void Present(const Screen& screen) override;
+  void Present(const Screen& screen, bool paced) override;
   bool StartsMonochrome() const override { return monochrome_; }
   // The keyboard LEDs of the Linux console, or the lock bits of the kitty protocol's key
   // events; unknown on any other terminal.
