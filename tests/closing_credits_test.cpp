@@ -145,6 +145,33 @@ TEST(ClosingCredits, CreditsAndPromptAroundTheLogo) {
   }
 }
 
+// The panel slides out at the pace of its 61 tones: they sound back to back, the slide
+// lasts as long as they do, and the frames show it going, not only its end.
+TEST(ClosingCredits, ThePanelSlidesOutAtThePaceOfItsTones) {
+  HeadlessPc pc;
+  // Every frame with its time, kept when it differs from the one before.
+  std::vector<std::pair<double, Snapshot>> frames;
+  pc.backend.OnFrame([&](const Screen& s) {
+    Snapshot shot = Snapshot::Of(s);
+    if (frames.empty() || frames.back().second.cells != shot.cells) {
+      frames.emplace_back(pc.backend.Now(), std::move(shot));
+    }
+  });
+  RunCredits(pc);
+  const auto& tones = pc.tones.tones();
+  ASSERT_GE(tones.size(), 61u);
+  const double d = 0.125 / kTicksPerSecond;
+  for (std::size_t i = 1; i < 61; ++i) {
+    EXPECT_NEAR(tones[i].start, tones[i - 1].start + tones[i - 1].duration, 1e-12) << i;
+  }
+  const double total = tones[60].start + tones[60].duration - tones[0].start;
+  EXPECT_NEAR(total, 61 * d, 61 * d * 0.05);
+  // Frames while the slide goes on: from its first tone to its last.
+  int during = 0;
+  for (const auto& [at, shot] : frames) during += at >= tones[0].start && at <= tones[60].start;
+  EXPECT_GE(during, 20);
+}
+
 TEST(ClosingCredits, TheToneSequencesWithSoundOnAndNoneWithItOff) {
   for (bool sound : {true, false}) {
     SCOPED_TRACE(sound ? "sound on" : "sound off");

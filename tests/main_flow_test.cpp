@@ -216,8 +216,12 @@ TEST(LabelSizeMenu, EscShowsTheMessageForHalfASecondThenTheCredits) {
   ASSERT_GE(shown_at, 0);
   EXPECT_TRUE(message_colours);
   EXPECT_TRUE(item_2_highlighted);
-  // The credits clear the hint line once the half second is over.
-  EXPECT_NEAR(gone_at - shown_at, 0.5, 1e-9);
+  // The credits clear the hint line once the half second is over and the panel has slid
+  // out at the pace of its 61 tones (the first 60 started by then, and a frame's turn
+  // come).
+  const double slide = 60 * 0.125 / kTicksPerSecond;
+  EXPECT_GE(gone_at - shown_at, 0.5 + slide - 1e-9);
+  EXPECT_LE(gone_at - shown_at, 0.5 + slide + 1.0 / 60);
 }
 
 TEST(MenuLoop, HelpContextIsOneOnEveryPass) {

@@ -67,8 +67,13 @@ TEST(TitleSplash, TonesInOrderWithSoundOnAndNoneWithItOff) {
         EXPECT_NEAR(got[i].duration, want[i].second / kTicksPerSecond, 1e-12) << "tone " << i;
       }
     }
-    // The waits are the same either way: 1 + 4 x 0.21 + 6 x 0.175 + 16 x 0.085 seconds.
-    EXPECT_NEAR(splash.pc.backend.Now() - splash.start, 4.25, 1e-9);
+    // The waits: 1 + 4 x 0.21 + 6 x 0.175 + 16 x 0.085 seconds; with the sound on, the bar
+    // goes at the pace of its tones too, each step after the tone before it has started.
+    // (up to a frame's turn more).
+    const double slide = sound ? 54 * 0.235 / kTicksPerSecond : 0;
+    const double took = splash.pc.backend.Now() - splash.start;
+    EXPECT_GE(took, 4.25 + slide - 1e-9);
+    EXPECT_LE(took, 4.25 + slide + (sound ? 1.0 / 60 : 1e-9));
   }
 }
 
@@ -124,18 +129,29 @@ TEST(TitleSplash, TheBarSlidesLeftAndTheBannerRisesRowByRow) {
   Splash splash;
   Snapshot after_slide;
   std::map<int, double> row_drawn;  // banner rows 5-9, when first not blank
+  // The bar stands at columns 14-15 only after its last step.
+  double slide_end = -1;
   splash.pc.backend.OnFrame([&](const Screen& s) {
     const double now = splash.pc.backend.Now();
-    if (now == splash.start) after_slide = Snapshot::Of(s);
+    if (slide_end < 0) {
+      if (Snapshot::Of(s).Text(5, 14, 2) != "\xDB\xDB") return;
+      after_slide = Snapshot::Of(s);
+      slide_end = now;
+    }
     for (int row = 5; row <= 9; ++row) {
       bool lit = false;
       for (int c = 16; c <= 43; ++c) lit |= s.At(row, c).ch != ' ';
-      if (now > splash.start && lit && !row_drawn.contains(row)) {
-        row_drawn[row] = now - splash.start;
+      if (now > slide_end && lit && !row_drawn.contains(row)) {
+        row_drawn[row] = now - slide_end;
       }
     }
   });
   splash.Play();
+  // The bar goes at the pace of its tones: its last step comes when the 55th tone has
+  // started (and its frame's turn has come).
+  const double slide = 54 * 0.235 / kTicksPerSecond;
+  EXPECT_GE(slide_end - splash.start, slide - 1e-9);
+  EXPECT_LE(slide_end - splash.start, slide + 1.0 / 60);
   // After the 56 steps the bar stands at columns 14-15 of rows 5-8; column 71 is blank
   // in the colours it had before: the bar's on rows 5-8, the panel's below.
   for (int row = 5; row <= 8; ++row) {

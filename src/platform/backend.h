@@ -39,6 +39,9 @@ class Backend {
   // second), so that each step of an animation is seen; any other goes at once.
   virtual void Present(const Screen& screen, bool paced) = 0;
 
+  // The earliest time the next frame may go, keeping to 60 a second.
+  virtual double NextFrameAt() { return 0; }
+
   // Whether the display starts in 80 x 25 monochrome mode.
   virtual bool StartsMonochrome() const = 0;
 

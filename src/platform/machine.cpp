@@ -23,6 +23,34 @@ void Machine::Boundary() {
   keyboard_.Dispatch();
 }
 
+void Machine::BeforeAnimationStep() {
+  // Tones queued between two steps, with no wait between them, pace the animation; steps
+  // with waits of their own are paced by those.
+  const double queued = speaker_.QueueEnd();
+  const bool with_tones = queued != queue_end_seen_ && !waited_;
+  queue_end_seen_ = queued;
+  waited_ = false;
+  if (!with_tones) {
+    Show(true);
+    return;
+  }
+  // Steps that queue tones go at the pace of their tones: each waits for the tone before
+  // it to start, so one is always queued ahead and they sound back to back. Frames show
+  // the progress at up to 60 a second: a step waits a little more for its frame's turn
+  // when that comes before the tones queued run out.
+  const auto wait_until = [this](double until) {
+    for (;;) {
+      Boundary();
+      if (Now() >= until) return;
+      backend_.WaitUntil(until);
+    }
+  };
+  wait_until(speaker_.LastStart());
+  const double frame = backend_.NextFrameAt();
+  if (frame < speaker_.QueueEnd()) wait_until(frame);
+  if (Now() >= frame) Show();
+}
+
 void Machine::Show(bool paced) {
   if (screen_.Generation() == presented_) return;
   presented_ = screen_.Generation();
@@ -47,6 +75,7 @@ Key Machine::ReadKey() {
   for (;;) {
     if (auto k = InKey()) return *k;
     Show();
+    waited_ = true;
     backend_.WaitUntil(kForever);
     // A function key pressed meanwhile (F8's feed at the alignment prompt, say) is an act
     // of the user's too.
@@ -68,6 +97,7 @@ void Machine::WaitUntil(double deadline) {
     Boundary();
     if (Now() >= deadline) return;
     Show();
+    waited_ = true;
     backend_.WaitUntil(deadline);
   }
 }

@@ -54,7 +54,7 @@ class Machine {
   // is shown first, in a frame of its own, so that every step of it is seen.
   template <class F>
   decltype(auto) AnimationStep(F&& f) {
-    Show(true);
+    BeforeAnimationStep();
     return steps_.Run(std::forward<F>(f));
   }
 
@@ -86,6 +86,8 @@ class Machine {
   void Show(bool paced = false);
 
  private:
+  void BeforeAnimationStep();
+
   Backend& backend_;
   Steps steps_;
   Screen screen_;
@@ -96,6 +98,8 @@ class Machine {
   Random random_;
   Environment environment_;
   std::uint64_t presented_ = ~std::uint64_t{0};
+  double queue_end_seen_ = 0;  // the speaker's queue end at the last animation step
+  bool waited_ = false;        // the program has waited since the last animation step
 };
 
 }  // namespace lablox

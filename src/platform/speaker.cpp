@@ -30,6 +30,7 @@ void Speaker::Enqueue(double frequency, double seconds) {
   }
   steps_.Run([&] {
     const double start = std::max(clock_(), queue_end_);
+    last_start_ = start;
     queue_end_ = start + seconds;
     ends_.push_back(queue_end_);
     sink_.Play(Tone{frequency, start, seconds});

@@ -42,8 +42,9 @@ class Speaker {
   // Plays a melody in the music notation (L n, O n, notes A-G) and returns when played.
   void Play(std::string_view melody);
 
-  // When the last queued tone ends.
+  // When the last queued tone ends, and when it starts.
   double QueueEnd() const { return queue_end_; }
+  double LastStart() const { return last_start_; }
 
  private:
   void Enqueue(double frequency, double seconds);
@@ -54,6 +55,7 @@ class Speaker {
   ToneSink& sink_;
   std::deque<double> ends_;  // end times of queued tones not yet finished
   double queue_end_ = 0;
+  double last_start_ = 0;
 };
 
 // The frequency of a note letter in an octave of the melody notation.

@@ -41,6 +41,7 @@ void HeadlessBackend::WaitUntil(double deadline) {
 
 void HeadlessBackend::Present(const Screen& screen, bool /*paced*/) {
   ++frames_;
+  last_frame_ = now_;
   if (watcher_) watcher_(screen);
 }
 

@@ -29,6 +29,7 @@ class HeadlessBackend : public Backend {
   void Poll(std::vector<Key>& keys) override;
   void WaitUntil(double deadline) override;
   void Present(const Screen& screen, bool paced) override;
+  double NextFrameAt() override { return last_frame_ < 0 ? 0 : last_frame_ + 1.0 / 60; }
   bool StartsMonochrome() const override { return monochrome_; }
   LockKeys ReadLockKeys() override { return locks_; }
   void SetLockKeys(LockKeys locks) { locks_ = locks; }
@@ -48,6 +49,7 @@ class HeadlessBackend : public Backend {
   std::deque<Scripted> script_;
   std::vector<Key> released_;
   int frames_ = 0;
+  double last_frame_ = -1;  // on the virtual clock
   static constexpr double kIdleLimit = 3600;
   std::optional<double> idle_since_;  // since when the script has had nothing left
   std::function<void(const Screen&)> watcher_;

@@ -360,6 +360,10 @@ void TerminalBackend::Present(const Screen& screen, bool paced) {
   last_frame_ = Now();
 }
 
+double TerminalBackend::NextFrameAt() {
+  return last_frame_ < 0 ? 0 : last_frame_ + kFrameInterval;
+}
+
 void TerminalBackend::Repaint() {
   if (last_screen_ != nullptr) Present(*last_screen_, false);
 }

@@ -52,6 +52,7 @@ class TerminalBackend final : public Backend {
   void Poll(std::vector<Key>& keys) override;
   void WaitUntil(double deadline) override;
   void Present(const Screen& screen, bool paced) override;
+  double NextFrameAt() override;
   bool StartsMonochrome() const override { return monochrome_; }
   // The keyboard LEDs of the Linux console, or the lock bits of the kitty protocol's key
   // events; unknown on any other terminal.
