@@ -14,8 +14,8 @@ namespace lablox {
 
 namespace {
 
-// The maker's address round the logo, and the credits above it. Only the QuickPak line is
-// the original's own; the rest are ours to word, at the original lengths.
+// The maker's address round the logo, and the credits above it, each line at the length
+// the screen's layout gives it.
 constexpr Placed kCredits[] = {
     {16, 34, "The LABLOX Project"},
     {17, 34, "Labelton, LX 0001"},
@@ -28,7 +28,8 @@ static_assert(kCredits[0].text.size() == 18 && kCredits[1].text.size() == 17);
 static_assert(kCredits[3].text.size() == 52 && kCredits[4].text.size() == 51 &&
               kCredits[5].text.size() == 53);
 
-// A palette colour from lowest to lowest + span, as the original's CINT(RND * span) + lowest.
+// A palette colour from lowest to lowest + span: a random fraction of the span, rounded to
+// the nearest whole number.
 int RandomColour(Program& p, int span, int lowest) {
   return static_cast<int>(std::nearbyint(p.m.RandomFraction() * span + lowest));
 }

@@ -16,7 +16,7 @@ void ArmFunctionKey(Program& p, int n, KeyHandler handler) {
 }
 
 void SetUpFunctionKeys(Program& p) {
-  // The order of the original key set-up; F1 belongs to the addressee form.
+  // F2 to F10 in the order they are armed; F1 belongs to the addressee form.
   ArmFunctionKey(p, 2, &RefreshStatus);
   ArmFunctionKey(p, 3, &ToggleMonochrome);
   ArmFunctionKey(p, 4, &ToggleEgaColours);

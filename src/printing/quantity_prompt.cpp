@@ -11,7 +11,7 @@ namespace lablox {
 
 namespace {
 
-// A number as BASIC prints it: a blank or a minus sign, the digits, a blank.
+// A number as the prompt shows it: a blank or a minus sign, the digits, a blank.
 std::string NumberText(double value) {
   char digits[32];
   const double magnitude = std::fabs(value);
