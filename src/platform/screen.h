@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <string_view>
 
@@ -91,7 +92,11 @@ class Screen {
   Steps& steps() { return steps_; }
 
  private:
-  static int Index(int row, int col) { return (row - 1) * kCols + (col - 1); }
+  // A cell outside the screen is a fault of the caller's, caught in debug builds.
+  static int Index(int row, int col) {
+    assert(row >= 1 && row <= kRows && col >= 1 && col <= kCols);
+    return (row - 1) * kCols + (col - 1);
+  }
   void Put(std::uint8_t ch);
   void NewLine();
 
