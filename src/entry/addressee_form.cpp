@@ -7,7 +7,7 @@
 #include "help/help_screen.h"
 #include "keys/function_keys.h"
 #include "printing/print_job.h"
-#include "screen/screen_blocks.h"
+#include "screen/panel.h"
 #include "shell/main_flow.h"
 
 namespace lablox {
@@ -125,7 +125,7 @@ Next AddresseeForm(Program& p) {
   s.TextFg = 0;
   s.TextBg = 6;
   ArmFunctionKey(p, 1, &HelpKeyHandler);
-  for (int step = 0; step < 17; ++step) ScrollWindow(p.m, 3, 11, 19, 71, 257, 112);
+  WipePanelDown(p.m, 112);
   screen.Colour(0, 7);
 
   s.FieldRow = 5;

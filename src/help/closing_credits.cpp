@@ -7,6 +7,7 @@
 #include "help/placed_text.h"
 #include "printing/printer_channel.h"
 #include "printing/printer_codes.h"
+#include "screen/panel.h"
 #include "screen/screen_blocks.h"
 #include "screen/title_splash.h"
 
@@ -49,7 +50,7 @@ void ClosingCredits(Program& p) {
     RScroll(m, 3, 11, 19, 70, 1);
     if (p.s.SoundOn) m.speaker().Sound(i * 100 + 500, 0.125);
   }
-  for (int step = 0; step < 17; ++step) ScrollWindow(m, 3, 11, 19, 71, 257, 112);
+  WipePanelDown(m, 112);
   screen.Colour(7, 6);
   screen.Locate(23, 27);
   screen.Print(std::string(28, ' '));

@@ -4,6 +4,7 @@
 
 #include "help/help_pages.h"
 #include "keys/cursor_rule.h"
+#include "screen/panel.h"
 #include "screen/screen_blocks.h"
 
 namespace lablox {
@@ -15,7 +16,7 @@ void HelpKeyHandler(Program& p) {
 
   ScrnSave(m, 1, 1, 25, 80, p.s.ScreenBuffer, 0);
   screen.Colour(p.s.ColourScreen == 0 ? 0 : 1, 7);
-  for (int step = 0; step < 17; ++step) ScrollWindow(m, 3, 11, 19, 71, 257, 112);
+  WipePanelDown(m, 112);
   screen.ShowCursor(false);
 
   // HelpContext is 1, 2 or 3 whenever F1 is live; anything else gets the first page.
@@ -32,7 +33,7 @@ void HelpKeyHandler(Program& p) {
 
   // Any key closes the help; it is dropped below with whatever else came meanwhile.
   m.ReadKey();
-  for (int step = 0; step < 17; ++step) ScrollWindow(m, 3, 11, 19, 71, 1, 112);
+  WipePanelUp(m, 112);
   ScrnRest(m, 1, 1, 25, 80, p.s.ScreenBuffer, 0);
   m.FlushKeys();
 

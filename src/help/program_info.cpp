@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "help/placed_text.h"
+#include "screen/panel.h"
 #include "screen/screen_blocks.h"
 #include "shell/main_flow.h"
 
@@ -56,7 +57,7 @@ Next ProgramInfoScreen(Program& p) {
   const bool mono = p.s.ColourScreen == 0;
 
   screen.Colour(mono ? 0 : 1, 7);
-  for (int step = 0; step < 17; ++step) ScrollWindow(p.m, 3, 11, 19, 71, 257, 112);
+  WipePanelDown(p.m, 112);
   PrintLines(screen, kFirstPage);
   screen.Foreground(0);
   PrintLines(screen, kMakers);

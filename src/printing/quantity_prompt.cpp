@@ -5,7 +5,7 @@
 #include <string>
 
 #include "entry/edit_number.h"
-#include "screen/screen_blocks.h"
+#include "screen/panel.h"
 
 namespace lablox {
 
@@ -27,7 +27,7 @@ std::string NumberText(double value) {
 
 bool AskQuantity(Program& p) {
   Screen& screen = p.m.screen();
-  for (int step = 0; step < 17; ++step) ScrollWindow(p.m, 3, 11, 19, 71, 257, 112);
+  WipePanelDown(p.m, 112);
   screen.Colour(0, 7);
   screen.Locate(8, 17);
   screen.Print(p.s.PrintJobTitle, true);

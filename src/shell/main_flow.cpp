@@ -7,6 +7,7 @@
 #include "printing/printer_channel.h"
 #include "screen/colours.h"
 #include "screen/label_size_menu.h"
+#include "screen/panel.h"
 #include "screen/screen_blocks.h"
 #include "shell/command_line.h"
 
@@ -73,7 +74,7 @@ Next MenuLoop(Program& p) {
 }
 
 Next ReturnToMenu(Program& p) {
-  for (int step = 0; step < 17; ++step) ScrollWindow(p.m, 3, 11, 19, 71, 1, 32);
+  WipePanelUp(p.m, 32);
   p.m.FlushKeys();
   p.m.screen().Colour(0, 3);
   return Next{&MenuLoop};

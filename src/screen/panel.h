@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/machine.h"
+
+namespace lablox {
+
+// The main panel every screen draws in: rows 3 to 19, columns 11 to 71.
+struct PanelRect {
+  int top, left, bottom, right;
+};
+inline constexpr PanelRect kPanel{3, 11, 19, 71};
+
+// ScrollWindow's line count for a scroll down by n lines (up takes n itself).
+constexpr int ScrollDownBy(int n) {
+  return 256 + n;
+}
+
+// The panel wiped one line a step for its 17 rows, the opened lines in attr: down, the old
+// screen pushed out at the bottom, or up, out at the top.
+void WipePanelDown(Machine& m, int attr);
+void WipePanelUp(Machine& m, int attr);
+
+}  // namespace lablox
