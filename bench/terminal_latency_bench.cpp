@@ -95,10 +95,12 @@ bool OnTheForm(test::PtySession& s) {
   return s.WaitForText(9, 25, kMenuItem1) && (s.Send("\r"), s.WaitForText(15, 27, "Notation :"));
 }
 
-// A printable key in the Name field, echoed where the cursor was (Home, not counted, takes
-// the cursor back for the next).
-void BM_KeyToFramePrintableKey(benchmark::State& state) {
-  const test::TempFolder dir("latency_key");
+// Input typed into the Name field, timed until the field shows it; after each, reset (not
+// counted) makes the field ready for the next.
+void TimeTheNameField(benchmark::State& state, const std::function<std::string(int)>& input,
+                      std::string_view reset,
+                      const std::function<bool(const test::PtySession&)>& reset_done) {
+  const test::TempFolder dir("latency_form");
   test::PtySession s(
       {.program = LABLOX_BINARY, .args = {"--no-sound"}, .folder = dir.path().string()});
   if (!OnTheForm(s)) {
@@ -108,50 +110,39 @@ void BM_KeyToFramePrintableKey(benchmark::State& state) {
   KeyTimes times;
   for (auto _ : state) {
     for (int key = 0; key < kKeys; ++key) {
-      const std::string ch(1, static_cast<char>('a' + key % 26));
-      const bool echoed =
-          times.Time(s, ch, [&](const test::PtySession& t) { return t.Text(8, 31, 1) == ch; });
-      if (!echoed || !times.Time(
-                         s, "\x1b[H", [](const test::PtySession&) { return true; }, false)) {
-        state.SkipWithError("no echo for the key");
+      const std::string text = input(key);
+      const auto shown = [&](const test::PtySession& t) {
+        return t.Text(8, 31, static_cast<int>(text.size())) == text;
+      };
+      if (!times.Time(s, text, shown) || !times.Time(s, reset, reset_done, false)) {
+        state.SkipWithError("the field did not show what was typed");
         return;
       }
     }
   }
   times.Report(state);
 }
+
+// A printable key, echoed where the cursor was; Home takes the cursor back.
+void BM_KeyToFramePrintableKey(benchmark::State& state) {
+  TimeTheNameField(
+      state, [](int key) { return std::string(1, static_cast<char>('a' + key % 26)); }, "\x1b[H",
+      [](const test::PtySession&) { return true; });
+}
 BENCHMARK(BM_KeyToFramePrintableKey)->Iterations(1)->Unit(benchmark::kSecond);
 
-// 25 characters pasted into the Name field at once, until all show (Alt+C, not counted,
-// empties the field for the next).
+// 25 characters pasted at once, until all show; Alt+C empties the field.
 void BM_KeyToFramePaste(benchmark::State& state) {
-  const test::TempFolder dir("latency_paste");
-  test::PtySession s(
-      {.program = LABLOX_BINARY, .args = {"--no-sound"}, .folder = dir.path().string()});
-  if (!OnTheForm(s)) {
-    state.SkipWithError("the form did not show");
-    return;
-  }
-  KeyTimes times;
-  for (auto _ : state) {
-    for (int paste = 0; paste < kKeys; ++paste) {
-      std::string text;
-      for (int i = 0; i < 25; ++i) text += static_cast<char>('a' + (paste + i) % 26);
-      const bool shown =
-          times.Time(s, text, [&](const test::PtySession& t) { return t.Text(8, 31, 25) == text; });
-      if (!shown ||
-          !times.Time(
-              s,
-              "\x1b"
-              "c",
-              [](const test::PtySession& t) { return t.Text(8, 31, 26) == std::string(26, ' '); },
-              false)) {
-        state.SkipWithError("the paste did not show");
-        return;
-      }
-    }
-  }
-  times.Report(state);
+  TimeTheNameField(
+      state,
+      [](int paste) {
+        std::string text;
+        for (int i = 0; i < 25; ++i) text += static_cast<char>('a' + (paste + i) % 26);
+        return text;
+      },
+      "\x1b"
+      "c",
+      [](const test::PtySession& t) { return t.Text(8, 31, 26) == std::string(26, ' '); });
 }
 BENCHMARK(BM_KeyToFramePaste)->Iterations(1)->Unit(benchmark::kSecond);
 
