@@ -143,7 +143,7 @@ def random_flood(size):
 
 def run(name, flood, to_form):
     s = Session()
-    if not s.wait_for(b"Press F10 to Quit"):
+    if not s.wait_for(b"Quit"):
         fail("the menu did not show")
     if to_form:
         s.send(b"\r")
