@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 #include "platform/terminal/renderer.h"
 #include "support/headless_pc.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/screen.h"
-#include "platform/terminal/cp437.h"
 #include "support/pty_session.h"
 #include "support/temp_folder.h"
 

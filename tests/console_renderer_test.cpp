@@ -5,10 +5,10 @@
 #include <map>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/screen.h"
 #include "platform/steps.h"
 #include "platform/terminal/colour.h"
-#include "platform/terminal/cp437.h"
 #include "platform/terminal/renderer.h"
 #include "vterm_view.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/screen.h"
 #include "platform/steps.h"
 #include "platform/terminal/colour.h"
-#include "platform/terminal/cp437.h"
 #include "vterm_view.h"
 
 namespace lablox {
