@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "fuzz_targets.h"
-#include "platform/backend.h"
+#include "platform/deadline.h"
 #include "platform/terminal/key_decoder.h"
 
 namespace lablox::fuzz {

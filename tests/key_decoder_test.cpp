@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/deadline.h"
 #include "platform/terminal/csi_keys.h"
 
 namespace lablox {

@@ -1,22 +1,14 @@
 #pragma once
 
-#include <limits>
-#include <optional>
 #include <vector>
 
+#include "deadline.h"
 #include "key.h"
+#include "keyboard.h"
 
 namespace lablox {
 
 class Screen;
-
-// Caps Lock and Num Lock, where the keyboard can tell them.
-struct LockKeys {
-  std::optional<bool> caps;
-  std::optional<bool> num;
-};
-
-inline constexpr double kForever = std::numeric_limits<double>::infinity();
 
 // What a machine is connected to: a real terminal, or the headless test machine. The PC
 // semantics (screen cells, type-ahead, tone queue, ...) live in the services; a backend only

@@ -10,6 +10,12 @@
 
 namespace lablox {
 
+// Caps Lock and Num Lock, where the keyboard can tell them.
+struct LockKeys {
+  std::optional<bool> caps;
+  std::optional<bool> num;
+};
+
 // The type-ahead buffer and the function-key trap. A press of a live function key never
 // reaches the buffer: it is noted (once, however often it comes) and its handler runs at
 // the next step boundary. Handlers nest, but a key never interrupts its own handler; a

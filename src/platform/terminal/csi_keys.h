@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/backend.h"
 #include "platform/key.h"
+#include "platform/keyboard.h"
 
 namespace lablox {
 

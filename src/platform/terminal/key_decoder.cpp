@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/deadline.h"
+#include "platform/keyboard.h"
 #include "platform/terminal/csi_keys.h"
 
 namespace lablox {

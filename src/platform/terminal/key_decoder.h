@@ -6,8 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/deadline.h"
 #include "platform/key.h"
+#include "platform/keyboard.h"
 #include "platform/terminal/key_table.h"
 
 namespace lablox {

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/backend.h"
+#include "platform/deadline.h"
 #include "platform/devices/monotonic.h"
 #include "platform/terminal/csi_keys.h"
 
