@@ -38,16 +38,9 @@ void Machine::BeforeAnimationStep() {
   // it to start, so one is always queued ahead and they sound back to back. Frames show
   // the progress at up to 60 a second: a step waits a little more for its frame's turn
   // when that comes before the tones queued run out.
-  const auto wait_until = [this](double until) {
-    for (;;) {
-      Boundary();
-      if (Now() >= until) return;
-      backend_.WaitUntil(until);
-    }
-  };
-  wait_until(speaker_.LastStart());
+  Pass(speaker_.LastStart(), false);
   const double frame = backend_.NextFrameAt();
-  if (frame < speaker_.QueueEnd()) wait_until(frame);
+  if (frame < speaker_.QueueEnd()) Pass(frame, false);
   if (Now() >= frame) Show();
 }
 
@@ -93,11 +86,17 @@ void Machine::WaitSeconds(double seconds) {
 }
 
 void Machine::WaitUntil(double deadline) {
+  Pass(deadline, true);
+}
+
+void Machine::Pass(double deadline, bool shown) {
   for (;;) {
     Boundary();
     if (Now() >= deadline) return;
-    Show();
-    waited_ = true;
+    if (shown) {
+      Show();
+      waited_ = true;
+    }
     backend_.WaitUntil(deadline);
   }
 }

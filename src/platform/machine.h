@@ -87,6 +87,9 @@ class Machine {
 
  private:
   void BeforeAnimationStep();
+  // Lets the clock reach the deadline, function keys serviced; shown: as a wait of the
+  // program's, which shows the screen first.
+  void Pass(double deadline, bool shown);
 
   Backend& backend_;
   Steps steps_;
