@@ -47,19 +47,6 @@ UniqueFd OpenTerminal() {
   return UniqueFd(fd);
 }
 
-timespec ToTimespec(double seconds) {
-  double whole = std::floor(seconds);
-  timespec ts{};
-  ts.tv_sec = static_cast<time_t>(whole);
-  // Rounded up, so a wait never ends before its time.
-  ts.tv_nsec = static_cast<long>(std::ceil((seconds - whole) * 1e9));
-  if (ts.tv_nsec >= 1'000'000'000) {
-    ++ts.tv_sec;
-    ts.tv_nsec -= 1'000'000'000;
-  }
-  return ts;
-}
-
 [[noreturn]] void HungUp() {
   throw ProgramEnd{128 + SIGHUP};
 }
@@ -184,10 +171,11 @@ void TerminalBackend::Leave() {
   DrainReplies();
   // Whatever is still on its way in goes too, so none of it reaches the shell. With output
   // left unread, the mode is set at once: waiting for it to drain could wait for good.
-  if (saved_mode_ && !cut_) tcsetattr(in_fd_, TCSAFLUSH, &*saved_mode_);
   if (saved_mode_ && cut_) {
     tcsetattr(in_fd_, TCSANOW, &*saved_mode_);
     tcflush(in_fd_, TCIFLUSH);
+  } else if (saved_mode_) {
+    tcsetattr(in_fd_, TCSAFLUSH, &*saved_mode_);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 
 #include "platform/deadline.h"
 #include "platform/devices/monotonic.h"
@@ -28,6 +29,19 @@ UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
   return *this;
 }
 
+timespec ToTimespec(double seconds) {
+  double whole = std::floor(seconds);
+  timespec ts{};
+  ts.tv_sec = static_cast<time_t>(whole);
+  // Rounded up, so a wait never ends before its time.
+  ts.tv_nsec = static_cast<long>(std::ceil((seconds - whole) * 1e9));
+  if (ts.tv_nsec >= 1'000'000'000) {
+    ++ts.tv_sec;
+    ts.tv_nsec -= 1'000'000'000;
+  }
+  return ts;
+}
+
 bool WriteAll(int fd, std::string_view bytes, int wake_fd,
               const std::function<double()>& deadline) {
   while (!bytes.empty()) {
@@ -42,11 +56,7 @@ bool WriteAll(int fd, std::string_view bytes, int wake_fd,
       const double left = until - MonotonicSeconds();
       if (left <= 0) return false;
       pollfd fds[2] = {{fd, POLLOUT, 0}, {wake_fd, POLLIN, 0}};
-      timespec timeout{};
-      if (until != kForever) {
-        timeout.tv_sec = static_cast<time_t>(left);
-        timeout.tv_nsec = static_cast<long>((left - static_cast<double>(timeout.tv_sec)) * 1e9);
-      }
+      const timespec timeout = until == kForever ? timespec{} : ToTimespec(left);
       if (ppoll(fds, 2, until == kForever ? nullptr : &timeout, nullptr) < 0 && errno != EINTR) {
         return false;
       }
@@ -69,8 +79,8 @@ bool ReadAvailable(int fd, std::string& out, std::size_t limit) {
   char buffer[4096];
   for (std::size_t taken = 0; taken < limit;) {
     ssize_t got = read(fd, buffer, std::min(sizeof buffer, limit - taken));
-    if (got > 0) taken += static_cast<std::size_t>(got);
     if (got > 0) {
+      taken += static_cast<std::size_t>(got);
       out.append(buffer, static_cast<std::size_t>(got));
       continue;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <time.h>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,6 +31,9 @@ class UniqueFd {
  private:
   int fd_ = -1;
 };
+
+// Seconds as a timespec for a poll or a sleep, rounded up so a wait never ends early.
+timespec ToTimespec(double seconds);
 
 // Writes all of bytes to a non-blocking descriptor, sleeping in poll(2) while the terminal
 // cannot take more. A byte on wake_fd (a signal's wake-up) is drained and deadline (seconds
