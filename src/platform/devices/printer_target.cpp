@@ -48,7 +48,7 @@ std::optional<PrinterStatus> LinePrinterStatus(int fd) {
 }  // namespace
 
 PathPrinterPort::PathPrinterPort(std::string path, double timeout_seconds)
-    : path_(std::move(path)), timeout_(timeout_seconds) {
+    : path_(std::move(path)), stall_(timeout_seconds) {
   // A pipe whose reader has gone reports EPIPE here instead of killing the program.
   std::signal(SIGPIPE, SIG_IGN);
 }
@@ -77,16 +77,12 @@ PrinterStatus PathPrinterPort::Take(std::span<const std::uint8_t> bytes, std::si
   if (fd_ < 0) {
     if (PrinterStatus opened = Open(); opened != PrinterStatus::kOk) return opened;
   }
-  double deadline = MonotonicSeconds() + (stalled_ ? 0 : timeout_);
+  double deadline = stall_.StepDeadline();
   while (sent < bytes.size()) {
     const ssize_t n = ::write(fd_, bytes.data() + sent, bytes.size() - sent);
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
-      if (stalled_) {
-        // It takes bytes again: the rest of the step gets the usual wait.
-        stalled_ = false;
-        deadline = MonotonicSeconds() + timeout_;
-      }
+      stall_.Took(deadline);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -99,7 +95,7 @@ PrinterStatus PathPrinterPort::Take(std::span<const std::uint8_t> bytes, std::si
       if (ready > 0 && !(pfd.revents & (POLLERR | POLLHUP))) continue;
       if (ready < 0 && errno == EINTR) continue;
       if (ready == 0) {
-        stalled_ = true;
+        stall_.TimedOut();
         return Refused(PrinterStatus::kTimedOut, false);
       }
       return Refused(PrinterStatus::kNotReady, true);

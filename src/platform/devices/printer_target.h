@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/devices/printer_stall.h"
 #include "platform/printer.h"
 
 namespace lablox {
@@ -21,7 +22,7 @@ class PathPrinterPort : public PrinterPort {
   PathPrinterPort& operator=(const PathPrinterPort&) = delete;
 
   PrinterStatus Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) override;
-  void Rearm() override { stalled_ = false; }
+  void Rearm() override { stall_.Rearm(); }
 
  private:
   PrinterStatus Open();
@@ -29,10 +30,9 @@ class PathPrinterPort : public PrinterPort {
   void Close();
 
   std::string path_;
-  double timeout_;
+  PrinterStall stall_;
   int fd_ = -1;
   bool ordinary_file_ = false;
-  bool stalled_ = false;  // a step timed out; steps do not wait until bytes go again
 };
 
 }  // namespace lablox

@@ -39,7 +39,7 @@ bool Connected(int fd, int timeout_ms, bool& failed) {
 
 SocketPrinterPort::SocketPrinterPort(std::string host, std::string port, double timeout_seconds,
                                      Resolver resolver)
-    : timeout_(timeout_seconds), lookup_(std::move(host), std::move(port), std::move(resolver)) {}
+    : stall_(timeout_seconds), lookup_(std::move(host), std::move(port), std::move(resolver)) {}
 
 SocketPrinterPort::~SocketPrinterPort() {
   Close();
@@ -52,7 +52,7 @@ void SocketPrinterPort::Close() {
 }
 
 void SocketPrinterPort::Rearm() {
-  stalled_ = false;
+  stall_.Rearm();
   lookup_failed_ = false;
   rearmed_ = true;  // the rest waits for the next step, which may be a long time coming
 }
@@ -159,13 +159,13 @@ bool SocketPrinterPort::PeerHungUp() {
 PrinterStatus SocketPrinterPort::Take(std::span<const std::uint8_t> bytes, std::size_t& sent) {
   sent = 0;
   if (rearmed_) FreshTry();
-  double deadline = MonotonicSeconds() + (stalled_ ? 0 : timeout_);
+  double deadline = stall_.StepDeadline();
   // A printer that has hung up since the last step is called again before this one goes,
   // so that no step is sent into a connection that is already closed.
   if (connected_ && PeerHungUp()) Close();
   if (!connected_) {
     const PrinterStatus status = Connect(deadline);
-    if (status == PrinterStatus::kTimedOut) stalled_ = true;
+    if (status == PrinterStatus::kTimedOut) stall_.TimedOut();
     if (status != PrinterStatus::kOk) return status;
   }
   while (sent < bytes.size()) {
@@ -173,11 +173,7 @@ PrinterStatus SocketPrinterPort::Take(std::span<const std::uint8_t> bytes, std::
     const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
-      if (stalled_) {
-        // It takes bytes again: the rest of the step gets the usual wait.
-        stalled_ = false;
-        deadline = MonotonicSeconds() + timeout_;
-      }
+      stall_.Took(deadline);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -187,7 +183,7 @@ PrinterStatus SocketPrinterPort::Take(std::span<const std::uint8_t> bytes, std::
       if (ready > 0 && !(p.revents & (POLLERR | POLLHUP))) continue;
       if (ready < 0 && errno == EINTR) continue;
       if (ready == 0) {
-        stalled_ = true;  // the printer has stopped reading
+        stall_.TimedOut();  // the printer has stopped reading
         return PrinterStatus::kTimedOut;
       }
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/devices/host_lookup.h"
+#include "platform/devices/printer_stall.h"
 #include "platform/printer.h"
 
 namespace lablox {
@@ -41,13 +42,12 @@ class SocketPrinterPort : public PrinterPort {
   void Close();
   bool PeerHungUp();
 
-  double timeout_;
+  PrinterStall stall_;
   HostLookup lookup_;
   std::vector<SocketAddress> addresses_;
   std::size_t next_ = 0;  // the address to connect to; the one that answered stays first
   int fd_ = -1;
   bool connected_ = false;      // fd_ is a connection, not one still being made
-  bool stalled_ = false;        // something timed out: steps do not wait until bytes go
   bool lookup_failed_ = false;  // the resolver said no: not asked again until rearmed
   bool rearmed_ = false;        // the next step is a fresh full try
   bool stale_ = false;          // no address answered: look the host up again when rearmed
