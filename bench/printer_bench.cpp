@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/devices/printer_target.h"
+#include "platform/devices/path_printer.h"
 #include "support/headless_pc.h"
 #include "support/temp_folder.h"
 

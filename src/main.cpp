@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/devices/monotonic.h"
-#include "platform/devices/printer_targets.h"
+#include "platform/targets/printer_targets.h"
 #include "platform/devices/sdl_speaker.h"
 #include "platform/devices/wav_file.h"
 #include "platform/machine.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/devices/printer_target.h"
-#include "platform/devices/printer_targets.h"
+#include "platform/devices/path_printer.h"
+#include "platform/targets/printer_targets.h"
 #include "platform/devices/socket_printer.h"
 #include "support/ends_within.h"
 #include "support/loopback_listener.h"

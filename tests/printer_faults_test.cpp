@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/devices/printer_target.h"
+#include "platform/devices/path_printer.h"
 #include "platform/devices/socket_printer.h"
 #include "support/ends_within.h"
 #include "support/headless_pc.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/devices/printer_targets.h"
+#include "platform/targets/printer_targets.h"
 #include "platform/printout/render_ports.h"
 #include "printout_label_stream.h"
 #include "support/temp_folder.h"

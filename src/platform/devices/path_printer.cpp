@@ -1,4 +1,4 @@
-#include "platform/devices/printer_target.h"
+#include "platform/devices/path_printer.h"
 
 #include <fcntl.h>
 #include <linux/lp.h>

@@ -1,11 +1,11 @@
-#include "platform/devices/printer_targets.h"
+#include "platform/targets/printer_targets.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
 
-#include "platform/devices/printer_target.h"
+#include "platform/devices/path_printer.h"
 #include "platform/devices/socket_printer.h"
 #include "platform/printout/render_ports.h"
 
