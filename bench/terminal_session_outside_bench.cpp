@@ -152,6 +152,10 @@ void BM_SessionBytesFromOutside(benchmark::State& state) {
       state.SkipWithError(("the session stopped at " + failed).c_str());
       return;
     }
+    // LABLOX_SESSION_DUMP=FILE keeps the bytes, to see where they go.
+    if (const char* dump = std::getenv("LABLOX_SESSION_DUMP")) {
+      std::ofstream(dump, std::ios::binary) << s.Output();
+    }
   }
   Report(state, counts);
 }

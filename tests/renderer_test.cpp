@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -206,12 +208,14 @@ TEST_F(RendererTest, ABlankIsSentForItsBackgroundNotItsForeground) {
   for (ColourMode mode : {ColourMode::kTrue, ColourMode::k16}) {
     Renderer renderer(mode);
     VtermView vt(kRows, kCols);
-    screen.At(4, 3) = Cell{'X', 0xA1};  // a blinking letter: the pen blinks after it
-    screen.At(4, 4) = Cell{' ', 0xA1};
-    screen.At(4, 5) = Cell{' ', 0x21};
-    screen.At(4, 6) = Cell{' ', 0x21};
+    for (int col = 3; col <= 6; ++col) screen.At(4, col) = Cell{' ', 0x21};
+    screen.At(4, 4) = Cell{' ', 0x11};
     screen.Locate(4, 6);
     vt.Write(renderer.Frame(screen, kRows, kCols));
+    screen.At(4, 3) = Cell{'X', 0xA1};  // a blinking letter: the pen blinks after it
+    screen.At(4, 4) = Cell{' ', 0xA1};
+    vt.Write(renderer.Frame(screen, kRows, kCols));
+    ASSERT_NE(vt.Cell(4, 4).attrs.blink, 0u);
     // A new foreground on a blank, or blink on a steady one, changes nothing one sees...
     screen.At(4, 5) = Cell{' ', 0xAE};
     EXPECT_EQ(renderer.Frame(screen, kRows, kCols), "");
@@ -426,6 +430,133 @@ TEST_F(RendererTest, MonochromeUsesBoldAndReverseOnly) {
     EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
     EXPECT_EQ(vt.Char(1, col), c.hidden ? U' ' : U'M');
     ++col;
+  }
+}
+
+TEST_F(RendererTest, RunsOfBlanksAreErasedInTheirBackground) {
+  // Row 5 of a screen of dots turns to blanks in another background; where the terminal
+  // erases in colour, a run long enough is erased rather than printed.
+  const struct {
+    const char* what;
+    bool erase_in_colour;
+    int cols, from, to;
+    const char* erase;  // the erase expected, or "" for none
+  } cases[] = {
+      {"a run in the row", true, 80, 10, 40, "\x1b[31X"},
+      {"a run to the row end", true, 80, 30, 80, "\x1b[K"},
+      {"to the end of ours on a wider terminal", true, 100, 30, 80, "\x1b[51X"},
+      {"a short run", true, 80, 10, 15, ""},
+      {"a terminal that erases in its own colours", false, 80, 10, 40, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int row = 1; row <= kRows; ++row) {
+      for (int col = 1; col <= kCols; ++col) screen.At(row, col) = Cell{'.', 0x1F};
+    }
+    screen.Locate(1, 1);
+    Renderer renderer(ColourMode::kTrue, false, TerminalEdits{c.erase_in_colour});
+    VtermView vt(kRows, c.cols);
+    vt.Write(renderer.Frame(screen, kRows, c.cols));
+    for (int col = c.from; col <= c.to; ++col) screen.At(5, col) = Cell{' ', 0x4E};
+    const std::string frame = renderer.Frame(screen, kRows, c.cols);
+    vt.Write(frame);
+    const bool erased =
+        frame.find('X') != std::string::npos || frame.find("\x1b[K") != std::string::npos;
+    EXPECT_EQ(erased, *c.erase != '\0') << testing::PrintToString(frame);
+    if (*c.erase) {
+      EXPECT_NE(frame.find(c.erase), std::string::npos) << testing::PrintToString(frame);
+    }
+    if (c.cols == kCols) ExpectShows(vt, ColourMode::kTrue);
+    for (int col = c.from; col <= c.to; ++col) {
+      const VTermScreenCell cell = vt.Cell(5, col);
+      ASSERT_EQ(vt.Char(5, col), U' ') << col;
+      ASSERT_EQ((Rgb{cell.bg.rgb.red, cell.bg.rgb.green, cell.bg.rgb.blue}), Bg(5, col)) << col;
+    }
+    // Beyond our 80 columns the terminal keeps its own background.
+    for (int col = kCols + 1; col <= c.cols; ++col) {
+      const VTermScreenCell beyond = vt.Cell(5, col);
+      ASSERT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&beyond.bg)) << col;
+    }
+    // The erased cells are known to show as blanks: nothing is sent for them again.
+    EXPECT_EQ(renderer.Frame(screen, kRows, c.cols), "");
+  }
+}
+
+TEST_F(RendererTest, AnErasedCellUnderTheCursorIsSentExactly) {
+  // The cursor shows in its cell's foreground, which an erase leaves to the terminal.
+  for (int col = 1; col <= kCols; ++col) screen.At(5, col) = Cell{'.', 0x1F};
+  screen.Locate(1, 1);
+  Renderer renderer(ColourMode::kTrue, false, TerminalEdits{true});
+  VtermView vt(kRows, kCols);
+  vt.Write(renderer.Frame(screen, kRows, kCols));
+  // The pen has the blanks' foreground when it erases them.
+  screen.At(5, 9) = Cell{'x', 0x4E};
+  for (int col = 10; col <= 60; ++col) screen.At(5, col) = Cell{' ', 0x4E};
+  vt.Write(renderer.Frame(screen, kRows, kCols));
+  screen.Locate(5, 30);
+  const std::string frame = renderer.Frame(screen, kRows, kCols);
+  EXPECT_EQ(PrintedCells(frame), 1) << testing::PrintToString(frame);
+  vt.Write(frame);
+  const VTermScreenCell cell = vt.Cell(5, 30);
+  EXPECT_EQ((Rgb{cell.fg.rgb.red, cell.fg.rgb.green, cell.fg.rgb.blue}), Fg(5, 30));
+  ExpectShows(vt, ColourMode::kTrue);
+}
+
+TEST_F(RendererTest, CellsGoColourByColourWhenThatIsShorter) {
+  // Rows of two colours taking turns cell by cell: along the rows that is a colour change
+  // a cell; colour by colour it is one change for each colour.
+  for (int row = 1; row <= kRows; ++row) {
+    for (int col = 1; col <= kCols; ++col) screen.At(row, col) = Cell{'.', 0x1F};
+  }
+  screen.ShowCursor(false);
+  for (ColourMode mode : {ColourMode::kTrue, ColourMode::k16}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    Renderer renderer(mode);
+    VtermView vt(kRows, kCols);
+    vt.Write(renderer.Frame(screen, kRows, kCols));
+    for (int row = 3; row <= 6; ++row) {
+      for (int col = 1; col <= kCols; col += 2) {
+        screen.At(row, col) = Cell{'a', 0x2E};
+        screen.At(row, col + 1) = Cell{'b', 0x4E};
+      }
+    }
+    const std::string frame = renderer.Frame(screen, kRows, kCols);
+    vt.Write(frame);
+    ExpectShows(vt, mode);
+    EXPECT_LE(std::count(frame.begin(), frame.end(), 'm'), 2) << testing::PrintToString(frame);
+  }
+}
+
+TEST_F(RendererTest, ChangingFramesAlwaysShowTheScreenExactly) {
+  // Many frames of random changes (letters, runs of blanks, the cursor here and there),
+  // each read back through the terminal, in the colour modes, erasing or not.
+  for (ColourMode mode : {ColourMode::kTrue, ColourMode::k16}) {
+    for (bool erase : {false, true}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(mode)) + (erase ? " erasing" : ""));
+      std::mt19937 random(7);
+      const auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+      };
+      Renderer renderer(mode, false, TerminalEdits{erase});
+      VtermView vt(kRows, kCols);
+      for (int frame = 0; frame < 150 && !HasFailure(); ++frame) {
+        for (int change = pick(0, 6); change > 0; --change) {
+          const int row = pick(1, kRows);
+          const int from = pick(1, kCols);
+          const int to = std::min(kCols, from + pick(0, 40));
+          const auto attr = static_cast<std::uint8_t>(pick(0, 255));
+          const bool blanks = pick(0, 1) == 1;
+          for (int col = from; col <= to; ++col) {
+            screen.At(row, col) =
+                Cell{blanks ? std::uint8_t{' '} : static_cast<std::uint8_t>(pick(0, 255)), attr};
+          }
+        }
+        screen.Locate(pick(1, kRows), pick(1, kCols));
+        screen.ShowCursor(pick(0, 3) != 0);
+        vt.Write(renderer.Frame(screen, kRows, kCols));
+        ExpectShows(vt, mode);
+      }
+    }
   }
 }
 

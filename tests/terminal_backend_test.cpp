@@ -621,6 +621,26 @@ TEST(TerminalBackendChildTest, ColourModeFromTerminfoAndEnvironment) {
   }
 }
 
+TEST(TerminalBackendChildTest, ErasesInColourOnlyWhereTerminfoSaysSo) {
+  const struct {
+    const char* term;
+    bool erase_in_colour;
+  } cases[] = {
+      {"TERM=xterm-256color", true},  // bce and ech
+      {"TERM=vt100", false},          // erases to the default background
+      {"TERM=no-such-terminal", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    TerminalChild child([&] {
+      putenv(const_cast<char*>(c.term));
+      TerminalBackend backend(TerminalOptions{});
+      return backend.edits().erase_in_colour ? 1 : 0;
+    });
+    EXPECT_EQ(child.Status(), c.erase_in_colour ? 1 : 0);
+  }
+}
+
 TEST(TerminalBackendChildTest, RefusesToRunWithoutATerminal) {
   const struct {
     const char* name;

@@ -13,13 +13,18 @@ namespace lablox {
 // Turns the PC screen into terminal output. It remembers what the terminal shows, so a
 // frame holds only the cells that changed, with cursor moves and colour changes only where
 // they are needed. Pure: it returns bytes and leaves the writing to the caller.
+// What the terminal can do beyond printing and moving the cursor, from its terminfo entry.
+struct TerminalEdits {
+  bool erase_in_colour = false;  // ech and bce: CSI n X and CSI K blank in the pen's background
+};
+
 class Renderer {
  public:
   // On the Linux console (linux_console) the palette goes into the console's own registers,
   // blink is shown by hiding the blinking text in one half of each blink period (SGR 5
   // gives a bright background there) and the cursor takes the console's shapes.
-  explicit Renderer(ColourMode mode, bool linux_console = false)
-      : mode_(mode), console_(linux_console) {}
+  explicit Renderer(ColourMode mode, bool linux_console = false, TerminalEdits edits = {})
+      : mode_(mode), console_(linux_console), edits_(edits) {}
 
   // The bytes that bring a terminal of rows x cols from what it shows to the screen.
   std::string Frame(const Screen& screen, int rows, int cols);
@@ -29,6 +34,7 @@ class Renderer {
   void Invalidate();
 
   ColourMode mode() const { return mode_; }
+  TerminalEdits edits() const { return edits_; }
 
   // Console only: whether blinking text shows in the next frame, and whether any cell of
   // the last frame blinks (so the frames must go on while nothing else changes).
@@ -48,6 +54,7 @@ class Renderer {
     std::uint8_t bg_index = 0;
     bool blink = false;
     bool known = false;
+    bool erased = false;  // blanked by an erase, whose foreground the terminal chose
     bool operator==(const Shown&) const = default;
   };
 
@@ -62,6 +69,14 @@ class Renderer {
   };
 
   Shown Wanted(const Screen& screen, int row, int col) const;
+  bool UnderCursor(const Screen& screen, int row, int col) const;
+  bool Changed(const Screen& screen, int row, int col, const Shown& wanted) const;
+  bool Fits(const Screen& screen, int row, int col, const Shown& wanted, const Shown& pen) const;
+  std::optional<Shown> NextPen(const Screen& screen) const;
+  // Sends the changed cells, along the rows; with a pen, only those it can draw.
+  void Paint(std::string& out, const Screen& screen, const Shown* pen);
+  bool Erasable(const Screen& screen, int row, int col, const Shown& blank) const;
+  int Erase(std::string& out, const Screen& screen, int row, int col);
   bool Looks(const Shown& wanted, const Shown& shown) const;
   bool InkFree(char32_t ch) const;
   void Notice(std::string& out, int rows, int cols);
@@ -75,6 +90,7 @@ class Renderer {
 
   ColourMode mode_;
   bool console_;
+  TerminalEdits edits_;
   bool blink_shown_ = true;
   bool blinking_ = false;
   std::array<std::optional<Rgb>, 16> registers_{};  // what the console's registers hold

@@ -65,7 +65,7 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options)
   ColourMode mode = options.force_mono ? ColourMode::kMono : DetectColourMode(caps.colour);
   if (options.colour_override) mode = *options.colour_override;
   console_ = IsLinuxConsole(in_fd_);
-  renderer_ = Renderer(mode, console_);
+  renderer_ = Renderer(mode, console_, caps.edits);
   monochrome_ = options.force_mono || mode == ColourMode::kMono;
   if (auto size = ReadWindowSize(in_fd_)) {
     rows_ = size->rows;

@@ -62,6 +62,8 @@ class TerminalBackend final : public Backend {
   void Resize(int rows, int cols);
 
   ColourMode colour_mode() const { return renderer_.mode(); }
+  // Whether frames erase runs of blanks, as terminfo allows.
+  TerminalEdits edits() const { return renderer_.edits(); }
 
  private:
   void Enter();

@@ -30,6 +30,8 @@ TerminalCapabilities ReadCapabilities(int fd) {
   // RGB is a flag in some entries and a number in others; tmux says Tc.
   caps.colour.rgb = tigetflag("RGB") > 0 || tigetflag("Tc") > 0 || tigetnum("RGB") > 0;
   caps.colour.colors = tigetnum("colors");
+  // Erasing is used only where the erased cells take the background colour.
+  caps.edits.erase_in_colour = tigetflag("bce") > 0 && Valid(tigetstr("ech"));
   for (const std::string& name : KeyTable::TerminfoNames()) {
     const char* value = tigetstr(name.c_str());
     if (Valid(value)) caps.keys.emplace_back(name, value);

@@ -4,6 +4,7 @@
 
 #include "platform/terminal/colour.h"
 #include "platform/terminal/key_table.h"
+#include "platform/terminal/renderer.h"
 
 namespace lablox {
 
@@ -11,6 +12,7 @@ namespace lablox {
 struct TerminalCapabilities {
   bool known = false;  // terminfo has an entry for $TERM
   ColourFacts colour;
+  TerminalEdits edits;
   std::vector<TerminfoKey> keys;
 };
 
