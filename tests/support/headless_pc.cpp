@@ -7,7 +7,17 @@ HeadlessPc::HeadlessPc(const PcSetup& setup)
       machine(MachineParts{backend, printer, tones, setup.folder, setup.command_tail, 1}),
       program(machine) {}
 
+HeadlessPc::HeadlessPc(PrinterPort& port, const PcSetup& setup)
+    : backend(setup.monochrome),
+      machine(MachineParts{backend, port, tones, setup.folder, setup.command_tail, 1}),
+      program(machine) {}
+
 HeadlessPc& HeadlessPc::Keys(std::initializer_list<Key> keys) {
+  for (const Key& k : keys) backend.AddKey(k);
+  return *this;
+}
+
+HeadlessPc& HeadlessPc::Keys(const Script& keys) {
   for (const Key& k : keys) backend.AddKey(k);
   return *this;
 }
@@ -15,6 +25,10 @@ HeadlessPc& HeadlessPc::Keys(std::initializer_list<Key> keys) {
 HeadlessPc& HeadlessPc::KeyAt(Key key, double at) {
   backend.AddKey(key, at);
   return *this;
+}
+
+void HeadlessPc::PressNow(Key key) {
+  backend.AddKey(key, backend.Now());
 }
 
 std::optional<int> HeadlessPc::Run() {

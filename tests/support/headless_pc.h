@@ -6,23 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless/capture_printer.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/tone_recorder.h"
 #include "platform/machine.h"
 #include "shell/program.h"
+#include "support/key_script.h"
+#include "support/pressing_printer.h"
 
 namespace lablox::test {
-
-inline constexpr Key kEnter = Key::Char(13);
-inline constexpr Key kEsc = Key::Char(27);
-inline constexpr Key kUp = Key::Extended(72);
-inline constexpr Key kDown = Key::Extended(80);
-inline constexpr Key kHome = Key::Extended(71);
-inline constexpr Key kEnd = Key::Extended(79);
-constexpr Key F(int n) {
-  return Key::Extended(static_cast<std::uint8_t>(58 + n));
-}
 
 struct PcSetup {
   bool monochrome = false;
@@ -30,13 +21,26 @@ struct PcSetup {
   std::filesystem::path folder = ".";
 };
 
+// The usual set-up on a folder of the test's own.
+inline PcSetup InFolder(const std::filesystem::path& folder) {
+  PcSetup setup;
+  setup.folder = folder;
+  return setup;
+}
+
 // A whole program on the headless machine: scripted keys in, cells, bytes and tones out.
+// It prints to the port a test gives it, or else to a captured printer of its own, at
+// which keys can be pressed while it takes a chosen sequence.
 class HeadlessPc {
  public:
   explicit HeadlessPc(const PcSetup& setup = {});
+  explicit HeadlessPc(PrinterPort& port, const PcSetup& setup = {});
 
   HeadlessPc& Keys(std::initializer_list<Key> keys);
+  HeadlessPc& Keys(const Script& keys);
   HeadlessPc& KeyAt(Key key, double at);
+  // A key pressed now: it reaches the keyboard at the next step boundary.
+  void PressNow(Key key);
 
   // Runs the program until its script is used up (nullopt) or it ends (its status).
   std::optional<int> Run();
@@ -48,7 +52,7 @@ class HeadlessPc {
   bool AllAttr(int top, int left, int bottom, int right, std::uint8_t attr) const;
 
   HeadlessBackend backend;
-  CapturePrinter printer;
+  PressingPrinter printer{backend};  // the PC's own, used when no port is given
   ToneRecorder tones;
   Machine machine;
   Program program;

@@ -8,7 +8,7 @@
 
 namespace lablox::test {
 
-// Keys for a test to type, in order.
+// Keys for a test to type, in order, put together with +.
 using Script = std::vector<Key>;
 
 // The keys of a typed text, one character each.
@@ -18,7 +18,7 @@ inline Script T(std::string_view typed) {
   return keys;
 }
 inline Script Enters(int n) {
-  return Script(static_cast<std::size_t>(n), Key::Char(13));
+  return Script(static_cast<std::size_t>(n), Key::Char(kEnterChar));
 }
 inline Script operator+(Script a, const Script& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -29,8 +29,16 @@ inline Script operator+(Script a, Key k) {
   return a;
 }
 
+inline constexpr Key kEnter = Key::Char(kEnterChar);
+inline constexpr Key kEsc = Key::Char(kEscChar);
+inline constexpr Key kBackspace = Key::Char(kBackspaceChar);
+inline constexpr Key kTab = Key::Char(kTabChar);
+inline constexpr Key kUp = Key::Extended(scan::kUp);
+inline constexpr Key kDown = Key::Extended(scan::kDown);
 inline constexpr Key kLeft = Key::Extended(scan::kLeft);
 inline constexpr Key kRight = Key::Extended(scan::kRight);
+inline constexpr Key kHome = Key::Extended(scan::kHome);
+inline constexpr Key kEnd = Key::Extended(scan::kEnd);
 inline constexpr Key kIns = Key::Extended(scan::kIns);
 inline constexpr Key kDel = Key::Extended(scan::kDel);
 inline constexpr Key kCtrlLeft = Key::Extended(scan::kCtrlLeft);
@@ -39,7 +47,9 @@ inline constexpr Key kCtrlEnd = Key::Extended(scan::kCtrlEnd);
 inline constexpr Key kShiftTab = Key::Extended(scan::kShiftTab);
 inline constexpr Key kAltC = Key::Extended(scan::kAltC);
 inline constexpr Key kAltR = Key::Extended(scan::kAltR);
-inline constexpr Key kBackspace = Key::Char(kBackspaceChar);
-inline constexpr Key kTab = Key::Char(kTabChar);
+// F1 to F10.
+constexpr Key F(int n) {
+  return Key::Extended(static_cast<std::uint8_t>(scan::kF1 - 1 + n));
+}
 
 }  // namespace lablox::test

@@ -38,8 +38,9 @@ class PressingPrinter : public CapturePrinter {
   // inside a longer one, or byte by byte.
   PrinterStatus Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) override {
     const PrinterStatus status = CapturePrinter::Take(bytes, accepted);
+    if (trigger_.empty()) return status;
     seen_.append(bytes.begin(), bytes.begin() + static_cast<long>(accepted));
-    if (!trigger_.empty() && seen_.find(trigger_) != std::string::npos) {
+    if (seen_.find(trigger_) != std::string::npos) {
       if (++triggered_ == 1) {
         for (const Press& press : presses_)
           backend_.AddKey(press.key, backend_.Now() + press.after);
@@ -47,7 +48,7 @@ class PressingPrinter : public CapturePrinter {
       seen_.clear();
     }
     // Keep what could be the start of the sequence.
-    if (!trigger_.empty() && seen_.size() >= trigger_.size()) {
+    if (seen_.size() >= trigger_.size()) {
       seen_.erase(0, seen_.size() - trigger_.size() + 1);
     }
     return status;

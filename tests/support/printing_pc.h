@@ -1,16 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_backend.h"
-#include "platform/headless/tone_recorder.h"
-#include "platform/machine.h"
-#include "shell/program.h"
+#include "platform/printer.h"
+#include "support/headless_pc.h"
 
 namespace lablox::test {
 
@@ -53,19 +52,18 @@ class ScriptedPrinter : public PrinterPort {
   std::function<void(std::size_t, std::uint8_t)> on_byte_;
 };
 
-// A program on the headless machine whose routines a test calls one by one.
-struct PrintingPc {
+// The scripted printer, made before the PC that prints to it.
+struct ScriptedPrinterFirst {
+  ScriptedPrinter scripted_printer;
+};
+
+// The headless PC on a scripted printer, for tests that call the program's routines one by
+// one.
+struct PrintingPc : ScriptedPrinterFirst, HeadlessPc {
   explicit PrintingPc(const std::filesystem::path& folder = ".")
-      : machine(MachineParts{backend, printer, tones, folder, "", 1}), program(machine) {}
+      : HeadlessPc(scripted_printer, InFolder(folder)) {}
 
-  // A key pressed now: it reaches the keyboard at the next step boundary.
-  void PressNow(Key key) { backend.AddKey(key, backend.Now()); }
-
-  HeadlessBackend backend;
-  ScriptedPrinter printer;
-  ToneRecorder tones;
-  Machine machine;
-  Program program;
+  ScriptedPrinter& printer = scripted_printer;  // in place of the PC's own
   State& s = program.s;
 };
 

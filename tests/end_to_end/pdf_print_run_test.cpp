@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "support/addressee_form_start.h"
 #include "support/pty_session.h"
 #include "support/temp_folder.h"
 
@@ -26,8 +27,7 @@ TEST(PrintoutPrintRun, TwoSmallLabelsBecomeTwoPagesOfTheirSize) {
                 .args = {"--printer", "pdf:out.pdf"},
                 .folder = folder.path().string()});
   ASSERT_TRUE(s.WaitForText(23, 31, "Press F10 to Quit"));
-  s.Send("\x1b[B\r");  // the 4.0 x 1.5 label
-  ASSERT_TRUE(s.WaitForText(13, 23, "State  :"));
+  ASSERT_TRUE(StartAddresseeForm(s, 2));  // the 4.0 x 1.5 label
   s.Send("Ada Lovelace\r\r\r1 Way\rTown\r");
   s.Send("oh450001234");
   ASSERT_TRUE(s.WaitForText(10, 17, "How many labels do you want to print? (1-99)"));

@@ -11,7 +11,7 @@
 #include "platform/screen.h"
 #include "platform/steps.h"
 #include "platform/terminal/colour.h"
-#include "vterm_view.h"
+#include "support/vterm_view.h"
 
 namespace lablox {
 namespace {

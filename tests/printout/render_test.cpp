@@ -11,7 +11,7 @@
 #include "platform/printout/escp_printer.h"
 #include "platform/printout/label_renderer.h"
 #include "platform/printout/label_sheet.h"
-#include "printout_label_stream.h"
+#include "printout/label_stream.h"
 #include "support/temp_folder.h"
 
 namespace lablox {

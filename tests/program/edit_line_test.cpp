@@ -48,7 +48,7 @@ Outcome Edit(const std::string& start, const Field& f, const Script& keys,
              bool then_enter = false) {
   HeadlessPc pc;
   Prepare(pc, f);
-  for (Key k : keys) pc.Keys({k});
+  pc.Keys(keys);
   if (then_enter) pc.Keys({kEnter});
   std::string text = start;
   Outcome out;
@@ -321,7 +321,7 @@ std::string Redrawn(const std::string& start, const Script& before, Key key) {
   HeadlessPc pc;
   Prepare(pc, kName);
   pc.machine.keyboard().Bind(9, [&] { PaintBox(pc.machine, kRow, kCol, kRow, kCol + 25, 0x11); });
-  for (Key k : before) pc.Keys({k});
+  pc.Keys(before);
   pc.Keys({F(9), key});
   std::string text = start;
   EXPECT_THROW(EditLine(pc.program, text), ScriptEnded);

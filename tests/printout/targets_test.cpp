@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/targets/printer_targets.h"
 #include "platform/printout/render_ports.h"
-#include "printout_label_stream.h"
+#include "platform/targets/printer_targets.h"
+#include "printout/label_stream.h"
 #include "support/temp_folder.h"
 
 namespace lablox {

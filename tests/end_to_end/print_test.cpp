@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/addressee_form_start.h"
 #include "support/pty_session.h"
 #include "support/temp_folder.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kMenuItem1 = "║   4.0 x 2.0   single label  ║";
 const std::string kContinue = "Would you like to print more Labels for this ADDRESS?";
 
 std::string Esc(const std::string& rest) {
@@ -70,10 +70,7 @@ TEST(EndToEndPrint, ThreeLabelsOfEachSizeToAFile) {
 
   std::string expected = Esc("O");
   for (int size = 1; size <= 3; ++size) {
-    // The menu starts on item 1 on every pass.
-    for (int i = 1; i < size; ++i) s.Send("\x1b[B");
-    s.Send("\r");
-    ASSERT_TRUE(s.WaitForText(13, 23, "State  :")) << "size " << size;
+    ASSERT_TRUE(StartAddresseeForm(s, size));
     if (size == 1) {
       // Name, Company, an empty Dept., Street, City; State, Zip and the extension move on
       // by themselves when full; the Notation.
@@ -120,9 +117,7 @@ TEST(EndToEndPrint, AMissingFileEndsWithItsMessageOnStandardErrorAndStatusOne) {
   PtySession s({.program = LABLOX_BINARY,
                 .args = {"--printer", "out.prn"},
                 .folder = folder.path().string()});
-  ASSERT_TRUE(s.WaitForText(9, 25, kMenuItem1));
-  s.Send("\x1b[B\r");  // the 4.0 x 1.5 label: eight fields
-  ASSERT_TRUE(s.WaitForText(13, 23, "State  :"));
+  ASSERT_TRUE(StartAddresseeForm(s, 2));  // the 4.0 x 1.5 label: eight fields
   s.Send("\r\r\r\r\r\r\r\r");
   EXPECT_EQ(s.Wait(), 1);
   const std::string& out = s.Output();

@@ -32,7 +32,7 @@ Outcome Edit(double value, int width, int places, const Script& keys, bool then_
   pc.program.s.TextFg = 0;
   pc.program.s.TextBg = 7;
   pc.machine.screen().Locate(kRow, kCol);
-  for (Key k : keys) pc.Keys({k});
+  pc.Keys(keys);
   if (then_enter) pc.Keys({kEnter});
   Outcome out;
   bool ended = true;

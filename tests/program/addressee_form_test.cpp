@@ -34,7 +34,7 @@ struct FormRun {
   explicit FormRun(int label_size, const Script& keys, bool sound = true) {
     pc.program.s.LabelSize = label_size;
     pc.program.s.SoundOn = sound;
-    for (Key k : keys) pc.Keys({k});
+    pc.Keys(keys);
     try {
       next = AddresseeForm(pc.program).run;
     } catch (const ScriptEnded&) {
@@ -284,7 +284,7 @@ TEST(AddresseeForm, ArmsF1ForHelp) {
 TEST(AddresseeFormInTheProgram, EscWipesBackToTheMenuAndTheAddressStays) {
   HeadlessPc pc;
   pc.Keys({kEnter});
-  for (Key k : T("Ann") + kEnter + T("Acme") + kEsc) pc.Keys({k});
+  pc.Keys(T("Ann") + kEnter + T("Acme") + kEsc);
   EXPECT_EQ(pc.Run(), std::nullopt);
   const State& s = pc.program.s;
   EXPECT_EQ(s.AddressLines[1], "Ann");
@@ -298,7 +298,7 @@ TEST(AddresseeFormInTheProgram, EscWipesBackToTheMenuAndTheAddressStays) {
 TEST(AddresseeFormInTheProgram, BackwardsOutOfTheNameAndBackInShowsTheAddress) {
   HeadlessPc pc;
   pc.Keys({kEnter});
-  for (Key k : T("Ann") + kEnter + T("Acme") + kEnter + kUp + kUp + kUp) pc.Keys({k});
+  pc.Keys(T("Ann") + kEnter + T("Acme") + kEnter + kUp + kUp + kUp);
   pc.Keys({kDown, kEnter});  // the 4.0 x 1.5 label this time
   EXPECT_EQ(pc.Run(), std::nullopt);
   EXPECT_EQ(pc.program.s.LabelSize, 2);

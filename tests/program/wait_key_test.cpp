@@ -1,13 +1,10 @@
-// WaitKey and PollLockKeys, on the headless machine and on a pseudo-terminal.
+// WaitKey and PollLockKeys on the headless machine.
 #include "entry/wait_key.h"
 
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <unistd.h>
 
 #include <stdexcept>
 
-#include "platform/terminal/terminal_backend.h"
 #include "support/headless_pc.h"
 
 namespace lablox::test {
@@ -132,22 +129,6 @@ TEST(PollLockKeys, AFieldAtTheIndicatorsKeepsItsCursor) {
   EXPECT_EQ(screen.CursorRow(), 25);
   EXPECT_EQ(screen.CursorCol(), 75);
   EXPECT_EQ(screen.CurrentAttribute(), Attribute(7, 6));
-}
-
-TEST(TerminalLockKeys, APseudoTerminalCannotTellTheLocks) {
-  int master = -1;
-  int slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  {
-    TerminalBackend terminal(TerminalOptions{}, TerminalDevice{slave, slave, kRows, kCols});
-    for (int i = 0; i < 2; ++i) {
-      const LockKeys locks = terminal.ReadLockKeys();
-      EXPECT_FALSE(locks.caps.has_value());
-      EXPECT_FALSE(locks.num.has_value());
-    }
-  }
-  close(master);
-  close(slave);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(StartLabelJob, SetsThePrinterUpForEachLabelSize) {
   const Choice choices[] = {{{kEnter}, 16}, {{kDown, kEnter}, 12}, {{kDown, kDown, kEnter}, 16}};
   for (const Choice& c : choices) {
     HeadlessPc pc;
-    for (Key k : c.keys) pc.Keys({k});
+    pc.Keys(c.keys);
     EXPECT_EQ(pc.Run(), std::nullopt);
     // After the start-up's ESC O: initialise, 1/8 inch lines, the page length, 1/18 inch
     // lines and two line ends.

@@ -21,7 +21,7 @@
 #include "platform/screen.h"
 #include "platform/steps.h"
 #include "platform/terminal/tty_mode.h"
-#include "vterm_view.h"
+#include "support/vterm_view.h"
 
 namespace lablox {
 namespace {

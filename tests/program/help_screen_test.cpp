@@ -5,7 +5,6 @@
 
 #include "keys/function_keys.h"
 #include "support/headless_pc.h"
-#include "support/pressing_pc.h"
 #include "support/session_keys.h"
 #include "support/snapshot.h"
 #include "support/temp_folder.h"
@@ -196,13 +195,13 @@ TEST(HelpKeyHandler, EachStageShowsItsPage) {
   const Key x = Key::Char('x');  // closes the help
   struct Case {
     const char* where;
-    KeyScript keys;
+    Script keys;
     int page;
     std::vector<Press> during_first_label_end = {};
   } cases[] = {
-      {"the form on the first pass", KeyScript{kDown, kEnter, kF1, x}, 1},
+      {"the form on the first pass", Script{kDown, kEnter, kF1, x}, 1},
       {"the quantity prompt", SmallLabelForm() + kF1 + x, 2},
-      {"the alignment prompt", SmallLabelForm() + Typed("1") + kEnter + kF1 + x, 2},
+      {"the alignment prompt", SmallLabelForm() + T("1") + kEnter + kF1 + x, 2},
       {"the continue prompts", SmallLabelForm() + PrintLabels(1) + kF1 + x, 3},
       {"the form after Esc at the quantity", SmallLabelForm() + kEsc + kF1 + x, 2},
       {"the form after Esc between labels",
@@ -220,7 +219,7 @@ TEST(HelpKeyHandler, EachStageShowsItsPage) {
   folder.Write("RETADDRS.TXT", "Sender\r\nStreet\r\nTown\r\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
-    PressingPc pc(folder.path());
+    HeadlessPc pc(InFolder(folder.path()));
     pc.Keys(c.keys);
     pc.printer.PressWhileWriting("\r\n\x0C\r\n", c.during_first_label_end);
     std::optional<Snapshot> page;

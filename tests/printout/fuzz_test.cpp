@@ -7,9 +7,9 @@
 #include <iterator>
 #include <string>
 
-#include "../fuzz/printout_escp_fuzz.cpp"
-#include "../fuzz/printout_pdf_fuzz.cpp"
-#include "../fuzz/printout_png_fuzz.cpp"
+#include "printout_escp_fuzz.cpp"
+#include "printout_pdf_fuzz.cpp"
+#include "printout_png_fuzz.cpp"
 
 namespace lablox {
 namespace {

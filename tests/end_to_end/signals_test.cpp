@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/addressee_form_start.h"
 #include "support/pty_session.h"
 #include "support/temp_folder.h"
 
@@ -64,9 +65,7 @@ TEST(EndToEndSignals, OnTheAddresseeFormTheTerminalComesBackExactly) {
     PtySession s({.program = LABLOX_BINARY,
                   .args = {"--printer", "out.prn", "--no-sound"},
                   .folder = folder.path().string()});
-    ASSERT_TRUE(s.WaitForText(9, 25, "║   4.0 x 2.0   single label  ║"));
-    s.Send("\r");
-    ASSERT_TRUE(s.WaitForText(15, 27, "Notation :"));
+    ASSERT_TRUE(StartAddresseeForm(s, 1));
     s.Send("Half a na");
     ASSERT_TRUE(s.WaitForText(8, 31, "Half a na"));
     ::kill(s.pid(), c.signo);
@@ -87,9 +86,7 @@ TEST(EndToEndSignals, InAPrintJobThePrinterHoldsEveryStepSent) {
     PtySession s({.program = LABLOX_BINARY,
                   .args = {"--printer", "out.prn", "--no-sound"},
                   .folder = folder.path().string()});
-    ASSERT_TRUE(s.WaitForText(9, 25, "║   4.0 x 2.0   single label  ║"));
-    s.Send("\r");
-    ASSERT_TRUE(s.WaitForText(15, 27, "Notation :"));
+    ASSERT_TRUE(StartAddresseeForm(s, 1));
     s.Send("Ada\r\r\r1 Way\rTown\roh450001234Note\r");
     ASSERT_TRUE(s.WaitForText(10, 17, "How many labels do you want to print? (1-99)"));
     // The prompt empties the type-ahead once it shows: type until the field takes the digit.

@@ -34,22 +34,14 @@ struct RunResult {
 // gets the machine's keyboard side, for a printer at which keys are pressed.
 RunResult PrintLabels(PrinterPort& port, const TempFolder& folder, int count,
                       const std::function<void(HeadlessBackend&)>& started = {}) {
-  HeadlessBackend backend;
-  ToneRecorder tones;
-  Machine machine(MachineParts{backend, port, tones, folder.path(), "", 1});
-  Program program(machine);
-  if (started) started(backend);
-  backend.AddKey(kEnter);
-  for (char c : std::string("Jo Doe")) backend.AddKey(Key::Char(static_cast<std::uint8_t>(c)));
-  for (int field = 0; field < 9; ++field) backend.AddKey(kEnter);
-  for (char c : std::to_string(count)) backend.AddKey(Key::Char(static_cast<std::uint8_t>(c)));
-  if (count < 10) backend.AddKey(kEnter);  // the two-digit field ends by itself when full
-  backend.AddKey(Key::Char(' '));
-  try {
-    RunProgram(program);
-  } catch (const ScriptEnded&) {
-  }
-  return {program.s.LabelsPrinted, program.s.HelpContext == 3, program.s.HelpContext == 2};
+  HeadlessPc pc(port, InFolder(folder.path()));
+  if (started) started(pc.backend);
+  pc.Keys(Script{kEnter} + T("Jo Doe") + Enters(9) + T(std::to_string(count)));
+  if (count < 10) pc.Keys({kEnter});  // the two-digit field ends by itself when full
+  pc.Keys({Key::Char(' ')});
+  EXPECT_EQ(pc.Run(), std::nullopt);  // the script runs out; the program does not end
+  const State& s = pc.program.s;
+  return {s.LabelsPrinted, s.HelpContext == 3, s.HelpContext == 2};
 }
 
 std::string ExpectedStream(const TempFolder& folder, int count) {
@@ -216,21 +208,9 @@ TEST_F(PrinterFaultsTest, APrinterIsRearmedWhenTheProgramWaitsForAKeyNeverDuring
 TEST_F(PrinterFaultsTest, EveryFeedAtTheAlignmentPromptIsRearmed) {
   CapturePrinter capture;
   HookedPort port(capture);
-  HeadlessBackend backend;
-  ToneRecorder tones;
-  Machine machine(MachineParts{backend, port, tones, folder.path(), "", 1});
-  Program program(machine);
-  backend.AddKey(kEnter);
-  backend.AddKey(Key::Char('J'));
-  for (int field = 0; field < 9; ++field) backend.AddKey(kEnter);
-  backend.AddKey(Key::Char('1'));
-  backend.AddKey(kEnter);
-  backend.AddKey(Key::Extended(scan::kF1 + 7));
-  backend.AddKey(Key::Extended(scan::kF1 + 7));
-  try {
-    RunProgram(program);
-  } catch (const ScriptEnded&) {
-  }
+  HeadlessPc pc(port, InFolder(folder.path()));
+  pc.Keys(Script{kEnter} + T("J") + Enters(9) + T("1") + kEnter + F(8) + F(8));
+  EXPECT_EQ(pc.Run(), std::nullopt);
   const auto& events = port.events();
   std::size_t prompt = 0;
   while (prompt < events.size() && events[prompt].step !=

@@ -87,7 +87,7 @@ TEST(ClosingCredits, EndsWithStatusZeroOnAClearedScreenAndTheDefaultPalette) {
     SCOPED_TRACE(c.what);
     HeadlessPc pc(Display(c.mono_display));
     CreditsWatch watch(pc);
-    for (Key k : c.before) pc.Keys({k});
+    pc.Keys(c.before);
     EXPECT_EQ(RunCredits(pc), 0);
     const Snapshot end = Snapshot::Of(pc.machine.screen());
     for (const Cell& cell : end.cells) ASSERT_EQ(cell, (Cell{' ', 7}));
@@ -217,7 +217,7 @@ TEST(ClosingCredits, TheLogoFlickersFromTheRandomSourceInTheSchemesRange) {
     SCOPED_TRACE(c.what);
     HeadlessPc pc(Display(c.mono_display));
     CreditsWatch watch(pc);
-    for (Key k : c.before) pc.Keys({k});
+    pc.Keys(c.before);
     RunCredits(pc);
     if (c.span == 0) {
       // The prompt's own frame, and no change after it.
@@ -300,7 +300,7 @@ TEST(ClosingCredits, NoToBothContinuePromptsLeadsToThem) {
   setup.folder = folder.path();
   HeadlessPc pc(setup);
   CreditsWatch watch(pc);
-  for (Key k : SmallLabelForm() + PrintLabels(1) + Key::Char('N') + Key::Char('n')) pc.Keys({k});
+  pc.Keys(SmallLabelForm() + PrintLabels(1) + Key::Char('N') + Key::Char('n'));
   pc.KeyAt(kEnter, kKeyTime);
   EXPECT_EQ(pc.Run(), 0);
   ASSERT_TRUE(watch.at_prompt);

@@ -8,7 +8,7 @@
 
 #include "platform/printout/escp_printer.h"
 #include "platform/printout/label_renderer.h"
-#include "printout_label_stream.h"
+#include "printout/label_stream.h"
 
 namespace lablox {
 namespace {

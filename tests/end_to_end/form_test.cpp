@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/addressee_form_start.h"
 #include "support/pty_session.h"
 #include "support/temp_folder.h"
 
@@ -26,11 +27,7 @@ TEST(EndToEndForm, ChooseASizeTypeAnAddressAndLeaveWithEsc) {
   const fs::path& dir = folder.path();
   fs::copy_file(fs::path(LABLOX_DEMO_DIR) / "RETADDRS.TXT", dir / "RETADDRS.TXT");
   PtySession s({.program = LABLOX_BINARY, .args = {}, .folder = dir.string()});
-  ASSERT_TRUE(s.WaitForText(9, 25, "║   4.0 x 2.0   single label  ║"));
-
-  s.Send("\r");
-  // The Notation prompt is the last thing the form draws; the 4.0 x 2.0 label has one.
-  ASSERT_TRUE(s.WaitForText(15, 27, "Notation :")) << s.Row(15);
+  ASSERT_TRUE(StartAddresseeForm(s, 1));
   EXPECT_EQ(s.Text(5, 21, 37), "Please complete Addressee information");
   EXPECT_EQ(s.Text(8, 23, 8), "Name   :");
   EXPECT_EQ(s.Text(13, 38, 5), "Zip :");
@@ -77,7 +74,7 @@ TEST(EndToEndForm, ChooseASizeTypeAnAddressAndLeaveWithEsc) {
   EXPECT_EQ(s.Text(8, 31, 10), "José Ñuñez");
   EXPECT_EQ(s.Text(9, 31, 9), "Acme Corp");
   s.Send("\x1b");
-  ASSERT_TRUE(s.WaitForText(9, 25, "║   4.0 x 2.0   single label  ║"));
+  ASSERT_TRUE(s.WaitForText(9, 25, kMenuItem1));
   s.Send("\x1b");
   ASSERT_TRUE(s.WaitForText(23, 27, "   Escape was pressed    "));
   // The closing credits end at a key.

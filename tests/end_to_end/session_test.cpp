@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/addressee_form_start.h"
 #include "support/pty_session.h"
 #include "support/temp_folder.h"
 
@@ -58,9 +59,7 @@ TEST(EndToEndSession, FromTheFirstMenuToTheEndOfTheCredits) {
   EXPECT_TRUE(Is(s.Look(23, 63).bg, 0xAA5500));
 
   // The 4.0 x 1.5 label; a name, then F1 over the form.
-  s.Send("\x1b[B\r");
-  ASSERT_TRUE(s.WaitForText(5, 21, "Please complete Addressee information"));
-  ASSERT_TRUE(s.WaitForText(13, 49, "- "));
+  ASSERT_TRUE(StartAddresseeForm(s, 2));
   s.Send("Ann Example");
   ASSERT_TRUE(s.WaitForText(8, 31, "Ann Example"));
   s.Send(kF1);

@@ -19,7 +19,7 @@ struct PrintFlowTest : ::testing::Test {
   HeadlessPc pc{PcSetup{.monochrome = false, .command_tail = "", .folder = folder.path()}};
   void SetUp() override { folder.Write("RETADDRS.TXT", "From here\r\n"); }
   std::optional<int> Run(const Script& keys) {
-    for (Key k : keys) pc.Keys({k});
+    pc.Keys(keys);
     return pc.Run();
   }
   // Labels end with a form feed after their last line.
@@ -43,7 +43,7 @@ TEST_F(PrintFlowTest, TheFormLeadsToTheQuantityScreen) {
 }
 
 TEST_F(PrintFlowTest, LabelsThenNoAndNoEndTheProgram) {
-  for (Key k : kToTheQuantity + T("2\r x") + T("nn")) pc.Keys({k});
+  pc.Keys(kToTheQuantity + T("2\r x") + T("nn"));
   // A key at a later time closes the credits' "PRESS any key" wait, which polls.
   pc.KeyAt(Key::Char('x'), 120);
   EXPECT_EQ(pc.Run(), 0);

@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "support/headless_pc.h"
-#include "support/pressing_pc.h"
 #include "support/session_keys.h"
 #include "support/snapshot.h"
 #include "support/temp_folder.h"
@@ -124,7 +123,7 @@ TEST(StatusPanel, F2ShowsTheSchemeAndSetsItsPaletteAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HeadlessPc pc(Display(c.mono_display));
-    for (Key k : c.before) pc.Keys({k});
+    pc.Keys(c.before);
     pc.Keys({F(2)});
     pc.Run();
     EXPECT_EQ(pc.Text(23, 10, 10), c.text);
@@ -200,11 +199,11 @@ TEST(FunctionKeys, TheCursorRuleRestoresCellAndVisibility) {
 // Whole programs in which keys come at awkward moments.
 struct DispatchCase {
   const char* what;
-  std::function<void(PressingPc&)> script;
-  std::function<void(PressingPc&, std::optional<int>)> check;
+  std::function<void(HeadlessPc&)> script;
+  std::function<void(HeadlessPc&, std::optional<int>)> check;
 };
 
-std::size_t TonesFrom(const PressingPc& pc, double from) {
+std::size_t TonesFrom(const HeadlessPc& pc, double from) {
   std::size_t n = 0;
   for (const Tone& t : pc.tones.tones()) n += t.start >= from ? 1 : 0;
   return n;
@@ -214,12 +213,12 @@ std::size_t TonesFrom(const PressingPc& pc, double from) {
 // the closing reset, whose tones follow only with sound on.
 DispatchCase PressesDuringTheReset(const char* what, std::vector<Key> presses, bool sound_on) {
   return {what,
-          [presses](PressingPc& pc) {
+          [presses](HeadlessPc& pc) {
             pc.backend.AddKey(F(10));
             pc.backend.AddKey(kEnter, 30.0);
             pc.printer.PressWhileWriting("\x1B@", presses);
           },
-          [sound_on](PressingPc& pc, std::optional<int> status) {
+          [sound_on](HeadlessPc& pc, std::optional<int> status) {
             EXPECT_EQ(status, 0);
             EXPECT_EQ(pc.printer.Triggered(), 1);
             EXPECT_EQ(pc.program.s.SoundOn, sound_on);
@@ -234,19 +233,19 @@ TEST(FunctionKeys, DispatchRulesInWholePrograms) {
       PressesDuringTheReset("three presses during one printer write run once", {F(5), F(5), F(5)},
                             false),
       {"presses during a key's own handler run it once more",
-       [](PressingPc& pc) {
+       [](HeadlessPc& pc) {
          pc.backend.AddKey(F(9));
          pc.backend.AddKey(F(9), 0.1);
          pc.backend.AddKey(F(9), 0.2);
          pc.backend.AddKey(F(9), 0.3);
        },
-       [](PressingPc& pc, std::optional<int>) {
+       [](HeadlessPc& pc, std::optional<int>) {
          std::vector<Tone> want = SpareTune(0);
          for (const Tone& t : SpareTune(0.5)) want.push_back(t);
          ExpectTones(pc.tones.tones(), want);
        }},
       {"another key nests inside a handler",
-       [](PressingPc& pc) {
+       [](HeadlessPc& pc) {
          pc.backend.AddKey(F(9));
          pc.backend.AddKey(F(5), 0.2);
          pc.backend.OnFrame([&pc, shown = false](const Screen& s) mutable {
@@ -256,18 +255,18 @@ TEST(FunctionKeys, DispatchRulesInWholePrograms) {
            }
          });
        },
-       [](PressingPc& pc, std::optional<int>) {
+       [](HeadlessPc& pc, std::optional<int>) {
          ExpectTones(pc.tones.tones(), SpareTune(0));
          EXPECT_FALSE(pc.program.s.SoundOn);
          EXPECT_EQ(pc.machine.screen().At(24, 18).ch, 'f');
        }},
       {"F10 ends the program from inside another handler",
-       [](PressingPc& pc) {
+       [](HeadlessPc& pc) {
          pc.backend.AddKey(F(9));
          pc.backend.AddKey(F(10), 0.2);
          pc.backend.AddKey(kEnter, 30.0);
        },
-       [](PressingPc& pc, std::optional<int> status) {
+       [](HeadlessPc& pc, std::optional<int> status) {
          EXPECT_EQ(status, 0);
          // The tune's first notes, then the credits' slide tones from 6500 Hz down.
          ASSERT_GT(pc.tones.tones().size(), 8u);
@@ -277,20 +276,20 @@ TEST(FunctionKeys, DispatchRulesInWholePrograms) {
          EXPECT_TRUE(slide_started);
        }},
       {"an unarmed F1 on the first menu is ordinary input",
-       [](PressingPc& pc) {
+       [](HeadlessPc& pc) {
          pc.backend.AddKey(F(1));
          pc.backend.AddKey(kDown);
          pc.backend.AddKey(kEnter);
        },
-       [](PressingPc& pc, std::optional<int>) {
+       [](HeadlessPc& pc, std::optional<int>) {
          EXPECT_EQ(pc.program.s.LabelSize, 2);
          EXPECT_TRUE(pc.program.s.HelpLines[1].empty());
        }},
       {"keys pressed before the first menu pass are ordinary input",
-       [](PressingPc& pc) {
+       [](HeadlessPc& pc) {
          pc.printer.PressWhileWriting("\x1BO", {F(5), F(9)});
        },
-       [](PressingPc& pc, std::optional<int>) {
+       [](HeadlessPc& pc, std::optional<int>) {
          EXPECT_EQ(pc.printer.Triggered(), 1);
          EXPECT_TRUE(pc.program.s.SoundOn);
          EXPECT_TRUE(pc.tones.tones().empty());
@@ -299,7 +298,7 @@ TEST(FunctionKeys, DispatchRulesInWholePrograms) {
   };
   for (const DispatchCase& c : cases) {
     SCOPED_TRACE(c.what);
-    PressingPc pc;
+    HeadlessPc pc;
     c.script(pc);
     const std::optional<int> status = pc.Run();
     c.check(pc, status);
@@ -312,7 +311,7 @@ struct PrintingSession : ::testing::Test {
 };
 
 TEST_F(PrintingSession, F6DuringALabelSwitchesBoldBetweenTwoOfItsPrinterWrites) {
-  PressingPc pc(folder.path());
+  HeadlessPc pc(InFolder(folder.path()));
   pc.Keys(SmallLabelForm() + PrintLabels(2));
   // Pressed, twice, while the first label's return address goes out.
   pc.printer.PressWhileWriting("Sender", {F(6), F(6)});
@@ -343,10 +342,10 @@ TEST_F(PrintingSession, F6DuringALabelSwitchesBoldBetweenTwoOfItsPrinterWrites) 
 }
 
 TEST_F(PrintingSession, F8FeedsInTheAlignmentPromptIsOrdinaryInputAfterItAndPlaysOnTheNextMenu) {
-  PressingPc pc(folder.path());
+  HeadlessPc pc(InFolder(folder.path()));
   // F8 during the alignment prompt; F8 at the continue prompt, refused as no answer;
   // Esc to the menu, and F8 there.
-  pc.Keys(SmallLabelForm() + Typed("1") + kEnter + F(8) + Key::Char(' ') + F(8) + kEsc + F(8));
+  pc.Keys(SmallLabelForm() + T("1") + kEnter + F(8) + Key::Char(' ') + F(8) + kEsc + F(8));
   pc.Run();
   const std::string printed(pc.printer.bytes().begin(), pc.printer.bytes().end());
   const std::string feed =

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/addressee_form_start.h"
 #include "support/pty_session.h"
 #include "support/temp_folder.h"
 
@@ -20,8 +21,6 @@ struct Family {
   std::vector<std::string> env;
   std::string up, down, tab, shift_tab, alt_c, alt_r, enter, esc;
 };
-
-const std::string kMenuItem1 = "║   4.0 x 2.0   single label  ║";
 
 std::string Blanks(int n) {
   return std::string(static_cast<std::size_t>(n), ' ');

@@ -10,7 +10,7 @@
 #include "platform/steps.h"
 #include "platform/terminal/colour.h"
 #include "platform/terminal/renderer.h"
-#include "vterm_view.h"
+#include "support/vterm_view.h"
 
 namespace lablox {
 namespace {

@@ -134,7 +134,7 @@ TEST(MenuLoop, ChoicesSetTheLabelJobAndLeadToTheAddresseeForm) {
   };
   for (const Choice& c : choices) {
     HeadlessPc pc;
-    for (Key k : c.keys) pc.Keys({k});
+    pc.Keys(c.keys);
     EXPECT_EQ(pc.Run(), std::nullopt);
     EXPECT_EQ(pc.program.s.LabelSize, c.label_size);
     EXPECT_EQ(pc.program.s.FormLength, c.form_length);

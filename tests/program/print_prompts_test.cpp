@@ -14,9 +14,6 @@
 namespace lablox::test {
 namespace {
 
-constexpr Key kEnter = Key::Char(13);
-constexpr Key kEsc = Key::Char(27);
-constexpr Key kUp = Key::Extended(72);
 constexpr Key kF8 = Key::Extended(66);
 
 std::string Esc(const char* rest) {
