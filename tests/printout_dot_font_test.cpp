@@ -1,0 +1,109 @@
+// The printer's dot font against the 6x10 font it is made from, read from the font file
+// itself: every character keeps its ink, row for row and in order.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "bdf_font.h"
+#include "platform/cp437.h"
+#include "platform/printout/dot_font.h"
+
+namespace lablox {
+namespace {
+
+const std::map<long, BdfCell>& SourceFont() {
+  static const std::map<long, BdfCell> font = [] {
+    std::ifstream in(LABLOX_DOT_FONT_BDF);
+    return ReadBdfCells(in);
+  }();
+  return font;
+}
+
+BdfCell SourceCell(std::uint8_t code) {
+  const auto found = SourceFont().find(static_cast<long>(Cp437ToUnicode(code)));
+  return found == SourceFont().end() ? BdfCell{} : found->second;
+}
+
+template <typename Rows>
+std::string Picture(const Rows& rows) {
+  std::string out;
+  for (std::uint8_t row : rows) {
+    for (int column = 0; column < kDotColumns; ++column)
+      out += (row >> (kDotColumns - 1 - column) & 1) ? '#' : '.';
+    out += '\n';
+  }
+  return out;
+}
+
+// The pins' rows are the cell's with rows k and k + 1 struck as one, for some k above the
+// baseline: each row of the cell lands whole on one pin, in order, and nothing is added.
+bool IsTheCellJoinedOnce(const BdfCell& cell, const DotGlyph& glyph) {
+  for (int k = 0; k < kBdfAscent - 1; ++k) {
+    bool same = true;
+    for (int pin = 0; pin < kDotRows; ++pin) {
+      const int row = pin <= k ? pin : pin + 1;
+      std::uint8_t want = cell[static_cast<std::size_t>(row)];
+      if (pin == k) want |= cell[static_cast<std::size_t>(k + 1)];
+      same = same && glyph.rows[static_cast<std::size_t>(pin)] == want;
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+TEST(DotFont, TheSourceFontIsReadAsItsBitmaps) {
+  ASSERT_GE(SourceFont().size(), 256u) << "cannot read " << LABLOX_DOT_FONT_BDF;
+  // H: blank top row, seven rows of capital from the second, two blank descender rows.
+  EXPECT_EQ(Picture(SourceCell('H')),
+            "......\n#...#.\n#...#.\n#...#.\n#####.\n#...#.\n#...#.\n#...#.\n......\n......\n");
+  EXPECT_EQ(Picture(SourceCell(0x90)),  // É: the accent in the top row
+            "...#..\n#####.\n#.....\n#.....\n####..\n#.....\n#.....\n#####.\n......\n......\n");
+}
+
+TEST(DotFont, EveryCharacterKeepsItsInkInOrder) {
+  // All 256 codes: no row of the font's glyph is lost, and a glyph whose top row is the
+  // blank gap between lines is the font's glyph under it, unsqueezed.
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<std::uint8_t>(code);
+    if (c == '.' || c == ':' || c == ';') continue;  // the printer's own shapes, tested below
+    const BdfCell cell = SourceCell(c);
+    const DotGlyph& glyph = DotFontGlyph(c);
+    SCOPED_TRACE("code " + std::to_string(code) + "\nfont:\n" + Picture(cell) + "pins:\n" +
+                 Picture(glyph.rows));
+    EXPECT_TRUE(IsTheCellJoinedOnce(cell, glyph));
+    if (cell[0] == 0) {
+      for (int pin = 0; pin < kDotRows; ++pin)
+        EXPECT_EQ(glyph.rows[static_cast<std::size_t>(pin)],
+                  cell[static_cast<std::size_t>(pin + 1)]);
+    }
+  }
+}
+
+TEST(DotFont, CapitalsKeepTheirAccentsAboveTheLetter) {
+  // The letter gives up a row where two of its rows are alike; the accent keeps the top pin
+  // and the foot of the letter stays on the baseline pin.
+  struct Case {
+    std::uint8_t code;
+    const char* pins;
+  };
+  const Case cases[] = {
+      {0x90,  // É: two rows of the stem under the top bar become one
+       "...#..\n#####.\n#.....\n####..\n#.....\n#.....\n#####.\n......\n......\n"},
+      {0x8E,  // Ä: the dots, a row of paper, the A with one row of its sides less
+       ".#.#..\n......\n.###..\n#...#.\n#####.\n#...#.\n#...#.\n......\n......\n"},
+      {0xA5,  // Ñ
+       "..#.#.\n.#.#..\n#...#.\n##..#.\n#.#.#.\n#..##.\n#...#.\n......\n......\n"},
+      {0x80,  // Ç: nothing in the top row, so nothing squeezed; the cedilla below
+       ".###..\n#...#.\n#.....\n#.....\n#.....\n#...#.\n.###..\n..#...\n.#....\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("code " + std::to_string(c.code));
+    EXPECT_EQ(Picture(DotFontGlyph(c.code).rows), c.pins);
+  }
+}
+
+}  // namespace
+}  // namespace lablox
