@@ -10,6 +10,7 @@
 #include "bdf_font.h"
 #include "platform/cp437.h"
 #include "platform/printout/dot_font.h"
+#include "printout_glyph_rows.h"
 
 namespace lablox {
 namespace {
@@ -27,31 +28,11 @@ BdfCell SourceCell(std::uint8_t code) {
   return found == SourceFont().end() ? BdfCell{} : found->second;
 }
 
-template <typename Rows>
-std::string Picture(const Rows& rows) {
-  std::string out;
-  for (std::uint8_t row : rows) {
-    for (int column = 0; column < kDotColumns; ++column)
-      out += (row >> (kDotColumns - 1 - column) & 1) ? '#' : '.';
-    out += '\n';
-  }
-  return out;
+std::string Picture(const BdfCell& cell) {
+  return test::Picture(cell);
 }
-
-// The pins' rows are the cell's with rows k and k + 1 struck as one, for some k above the
-// baseline: each row of the cell lands whole on one pin, in order, and nothing is added.
-bool IsTheCellJoinedOnce(const BdfCell& cell, const DotGlyph& glyph) {
-  for (int k = 0; k < kBdfAscent - 1; ++k) {
-    bool same = true;
-    for (int pin = 0; pin < kDotRows; ++pin) {
-      const int row = pin <= k ? pin : pin + 1;
-      std::uint8_t want = cell[static_cast<std::size_t>(row)];
-      if (pin == k) want |= cell[static_cast<std::size_t>(k + 1)];
-      same = same && glyph.rows[static_cast<std::size_t>(pin)] == want;
-    }
-    if (same) return true;
-  }
-  return false;
+std::string Picture(const DotGlyph& glyph) {
+  return test::Picture(glyph.rows);
 }
 
 TEST(DotFont, TheSourceFontIsReadAsItsBitmaps) {
@@ -72,8 +53,9 @@ TEST(DotFont, EveryCharacterKeepsItsInkInOrder) {
     const BdfCell cell = SourceCell(c);
     const DotGlyph& glyph = DotFontGlyph(c);
     SCOPED_TRACE("code " + std::to_string(code) + "\nfont:\n" + Picture(cell) + "pins:\n" +
-                 Picture(glyph.rows));
-    EXPECT_TRUE(IsTheCellJoinedOnce(cell, glyph));
+                 Picture(glyph));
+    // two rows above the baseline at most struck as one; the baseline and descenders stay
+    EXPECT_TRUE(test::IsJoinedOnce(cell, glyph.rows, kBdfAscent - 1));
     if (cell[0] == 0) {
       for (int pin = 0; pin < kDotRows; ++pin)
         EXPECT_EQ(glyph.rows[static_cast<std::size_t>(pin)],
@@ -101,7 +83,7 @@ TEST(DotFont, CapitalsKeepTheirAccentsAboveTheLetter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("code " + std::to_string(c.code));
-    EXPECT_EQ(Picture(DotFontGlyph(c.code).rows), c.pins);
+    EXPECT_EQ(Picture(DotFontGlyph(c.code)), c.pins);
   }
 }
 

@@ -2,6 +2,7 @@
 // for each code-page-437 character, its 6x10 cell in the 9 rows of the head. The top row
 // of the cell is the gap between lines and goes; where it holds ink (the accent of a
 // capital), the letter is squeezed by a row instead, so every character keeps its ink.
+// A second table holds each glyph squeezed once more for super- and subscript.
 // Fails when a character of the code page has no glyph in the font, so the table is
 // always whole.
 #include <array>
@@ -25,6 +26,7 @@ using lablox::kDotRows;
 using Rows = std::array<std::uint8_t, kDotRows>;
 
 constexpr int kBaselineRow = lablox::kBdfAscent - 1;  // the lowest row of a capital
+constexpr int kBaselinePin = 6;                       // the same on the head
 
 Rows HeadRows(const BdfCell& cell) {
   // Joining the blank top row onto the next drops it; otherwise two rows of the part
@@ -33,6 +35,12 @@ Rows HeadRows(const BdfCell& cell) {
   return lablox::JoinRows(cell, k);
 }
 
+// The script characters: the capitals' seven pins in six, the descenders as they are.
+std::array<std::uint8_t, lablox::kScriptRows> ScriptRows(const Rows& rows) {
+  return lablox::JoinRows(rows, lablox::CheapestJoin(rows, 0, kBaselinePin));
+}
+
+template <typename Rows>
 void WriteRows(std::ostream& out, const Rows& rows, int code) {
   out << "    {{";
   for (std::size_t row = 0; row < rows.size(); ++row) {
@@ -72,8 +80,13 @@ int main(int argc, char** argv) {
       << "#include \"platform/printout/dot_font.h\"\n\nnamespace lablox {\n\nnamespace {\n\n"
       << "constexpr std::array<DotGlyph, 256> kGlyphs = {{\n";
   for (int code = 0; code < 256; ++code) WriteRows(out, head[static_cast<std::size_t>(code)], code);
+  out << "}};\n\nconstexpr std::array<ScriptGlyph, 256> kScriptGlyphs = {{\n";
+  for (int code = 0; code < 256; ++code) {
+    WriteRows(out, ScriptRows(head[static_cast<std::size_t>(code)]), code);
+  }
   out << "}};\n\n}  // namespace\n\n"
-      << "const DotGlyph& DotFontGlyph(std::uint8_t code) { return kGlyphs[code]; }\n\n"
+      << "const DotGlyph& DotFontGlyph(std::uint8_t code) { return kGlyphs[code]; }\n"
+      << "const ScriptGlyph& ScriptFontGlyph(std::uint8_t code) { return kScriptGlyphs[code]; }\n\n"
       << "}  // namespace lablox\n";
   std::ofstream file(argv[2]);
   file << out.str();
