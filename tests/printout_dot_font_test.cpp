@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <span>
 #include <string>
 
 #include "bdf_font.h"
@@ -85,6 +86,34 @@ TEST(DotFont, CapitalsKeepTheirAccentsAboveTheLetter) {
     SCOPED_TRACE("code " + std::to_string(c.code));
     EXPECT_EQ(Picture(DotFontGlyph(c.code)), c.pins);
   }
+}
+
+TEST(DotFont, PrintableAsciiIsTheFontsOwnButThePunctuationDots) {
+  // The 95 printable codes: each the font's glyph under the gap between lines, except the
+  // dots of the period, colon and semicolon, which the printer strikes as squares of four
+  // dots (the font's small diamonds would print as plus signs).
+  const std::map<std::uint8_t, std::string> printers_own = {
+      {'.', "......\n......\n......\n......\n......\n..##..\n..##..\n......\n......\n"},
+      {':', "......\n..##..\n..##..\n......\n......\n..##..\n..##..\n......\n......\n"},
+      {';', "......\n..##..\n..##..\n......\n......\n..##..\n..#...\n.#....\n......\n"},
+  };
+  for (int code = 0x20; code <= 0x7E; ++code) {
+    const auto c = static_cast<std::uint8_t>(code);
+    SCOPED_TRACE(std::string("'") + static_cast<char>(code) + "'");
+    const auto own = printers_own.find(c);
+    if (own != printers_own.end()) {
+      EXPECT_EQ(Picture(DotFontGlyph(c)), own->second);
+      continue;
+    }
+    const BdfCell cell = SourceCell(c);
+    EXPECT_TRUE(test::IsJoinedOnce(cell, DotFontGlyph(c).rows, kBdfAscent - 1));
+    if (cell[0] == 0) {
+      EXPECT_EQ(Picture(DotFontGlyph(c)), test::Picture(std::span(cell).subspan(1)));
+    }
+  }
+  // The comma keeps the font's shape: its head is where the period's dot is.
+  EXPECT_EQ(Picture(DotFontGlyph(',')),
+            "......\n......\n......\n......\n......\n..##..\n..#...\n.#....\n......\n");
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // for each code-page-437 character, its 6x10 cell in the 9 rows of the head. The top row
 // of the cell is the gap between lines and goes; where it holds ink (the accent of a
 // capital), the letter is squeezed by a row instead, so every character keeps its ink.
-// A second table holds each glyph squeezed once more for super- and subscript.
+// The period, colon and semicolon take the printer's square dots. A second table holds
+// each glyph squeezed once more for super- and subscript.
 // Fails when a character of the code page has no glyph in the font, so the table is
 // always whole.
 #include <array>
@@ -33,6 +34,19 @@ Rows HeadRows(const BdfCell& cell) {
   // above the baseline become one, and the baseline and descenders stay where they are.
   const int k = cell[0] == 0 ? 0 : lablox::CheapestJoin(cell, 0, kBaselineRow);
   return lablox::JoinRows(cell, k);
+}
+
+// The period, colon and semicolon: the screen font draws their dots as small diamonds,
+// which the pins would print as plus signs; the printer's own dot is a square of two pins
+// by two columns, on the baseline for the period, as high as the comma's head.
+void PrinterPunctuation(std::array<Rows, 256>& head) {
+  constexpr std::uint8_t kSquareDot = 0b001100;
+  head['.'] = Rows{0, 0, 0, 0, 0, kSquareDot, kSquareDot, 0, 0};
+  head[':'] = Rows{0, kSquareDot, kSquareDot, 0, 0, kSquareDot, kSquareDot, 0, 0};
+  Rows& semicolon = head[';'];  // the dot over the font's comma
+  semicolon[0] = 0;
+  semicolon[1] = semicolon[2] = kSquareDot;
+  semicolon[3] = 0;
 }
 
 // The script characters: the capitals' seven pins in six, the descenders as they are.
@@ -75,6 +89,7 @@ int main(int argc, char** argv) {
     }
     head[static_cast<std::size_t>(code)] = HeadRows(found->second);
   }
+  PrinterPunctuation(head);
   std::ostringstream out;
   out << "// Generated from the misc-fixed 6x10 font by printout_font_gen: do not edit.\n"
       << "#include \"platform/printout/dot_font.h\"\n\nnamespace lablox {\n\nnamespace {\n\n"
