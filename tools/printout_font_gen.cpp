@@ -1,6 +1,11 @@
 // Builds the printer's dot font from the misc-fixed 6x10 font (BDF, as pcf2bdf writes it):
-// for each code-page-437 character, the 9 lower rows of its 6x10 cell. Fails when a
-// character of the code page has no glyph in the font, so the table is always whole.
+// for each code-page-437 character, its 6x10 cell in the 9 rows of the head. The top row
+// of the cell is the gap between lines and goes; where it holds ink (the accent of a
+// capital), the letter is squeezed by a row instead, so every character keeps its ink.
+// The period, colon and semicolon take the printer's square dots. A second table holds
+// each glyph squeezed once more for super- and subscript.
+// Fails when a character of the code page has no glyph in the font, so the table is
+// always whole.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -10,51 +15,54 @@
 #include <sstream>
 #include <string>
 
+#include "bdf_font.h"
 #include "platform/cp437.h"
+#include "platform/printout/dot_font.h"
+#include "platform/printout/row_join.h"
 
 namespace {
 
-constexpr int kCellWidth = 6;
-constexpr int kCellHeight = 10;
-constexpr int kAscent = 8;    // rows above the baseline
-constexpr int kFirstRow = 1;  // the top row of the cell is the gap between lines
+using lablox::BdfCell;
+using lablox::kDotRows;
+using Rows = std::array<std::uint8_t, kDotRows>;
 
-using Cell = std::array<std::uint8_t, kCellHeight>;
+constexpr int kBaselineRow = lablox::kBdfAscent - 1;  // the lowest row of a capital
+constexpr int kBaselinePin = 6;                       // the same on the head
 
-std::map<long, Cell> ReadBdf(std::istream& in) {
-  std::map<long, Cell> glyphs;
-  std::string line;
-  long encoding = -1;
-  int w = 0, h = 0, xo = 0, yo = 0;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string key;
-    words >> key;
-    if (key == "ENCODING") {
-      words >> encoding;
-    } else if (key == "BBX") {
-      words >> w >> h >> xo >> yo;
-    } else if (key == "BITMAP") {
-      Cell cell{};
-      const int top = kAscent - (yo + h);
-      for (int i = 0; i < h && std::getline(in, line); ++i) {
-        const unsigned long bits = std::stoul(line, nullptr, 16);
-        const int bit_count = static_cast<int>(line.size()) * 4;
-        const int row = top + i;
-        if (row < 0 || row >= kCellHeight) continue;
-        for (int j = 0; j < w; ++j) {
-          const int column = xo + j;
-          if (column < 0 || column >= kCellWidth) continue;
-          if (bits >> (bit_count - 1 - j) & 1) {
-            cell[static_cast<std::size_t>(row)] |=
-                static_cast<std::uint8_t>(1u << (kCellWidth - 1 - column));
-          }
-        }
-      }
-      if (encoding >= 0) glyphs[encoding] = cell;
-    }
+Rows HeadRows(const BdfCell& cell) {
+  // Joining the blank top row onto the next drops it; otherwise two rows of the part
+  // above the baseline become one, and the baseline and descenders stay where they are.
+  const int k = cell[0] == 0 ? 0 : lablox::CheapestJoin(cell, 0, kBaselineRow);
+  return lablox::JoinRows(cell, k);
+}
+
+// The period, colon and semicolon: the screen font draws their dots as small diamonds,
+// which the pins would print as plus signs; the printer's own dot is a square of two pins
+// by two columns, on the baseline for the period, as high as the comma's head.
+void PrinterPunctuation(std::array<Rows, 256>& head) {
+  constexpr std::uint8_t kSquareDot = 0b001100;
+  head['.'] = Rows{0, 0, 0, 0, 0, kSquareDot, kSquareDot, 0, 0};
+  head[':'] = Rows{0, kSquareDot, kSquareDot, 0, 0, kSquareDot, kSquareDot, 0, 0};
+  Rows& semicolon = head[';'];  // the dot over the font's comma
+  semicolon[0] = 0;
+  semicolon[1] = semicolon[2] = kSquareDot;
+  semicolon[3] = 0;
+}
+
+// The script characters: the capitals' seven pins in six, the descenders as they are.
+std::array<std::uint8_t, lablox::kScriptRows> ScriptRows(const Rows& rows) {
+  return lablox::JoinRows(rows, lablox::CheapestJoin(rows, 0, kBaselinePin));
+}
+
+template <typename Rows>
+void WriteRows(std::ostream& out, const Rows& rows, int code) {
+  out << "    {{";
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", rows[row]);
+    out << hex << (row + 1 < rows.size() ? ", " : "");
   }
-  return glyphs;
+  out << "}},  // " << code << "\n";
 }
 
 }  // namespace
@@ -69,11 +77,8 @@ int main(int argc, char** argv) {
     std::cerr << "printout_font_gen: cannot read " << argv[1] << "\n";
     return 1;
   }
-  const std::map<long, Cell> glyphs = ReadBdf(in);
-  std::ostringstream out;
-  out << "// Generated from the misc-fixed 6x10 font by printout_font_gen: do not edit.\n"
-      << "#include \"platform/printout/dot_font.h\"\n\nnamespace lablox {\n\nnamespace {\n\n"
-      << "constexpr std::array<DotGlyph, 256> kGlyphs = {{\n";
+  const std::map<long, BdfCell> glyphs = lablox::ReadBdfCells(in);
+  std::array<Rows, 256> head{};
   for (int code = 0; code < 256; ++code) {
     const char32_t point = lablox::Cp437ToUnicode(static_cast<std::uint8_t>(code));
     const auto found = glyphs.find(static_cast<long>(point));
@@ -82,16 +87,21 @@ int main(int argc, char** argv) {
                 << std::hex << static_cast<unsigned long>(point) << ")\n";
       return 1;
     }
-    out << "    {{";
-    for (int row = kFirstRow; row < kCellHeight; ++row) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "0x%02X", found->second[static_cast<std::size_t>(row)]);
-      out << hex << (row + 1 < kCellHeight ? ", " : "");
-    }
-    out << "}},  // " << code << "\n";
+    head[static_cast<std::size_t>(code)] = HeadRows(found->second);
+  }
+  PrinterPunctuation(head);
+  std::ostringstream out;
+  out << "// Generated from the misc-fixed 6x10 font by printout_font_gen: do not edit.\n"
+      << "#include \"platform/printout/dot_font.h\"\n\nnamespace lablox {\n\nnamespace {\n\n"
+      << "constexpr std::array<DotGlyph, 256> kGlyphs = {{\n";
+  for (int code = 0; code < 256; ++code) WriteRows(out, head[static_cast<std::size_t>(code)], code);
+  out << "}};\n\nconstexpr std::array<ScriptGlyph, 256> kScriptGlyphs = {{\n";
+  for (int code = 0; code < 256; ++code) {
+    WriteRows(out, ScriptRows(head[static_cast<std::size_t>(code)]), code);
   }
   out << "}};\n\n}  // namespace\n\n"
-      << "const DotGlyph& DotFontGlyph(std::uint8_t code) { return kGlyphs[code]; }\n\n"
+      << "const DotGlyph& DotFontGlyph(std::uint8_t code) { return kGlyphs[code]; }\n"
+      << "const ScriptGlyph& ScriptFontGlyph(std::uint8_t code) { return kScriptGlyphs[code]; }\n\n"
       << "}  // namespace lablox\n";
   std::ofstream file(argv[2]);
   file << out.str();

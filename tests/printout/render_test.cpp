@@ -101,22 +101,23 @@ TEST(LabelPdf, TheTextCanBeSeenWhereItWasPrinted) {
   test::TempFolder folder("pdf");
   ReplaceFile((folder / "l.pdf").string(),
               LabelsPdf(Print(LabelJobSetUp(16) + LabelBytes(1, kReturnAddress, kAddress))));
-  Shell("pdftoppm -r 50 -gray '" + (folder / "l.pdf").string() + "' '" +
+  // 100 dpi: at 50 the half-height return address is grey rather than black.
+  Shell("pdftoppm -r 100 -gray '" + (folder / "l.pdf").string() + "' '" +
         (folder / "page").string() + "'");
   const std::string pgm = folder.Read("page-1.pgm");
-  ASSERT_GT(pgm.size(), 200u * 100u);
-  const std::string pixels = pgm.substr(pgm.size() - 200 * 100);  // 4 x 2 in at 50 dpi
+  ASSERT_GT(pgm.size(), 400u * 200u);
+  const std::string pixels = pgm.substr(pgm.size() - 400 * 200);  // 4 x 2 in at 100 dpi
   auto ink = [&](int top, int bottom) {
     int n = 0;
     for (int row = top; row < bottom; ++row) {
-      for (int col = 0; col < 200; ++col)
-        n += static_cast<unsigned char>(pixels[row * 200 + col]) < 128;
+      for (int col = 0; col < 400; ++col)
+        n += static_cast<unsigned char>(pixels[row * 400 + col]) < 128;
     }
     return n;
   };
-  EXPECT_GT(ink(0, 15), 50);    // return address
-  EXPECT_GT(ink(40, 70), 100);  // addressee
-  EXPECT_EQ(ink(90, 100), 0);   // below the last line
+  EXPECT_GT(ink(0, 30), 200);    // return address
+  EXPECT_GT(ink(80, 140), 400);  // addressee
+  EXPECT_EQ(ink(180, 200), 0);   // below the last line
 }
 
 // A PNG read back: size, resolution and grey pixels.

@@ -9,14 +9,23 @@ namespace lablox {
 // carry capitals and ascenders, 8 and 9 the descenders, as on a 9-pin Epson.
 inline constexpr int kDotRows = 9;
 inline constexpr int kDotColumns = 6;
+// A super- or subscript character: its seven rows of capitals in six (two neighbouring
+// rows printing as one), then the two of the descenders; half of them printed by each of
+// the two passes of the script modes.
+inline constexpr int kScriptRows = 8;
 
-struct DotGlyph {
-  // One byte a pin, top first; bit 5 is the leftmost column, bit 0 the rightmost.
-  std::array<std::uint8_t, kDotRows> rows{};
+template <int Rows>
+struct DotMatrix {
+  // One byte a row, top first; bit 5 is the leftmost column, bit 0 the rightmost.
+  std::array<std::uint8_t, Rows> rows{};
   bool Dot(int row, int column) const { return rows[row] >> (kDotColumns - 1 - column) & 1; }
 };
+using DotGlyph = DotMatrix<kDotRows>;
+using ScriptGlyph = DotMatrix<kScriptRows>;
 
 // The glyph of a code-page-437 character, from the misc-fixed 6x10 font (public domain).
 const DotGlyph& DotFontGlyph(std::uint8_t code);
+// The same glyph squeezed for super- and subscript.
+const ScriptGlyph& ScriptFontGlyph(std::uint8_t code);
 
 }  // namespace lablox

@@ -32,7 +32,7 @@ int EscpState::CharacterWidth() const {
   } else if (elite) {
     width = kElite;
   }
-  if (line_double_width || double_width) width *= 2;
+  if (DoubleWidth()) width *= 2;
   return width;
 }
 
@@ -309,7 +309,7 @@ void EscpPrinter::Print(std::uint8_t code) {
   }
   if (code != ' ' && code != 0xFF) {
     Strike(PrintedGlyph{code, state_.x, state_.y, width, state_.script, state_.emphasized,
-                        state_.double_strike});
+                        state_.double_strike, state_.DoubleWidth()});
   }
   state_.x += width;
 }
@@ -321,7 +321,7 @@ void EscpPrinter::Strike(const PrintedGlyph& g) {
       std::uint64_t{g.code} | static_cast<std::uint64_t>(g.x) << 8 |
       static_cast<std::uint64_t>(g.y) << 24 | static_cast<std::uint64_t>(g.width) << 40 |
       static_cast<std::uint64_t>(g.script) << 48 | std::uint64_t{g.emphasized} << 50 |
-      std::uint64_t{g.double_strike} << 51;
+      std::uint64_t{g.double_strike} << 51 | std::uint64_t{g.double_width} << 52;
   // The same character struck again leaves the paper as it was: it is kept once.
   if (!struck_.insert(key).second) return;
   if (current_.glyphs.size() >= limits_.page_glyphs) {

@@ -35,6 +35,7 @@ struct EscpState {
   // The width of one character cell now: emphasized overrides condensed (the head cannot
   // fire that fast), double width doubles.
   int CharacterWidth() const;
+  bool DoubleWidth() const { return line_double_width || double_width; }
 };
 
 // One character on paper, where the head put it.
@@ -46,6 +47,7 @@ struct PrintedGlyph {
   Script script = Script::kNormal;
   bool emphasized = false;
   bool double_strike = false;
+  bool double_width = false;  // SO or ESC W: the width above is doubled already
 };
 
 // One sheet of the continuous form, from one top of form to the next. Each different

@@ -31,14 +31,15 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
 }
 
 // The printer's characters as a font of its own: each different character (code, cell
-// width, script, emphasis, double strike) becomes one glyph, drawn once in the PDF and
-// placed wherever it is printed, so the PDF stays small and quick to write however many
-// labels it holds. One unit of the font is one inch.
+// width, script, emphasis, double strike, double width) becomes one glyph, drawn once in the PDF
+// and placed wherever it is printed, so the PDF stays small and quick to write however many labels
+// it holds. One unit of the font is one inch.
 unsigned long GlyphIndex(const PrintedGlyph& g) {
   return g.code | static_cast<unsigned long>(g.width) << 8 |
          static_cast<unsigned long>(g.script) << 16 |
          static_cast<unsigned long>(g.emphasized) << 18 |
-         static_cast<unsigned long>(g.double_strike) << 19;
+         static_cast<unsigned long>(g.double_strike) << 19 |
+         static_cast<unsigned long>(g.double_width) << 20;
 }
 
 PrintedGlyph GlyphOfIndex(unsigned long index) {
@@ -48,6 +49,7 @@ PrintedGlyph GlyphOfIndex(unsigned long index) {
   g.script = static_cast<Script>(index >> 16 & 3);
   g.emphasized = index >> 18 & 1;
   g.double_strike = index >> 19 & 1;
+  g.double_width = index >> 20 & 1;
   return g;
 }
 
