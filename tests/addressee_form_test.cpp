@@ -1,14 +1,11 @@
 // The addressee form: its screen, the way through the fields, the city line and the tones.
-#include "entry/addressee_form.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "entry/address_block.h"
-#include "printing/print_job.h"
-#include "shell/main_flow.h"
+#include "shell/stages.h"
 #include "support/headless_pc.h"
 #include "support/key_script.h"
 

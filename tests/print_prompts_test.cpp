@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "entry/addressee_form.h"
 #include "printing/alignment_prompt.h"
-#include "printing/continue_prompts.h"
-#include "printing/print_job.h"
 #include "printing/quantity_prompt.h"
+#include "shell/stages.h"
 #include "support/printing_pc.h"
 
 namespace lablox::test {

@@ -1,14 +1,14 @@
-#include "entry/addressee_form.h"
-
+// The addressee form: its prompts, the way from field to field, and what it leaves for
+// the print stage.
 #include <array>
+#include <string_view>
 
 #include "entry/address_block.h"
 #include "entry/edit_line.h"
 #include "help/help_screen.h"
 #include "keys/function_keys.h"
-#include "printing/print_job.h"
 #include "screen/panel.h"
-#include "shell/main_flow.h"
+#include "shell/stages.h"
 
 namespace lablox {
 
@@ -76,6 +76,19 @@ int NextField(Program& p, int k, int edit_exit) {
   return k + 1;
 }
 
+// One prompt at (FieldRow, FieldCol) in the current colours and, for field k above 0, the
+// field's text beside it in black on green.
+void ShowFieldPrompt(Program& p, std::string_view prompt, int k) {
+  Screen& screen = p.m.screen();
+  screen.Locate(p.s.FieldRow, p.s.FieldCol);
+  screen.Print(prompt);
+  if (k != 0) {
+    screen.Colour(0, 2);
+    screen.Print(p.s.AddressLines[static_cast<std::size_t>(k)], true);
+  }
+  screen.Colour(0, 7);
+}
+
 void EditField(Program& p, int k) {
   State& s = p.s;
   Screen& screen = p.m.screen();
@@ -105,17 +118,6 @@ Next FormDone(Program& p) {
 }
 
 }  // namespace
-
-void ShowFieldPrompt(Program& p, std::string_view prompt, int k) {
-  Screen& screen = p.m.screen();
-  screen.Locate(p.s.FieldRow, p.s.FieldCol);
-  screen.Print(prompt);
-  if (k != 0) {
-    screen.Colour(0, 2);
-    screen.Print(p.s.AddressLines[static_cast<std::size_t>(k)], true);
-  }
-  screen.Colour(0, 7);
-}
 
 Next AddresseeForm(Program& p) {
   State& s = p.s;

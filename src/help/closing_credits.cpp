@@ -1,5 +1,5 @@
-#include "help/closing_credits.h"
-
+// The closing sequence: the slide, the splash, the credits and the logo's flicker, then
+// the printer's reset and the screen closing.
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -10,6 +10,7 @@
 #include "screen/panel.h"
 #include "screen/screen_blocks.h"
 #include "screen/title_splash.h"
+#include "shell/stages.h"
 
 namespace lablox {
 

@@ -1,12 +1,11 @@
-#include "help/program_info.h"
-
+// The program-information screen: two pages, a key each.
 #include <span>
 #include <string_view>
 
 #include "help/placed_text.h"
 #include "screen/panel.h"
 #include "screen/screen_blocks.h"
-#include "shell/main_flow.h"
+#include "shell/stages.h"
 
 namespace lablox {
 

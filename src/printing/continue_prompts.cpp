@@ -1,9 +1,8 @@
-#include "printing/continue_prompts.h"
+// The two questions after a run, and where each answer leads.
+#include <string>
 
-#include "entry/addressee_form.h"
 #include "entry/wait_key.h"
-#include "help/closing_credits.h"
-#include "printing/print_job.h"
+#include "shell/stages.h"
 
 namespace lablox {
 

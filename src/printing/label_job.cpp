@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "entry/addressee_form.h"
 #include "printing/printer_channel.h"
+#include "shell/stages.h"
 
 namespace lablox {
 

@@ -1,8 +1,8 @@
 #include "screen/label_size_menu.h"
 
-#include "help/closing_credits.h"
 #include "screen/menu_box.h"
 #include "screen/screen_blocks.h"
+#include "shell/stages.h"
 
 namespace lablox {
 

@@ -1,15 +1,14 @@
-#include "shell/main_flow.h"
+// The spine of a run: start-up, the main loop's pass and the way back to it.
+#include "flow/main_flow.h"
 
-#include "help/closing_credits.h"
-#include "help/program_info.h"
+#include "flow/command_line.h"
 #include "keys/function_keys.h"
-#include "printing/label_job.h"
 #include "printing/printer_channel.h"
 #include "screen/colours.h"
 #include "screen/label_size_menu.h"
 #include "screen/panel.h"
 #include "screen/screen_blocks.h"
-#include "shell/command_line.h"
+#include "shell/stages.h"
 
 namespace lablox {
 
