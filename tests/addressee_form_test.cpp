@@ -135,7 +135,11 @@ TEST(AddresseeForm, FieldsInOrderForwardForEachLabelSize) {
         EXPECT_TRUE(run.waiting);
         EXPECT_EQ(run.pc.program.s.CurrentField, n + 1);
         EXPECT_EQ(run.Editing(), kFieldAt[n + 1]);
-        EXPECT_EQ(run.pc.program.s.FieldWidth, kWidth[n + 1]);
+        // The editor draws the field its width wide, and no further.
+        const Place at = kFieldAt[n + 1];
+        const int last = at.col + kWidth[n + 1] - 1;
+        EXPECT_TRUE(run.pc.AllAttr(at.row, at.col, at.row, last, kEditColours));
+        EXPECT_NE(run.pc.Attr(at.row, last + 1), kEditColours);
       } else {
         EXPECT_EQ(run.next, &RunPrintJob);  // done after the last field
       }

@@ -123,7 +123,6 @@ TEST_F(PromptTest, ARefusedQuantityStaysOnTheScreen) {
 TEST_F(PromptTest, EscInTheQuantityGoesBack) {
   Type({Key::Char('3'), kEsc});
   EXPECT_FALSE(AskQuantity(pc.program));
-  EXPECT_EQ(pc.s.EditExit, 2);
 }
 
 TEST_F(PromptTest, TheNextQuantityPromptStartsWithTheLastQuantity) {

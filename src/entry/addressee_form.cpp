@@ -20,23 +20,21 @@ struct FormField {
   int prompt_col;
   int row;  // the field's first cell
   int col;
-  int width;
-  bool upper;
-  bool digits;
+  FieldOptions options;
 };
 
 // Elements 1 to 9 of AddressLines.
 constexpr std::array<FormField, 10> kFields = {{
     {},
-    {"Name   :", 8, 23, 8, 31, 26, false, false},
-    {"Company:", 9, 23, 9, 31, 26, false, false},
-    {"Dept.  :", 10, 23, 10, 31, 26, false, false},
-    {"Street :", 11, 23, 11, 31, 26, false, false},
-    {"City   :", 12, 23, 12, 31, 17, false, false},
-    {"State  :", 13, 23, 13, 31, 2, true, false},
-    {"Zip :", 13, 38, 13, 43, 5, false, true},
-    {"- ", 13, 49, 13, 51, 4, false, true},
-    {"Notation :", 15, 27, 15, 37, 16, false, false},
+    {"Name   :", 8, 23, 8, 31, {.FieldWidth = 26}},
+    {"Company:", 9, 23, 9, 31, {.FieldWidth = 26}},
+    {"Dept.  :", 10, 23, 10, 31, {.FieldWidth = 26}},
+    {"Street :", 11, 23, 11, 31, {.FieldWidth = 26}},
+    {"City   :", 12, 23, 12, 31, {.FieldWidth = 17}},
+    {"State  :", 13, 23, 13, 31, {.FieldWidth = 2, .ForceUpper = true}},
+    {"Zip :", 13, 38, 13, 43, {.FieldWidth = 5, .DigitsOnly = true}},
+    {"- ", 13, 49, 13, 51, {.FieldWidth = 4, .DigitsOnly = true}},
+    {"Notation :", 15, 27, 15, 37, {.FieldWidth = 16}},
 }};
 
 constexpr int kNotation = 9;
@@ -52,9 +50,9 @@ void Click(Program& p) {
 }
 
 // Where the form goes after field k, by how it was left; clicks where it should.
-int NextField(Program& p, int k, int edit_exit) {
-  if (edit_exit == 2) return kMenu;
-  if (edit_exit == 1) {
+int NextField(Program& p, int k, EditExit edit_exit) {
+  if (edit_exit == EditExit::kEsc) return kMenu;
+  if (edit_exit == EditExit::kBack) {
     switch (k) {
       case 1:
         return kMenu;
@@ -89,22 +87,20 @@ void ShowFieldPrompt(Program& p, std::string_view prompt, int k) {
   screen.Colour(0, 7);
 }
 
-void EditField(Program& p, int k) {
+EditExit EditField(Program& p, int k) {
   State& s = p.s;
   Screen& screen = p.m.screen();
   const FormField& f = kFields[static_cast<std::size_t>(k)];
   s.FieldRow = f.row;
   s.FieldCol = f.col;
-  s.FieldWidth = f.width;
-  s.ForceUpper = f.upper;
-  s.DigitsOnly = f.digits;
   std::string& text = s.AddressLines[static_cast<std::size_t>(k)];
   screen.Locate(s.FieldRow, s.FieldCol);
-  EditLine(p, text);
+  const EditExit exit = EditLine(p, text, f.options);
   // The edited text in black on green; the rest of the field keeps the editor's colours.
   screen.Locate(s.FieldRow, s.FieldCol);
   screen.Colour(0, 2);
   screen.Print(text, true);
+  return exit;
 }
 
 Next FormDone(Program& p) {
@@ -144,8 +140,8 @@ Next AddresseeForm(Program& p) {
 
   s.CurrentField = 1;
   for (;;) {
-    EditField(p, s.CurrentField);
-    const int next = NextField(p, s.CurrentField, s.EditExit);
+    const EditExit exit = EditField(p, s.CurrentField);
+    const int next = NextField(p, s.CurrentField, exit);
     if (next == kMenu) return Next{&ReturnToMenu};
     if (next == kDone) return FormDone(p);
     s.CurrentField = next;

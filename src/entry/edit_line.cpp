@@ -10,14 +10,14 @@ namespace {
 
 class LineEditor {
  public:
-  LineEditor(Program& p, std::string& text)
-      : p_(p), s_(p.s), screen_(p.m.screen()), text_(text), original_(text) {}
+  LineEditor(Program& p, std::string& text, const FieldOptions& field)
+      : p_(p), s_(p.s), screen_(p.m.screen()), options_(field), text_(text), original_(text) {}
 
-  void Run() {
+  EditExit Run() {
     row_ = screen_.CursorRow();
     col_ = screen_.CursorCol();
     // The start and the end are one step each: the field shows at once, whole.
-    if (!p_.m.Step([&] { return Start(); })) return;
+    if (!p_.m.Step([&] { return Start(); })) return exit_;
     for (;;) {
       PollLockKeys(p_);
       // Insert mode ends by itself beyond the end of the text.
@@ -33,6 +33,7 @@ class LineEditor {
       if (outcome == Outcome::kEnd) break;
     }
     p_.m.Step([&] { End(); });
+    return exit_;
   }
 
  private:
@@ -69,9 +70,9 @@ class LineEditor {
     mono_ = p_.m.StartsMonochrome();
     if (s_.TextFg == 0 && s_.TextBg == 0) s_.TextFg = 7;
     screen_.Colour(s_.TextFg, s_.TextBg);
-    width_ = std::max(s_.FieldWidth, 0);
+    width_ = std::max(options_.FieldWidth, 0);
     buffer_ = original_;
-    s_.EditExit = 0;
+    exit_ = EditExit::kForward;
     insert_ = false;
     pos_ = 1;
     length_ = static_cast<int>(buffer_.size());
@@ -97,7 +98,7 @@ class LineEditor {
       case kEnterChar:
         return Outcome::kEnd;
       case kEscChar:
-        s_.EditExit = 2;
+        exit_ = EditExit::kEsc;
         return Outcome::kEnd;
       default:
         if (key.ch < 32) return Outcome::kGoOn;
@@ -109,14 +110,14 @@ class LineEditor {
     switch (code) {
       case scan::kShiftTab:
       case scan::kUp:
-        s_.EditExit = 1;
+        exit_ = EditExit::kBack;
         return Outcome::kEnd;
       case scan::kAltC:
         SetOverwriteCursor();
         MoveTo(1);
         buffer_.assign(static_cast<std::size_t>(width_), ' ');
         length_ = 0;
-        s_.EditExit = 0;
+        exit_ = EditExit::kForward;
         screen_.Print(buffer_);
         MoveTo(1);
         SetOverwriteCursor();
@@ -126,7 +127,7 @@ class LineEditor {
         return Outcome::kGoOn;
       case scan::kLeft:
         if (pos_ == 1) {
-          s_.EditExit = 1;
+          exit_ = EditExit::kBack;
           return Outcome::kEnd;
         }
         MoveTo(pos_ - 1);
@@ -210,8 +211,8 @@ class LineEditor {
 
   Outcome Type(std::uint8_t code) {
     char k = static_cast<char>(code);
-    if (s_.ForceUpper && k >= 'a' && k <= 'z') k = static_cast<char>(k - 32);
-    if (s_.DigitsOnly && (k < '0' || k > '9')) return Outcome::kRefused;
+    if (options_.ForceUpper && k >= 'a' && k <= 'z') k = static_cast<char>(k - 32);
+    if (options_.DigitsOnly && (k < '0' || k > '9')) return Outcome::kRefused;
     screen_.Print(std::string_view(&k, 1));
     ++pos_;
     const int typed = pos_ - 1;
@@ -238,6 +239,7 @@ class LineEditor {
   Program& p_;
   State& s_;
   Screen& screen_;
+  const FieldOptions& options_;
   std::string& text_;
   const std::string original_;  // the text as passed in, for Alt+R
   int row_ = 1;
@@ -248,12 +250,13 @@ class LineEditor {
   int pos_ = 1;
   bool insert_ = false;
   bool mono_ = false;
+  EditExit exit_ = EditExit::kForward;
 };
 
 }  // namespace
 
-void EditLine(Program& p, std::string& text) {
-  LineEditor(p, text).Run();
+EditExit EditLine(Program& p, std::string& text, const FieldOptions& field) {
+  return LineEditor(p, text, field).Run();
 }
 
 void ErrorTone(Program& p) {

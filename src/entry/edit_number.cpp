@@ -66,13 +66,14 @@ std::optional<Shown> ShowValue(double value, int width, int places) {
 
 class NumberEditor {
  public:
-  NumberEditor(Program& p, double& value) : p_(p), s_(p.s), screen_(p.m.screen()), value_(value) {}
+  NumberEditor(Program& p, double& value, FieldOptions& field)
+      : p_(p), s_(p.s), screen_(p.m.screen()), options_(field), value_(value) {}
 
-  void Run() {
+  EditExit Run() {
     row_ = screen_.CursorRow();
     col_ = screen_.CursorCol();
     // The start and the end are one step each: the field shows at once, whole.
-    if (!p_.m.Step([&] { return Start(); })) return;
+    if (!p_.m.Step([&] { return Start(); })) return exit_;
     for (;;) {
       PollLockKeys(p_);
       if (pos_ > Cells()) break;
@@ -86,6 +87,7 @@ class NumberEditor {
       if (done) break;
     }
     p_.m.Step([&] { End(); });
+    return exit_;
   }
 
  private:
@@ -99,18 +101,18 @@ class NumberEditor {
 
   // The start, run again in full by Alt+C. False when the value does not fit the field.
   bool Start() {
-    if (s_.FieldWidth == 0) s_.FieldWidth = 1;
-    width_ = s_.FieldWidth;
-    places_ = std::max(s_.DecimalPlaces, 0);
+    if (options_.FieldWidth == 0) options_.FieldWidth = 1;
+    width_ = options_.FieldWidth;
+    places_ = std::max(options_.DecimalPlaces, 0);
     const std::optional<Shown> shown = ShowValue(value_, width_, places_);
     if (!shown) {
-      s_.EditExit = 0;
+      exit_ = EditExit::kForward;
       return false;
     }
     field_ = shown->text;
     if (s_.TextFg == 0 && s_.TextBg == 0) s_.TextFg = 7;
     screen_.Colour(s_.TextFg, s_.TextBg);
-    s_.EditExit = 0;
+    exit_ = EditExit::kForward;
     right_to_left_ = true;
     pos_ = width_;
     if (shown->at_least_one) {
@@ -130,7 +132,7 @@ class NumberEditor {
       switch (key.scan) {
         case scan::kShiftTab:
         case scan::kUp:
-          s_.EditExit = 1;
+          exit_ = EditExit::kBack;
           return true;
         case scan::kAltC:
           screen_.Locate(row_, col_);
@@ -161,7 +163,7 @@ class NumberEditor {
       case kEnterChar:
         return true;
       case kEscChar:
-        s_.EditExit = 2;
+        exit_ = EditExit::kEsc;
         return true;
       case '-':
         if (field_.find('-') == std::string::npos && (pos_ == 1 || Cell(pos_ - 1) == ' ')) {
@@ -227,6 +229,7 @@ class NumberEditor {
   Program& p_;
   State& s_;
   Screen& screen_;
+  FieldOptions& options_;
   double& value_;
   int row_ = 1;
   int col_ = 1;
@@ -235,6 +238,7 @@ class NumberEditor {
   std::string field_;
   int pos_ = 1;
   bool right_to_left_ = true;
+  EditExit exit_ = EditExit::kForward;
 };
 
 }  // namespace
@@ -265,8 +269,8 @@ double ReadFieldNumber(std::string_view field) {
   return value == 0 ? 0.0 : value;  // no negative zero
 }
 
-void EditNumber(Program& p, double& value) {
-  NumberEditor(p, value).Run();
+EditExit EditNumber(Program& p, double& value, FieldOptions& field) {
+  return NumberEditor(p, value, field).Run();
 }
 
 }  // namespace lablox

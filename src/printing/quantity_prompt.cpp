@@ -43,18 +43,17 @@ bool AskQuantity(Program& p) {
     if (p.s.SoundOn) p.m.speaker().Sound(2500, 0.5);
     p.m.FlushKeys();
     p.s.LabelsPrinted = 0;
-    p.s.FieldWidth = 2;
-    p.s.DecimalPlaces = 0;
+    FieldOptions quantity{.FieldWidth = 2, .DecimalPlaces = 0};
     p.s.FieldRow = 10;
     p.s.FieldCol = 62;
     screen.Locate(10, 62);
-    EditNumber(p, p.s.LabelQuantity);
+    const EditExit exit = EditNumber(p, p.s.LabelQuantity, quantity);
     // The number read stays on the screen, also when it is asked again.
     screen.Locate(10, 61);
     screen.Colour(4, 7);
     screen.Print(NumberText(p.s.LabelQuantity), true);
-    if (p.s.EditExit == 1) continue;
-    if (p.s.EditExit == 2) return false;
+    if (exit == EditExit::kBack) continue;
+    if (exit == EditExit::kEsc) return false;
     if (p.s.LabelQuantity < 1 || p.s.LabelQuantity > 99) continue;
     break;
   }

@@ -26,14 +26,10 @@ struct State {
   int MenuChoice = 0;
   int MenuWidth = 0;
 
-  // The field editors' shared options and results.
-  int EditExit = 0;  // 0 forward, 1 back, 2 Esc
-  int FieldWidth = 0;
-  bool ForceUpper = false;
-  bool DigitsOnly = false;
-  int DecimalPlaces = 0;
-  std::string LastKey;  // the key last read by WaitKey: one character, or a zero and a scan code
-  int CurrentField = 0;
+  // The key wait, the lock-key poll and the form. A field editor's options and how the
+  // field was left go through the editor's call instead (entry/editor_protocol.h).
+  std::string LastKey;   // the key last read by WaitKey: one character, or a zero and a scan code
+  int CurrentField = 0;  // the form's field being edited
   bool CapsLockSeen = false;  // the lock states PollLockKeys last acted on
   bool NumLockSeen = false;
 
