@@ -198,8 +198,9 @@ TEST(AddresseeForm, AnEditedFieldShowsItsTextInBlackOnGreen) {
 }
 
 TEST(AddresseeForm, DoneBuildsTheCityLineAndPreparesThePrintStage) {
-  for (int colour_screen : {1, -1, 0}) {
-    SCOPED_TRACE(colour_screen);
+  for (ColourScreenSetting colour_screen :
+       {ColourScreenSetting::kCga, ColourScreenSetting::kEga, ColourScreenSetting::kMonochrome}) {
+    SCOPED_TRACE(static_cast<int>(colour_screen));
     HeadlessPc pc;
     State& s = pc.program.s;
     s.LabelSize = 2;
@@ -215,7 +216,7 @@ TEST(AddresseeForm, DoneBuildsTheCityLineAndPreparesThePrintStage) {
     EXPECT_EQ(s.LongestLine, 25);
     EXPECT_EQ(s.HelpContext, 2);
     EXPECT_EQ(s.TextFg, 0);
-    EXPECT_EQ(s.TextBg, colour_screen == 0 ? 7 : 6);
+    EXPECT_EQ(s.TextBg, colour_screen == ColourScreenSetting::kMonochrome ? 7 : 6);
   }
 }
 

@@ -195,7 +195,7 @@ TEST_F(PromptTest, TheAlignmentMessageAKeyAndTheRisingTones) {
 }
 
 TEST_F(PromptTest, InTheMonochromeSchemeTheMessageIsOnBlackAndSoundOffIsSilent) {
-  pc.s.ColourScreen = 0;
+  pc.s.ColourScreen = ColourScreenSetting::kMonochrome;
   pc.s.SoundOn = false;
   Type({Key::Char('x')});
   std::uint8_t message_attr = 0;

@@ -109,7 +109,7 @@ Next FormDone(Program& p) {
   s.LongestLine = LongestLine(s.AddressLines);
   s.HelpContext = 2;
   s.TextFg = 0;
-  s.TextBg = s.ColourScreen == 0 ? 7 : 6;
+  s.TextBg = InMonochromeScheme(s) ? 7 : 6;
   return Next{&RunPrintJob};
 }
 

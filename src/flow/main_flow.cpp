@@ -38,7 +38,7 @@ Next StartUp(Program& p) {
 
 void PaintFrame(Program& p) {
   PaintBox(p.m, 4, 9, 20, 69, 0);
-  if (p.s.ColourScreen == 0) PaintBox(p.m, 2, 9, 20, 73, 112);
+  if (InMonochromeScheme(p.s)) PaintBox(p.m, 2, 9, 20, 73, 112);
   PaintBox(p.m, 3, 11, 19, 71, 32);
 }
 

@@ -41,7 +41,7 @@ int RandomColour(Program& p, int span, int lowest) {
 void ClosingCredits(Program& p) {
   Machine& m = p.m;
   Screen& screen = m.screen();
-  const bool mono = p.s.ColourScreen == 0;
+  const bool mono = InMonochromeScheme(p.s);
   // F10 is the way out, and this is it: from here on it is an ordinary key, so it neither
   // starts the credits over nor goes unheard at the final key wait.
   m.keyboard().SetLive(10, false);
@@ -69,9 +69,9 @@ void ClosingCredits(Program& p) {
   screen.Print(" PRESS any key to go to DOS ");
   // The logo flickers until a key comes; the scheme is read afresh, as F3 and F4 still work.
   while (!m.InKey()) {
-    if (p.s.EgaColours == 1) {
+    if (p.s.EgaColours == EgaColoursSetting::kCga) {
       screen.SetPaletteEntry(14, RandomColour(p, 14, 1));
-    } else if (p.s.EgaColours == 0) {
+    } else if (p.s.EgaColours == EgaColoursSetting::kEga) {
       screen.SetPaletteEntry(14, RandomColour(p, 48, 15));
     }
     m.WaitSeconds(0.25);

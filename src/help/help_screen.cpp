@@ -15,7 +15,7 @@ void HelpKeyHandler(Program& p) {
   const CursorPlace place = CursorPlace::Note(screen);
 
   ScrnSave(m, 1, 1, 25, 80, p.s.ScreenBuffer, 0);
-  screen.Colour(p.s.ColourScreen == 0 ? 0 : 1, 7);
+  screen.Colour(InMonochromeScheme(p.s) ? 0 : 1, 7);
   WipePanelDown(m, 112);
   screen.ShowCursor(false);
 

@@ -53,7 +53,7 @@ constexpr Placed kLegend[] = {
 
 Next ProgramInfoScreen(Program& p) {
   Screen& screen = p.m.screen();
-  const bool mono = p.s.ColourScreen == 0;
+  const bool mono = InMonochromeScheme(p.s);
 
   screen.Colour(mono ? 0 : 1, 7);
   WipePanelDown(p.m, 112);

@@ -18,7 +18,7 @@ void AskAlignment(Program& p) {
   OutputStep(p, {codes::kPaperOutDetectorOff}, false);
   ArmFunctionKey(p, 8, &FeedStep);
 
-  screen.Colour(30, p.s.ColourScreen == 0 ? 0 : 4);
+  screen.Colour(30, InMonochromeScheme(p.s) ? 0 : 4);
   screen.Locate(15, 25);
   screen.Print("   If the labels are lined up ", true);
   screen.Locate(16, 25);

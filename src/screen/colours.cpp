@@ -23,7 +23,7 @@ void ShowScheme(Program& p, std::string_view text, Entries entries, bool default
   const int row = screen.CursorRow();
   const int col = screen.CursorCol();
   screen.Locate(23, 10);
-  screen.Colour(7, p.s.ColourScreen == 0 ? 0 : 6);
+  screen.Colour(7, InMonochromeScheme(p.s) ? 0 : 6);
   screen.Print(text);
   if (default_palette) {
     screen.RestoreDefaultPalette();
@@ -45,12 +45,12 @@ void SetUpDisplay(Program& p) {
   screen.RestoreDefaultPalette();
   // The text mode itself needs nothing on this machine: it is always 80 x 25 text.
   if (p.m.StartsMonochrome()) {
-    p.s.ColourScreen = 0;
-    p.s.EgaColours = -1;
+    p.s.ColourScreen = ColourScreenSetting::kMonochrome;
+    p.s.EgaColours = EgaColoursSetting::kMonochrome;
   }
   p.s.TextFg = 7;
   p.s.TextBg = 6;
-  if (p.s.ColourScreen == 0) {
+  if (InMonochromeScheme(p.s)) {
     screen.Colour(7, 0);
   } else {
     SelectTextColours(p);
@@ -59,25 +59,25 @@ void SetUpDisplay(Program& p) {
 }
 
 void ToggleMonochrome(Program& p) {
-  if (p.s.ColourScreen == 1) {
-    p.s.ColourScreen = 0;
-    p.s.EgaColours = -1;
+  if (p.s.ColourScreen == ColourScreenSetting::kCga) {
+    p.s.ColourScreen = ColourScreenSetting::kMonochrome;
+    p.s.EgaColours = EgaColoursSetting::kMonochrome;
     ShowScheme(p, "Monochrome", kGreyEntries, false);
-  } else if (p.s.ColourScreen == 0) {
-    p.s.ColourScreen = 1;
-    p.s.EgaColours = 1;
+  } else if (p.s.ColourScreen == ColourScreenSetting::kMonochrome) {
+    p.s.ColourScreen = ColourScreenSetting::kCga;
+    p.s.EgaColours = EgaColoursSetting::kCga;
     ShowScheme(p, "CGA Colors", {}, true);
   }
 }
 
 void ToggleEgaColours(Program& p) {
-  if (p.s.EgaColours == 1) {
-    p.s.EgaColours = 0;
-    p.s.ColourScreen = -1;
+  if (p.s.EgaColours == EgaColoursSetting::kCga) {
+    p.s.EgaColours = EgaColoursSetting::kEga;
+    p.s.ColourScreen = ColourScreenSetting::kEga;
     ShowScheme(p, "EGA Colors", kEgaEntries, false);
-  } else if (p.s.EgaColours == 0) {
-    p.s.EgaColours = 1;
-    p.s.ColourScreen = 1;
+  } else if (p.s.EgaColours == EgaColoursSetting::kEga) {
+    p.s.EgaColours = EgaColoursSetting::kCga;
+    p.s.ColourScreen = ColourScreenSetting::kCga;
     ShowScheme(p, "CGA Colors", {}, true);
   }
 }

@@ -16,7 +16,7 @@ static_assert(kAuthorship.size() == 23);
 
 void LabelSizeMenu(Program& p) {
   Screen& screen = p.m.screen();
-  const bool mono = p.s.ColourScreen == 0;
+  const bool mono = InMonochromeScheme(p.s);
 
   ScrollWindow(p.m, 3, 11, 19, 71, 16, 32);
   PaintBox(p.m, 6, 23, 14, 53, 0);

@@ -21,7 +21,7 @@ void Rumble(Program& p) {
 void TitleSplash(Program& p) {
   Machine& m = p.m;
   Screen& screen = m.screen();
-  const bool mono = p.s.ColourScreen == 0;
+  const bool mono = InMonochromeScheme(p.s);
 
   // The bar comes in from the right edge of the panel, its tone falling as it goes.
   screen.Colour(mono ? 0 : 14, 7);
