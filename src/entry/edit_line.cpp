@@ -2,55 +2,18 @@
 
 #include <algorithm>
 
-#include "entry/wait_key.h"
+#include "entry/field_editor.h"
 
 namespace lablox {
 
 namespace {
 
-class LineEditor {
+class LineEditor final : public FieldEditor {
  public:
   LineEditor(Program& p, std::string& text, const FieldOptions& field)
-      : p_(p), s_(p.s), screen_(p.m.screen()), options_(field), text_(text), original_(text) {}
-
-  EditExit Run() {
-    row_ = screen_.CursorRow();
-    col_ = screen_.CursorCol();
-    // The start and the end are one step each: the field shows at once, whole.
-    if (!p_.m.Step([&] { return Start(); })) return exit_;
-    for (;;) {
-      PollLockKeys(p_);
-      // Insert mode ends by itself beyond the end of the text.
-      if (insert_ && pos_ > length_) SetOverwriteCursor();
-      if (pos_ > width_) break;
-      const Key key = p_.m.ReadKey();
-      // The key is handled as one step, in the field's colours whatever ran while waiting.
-      Outcome outcome = p_.m.Step([&] {
-        PollLockKeys(p_);
-        return Handle(key);
-      });
-      if (outcome == Outcome::kRefused) ErrorTone(p_);
-      if (outcome == Outcome::kEnd) break;
-    }
-    p_.m.Step([&] { End(); });
-    return exit_;
-  }
+      : FieldEditor(p), options_(field), text_(text), original_(text) {}
 
  private:
-  enum class Outcome { kGoOn, kEnd, kRefused };
-
-  char Cell(int i) const { return buffer_[static_cast<std::size_t>(i - 1)]; }
-  void SetCell(int i, char c) { buffer_[static_cast<std::size_t>(i - 1)] = c; }
-  // Cells first to last of the buffer.
-  std::string_view Cells(int first, int last) const {
-    return std::string_view(buffer_).substr(static_cast<std::size_t>(first - 1),
-                                            static_cast<std::size_t>(last - first + 1));
-  }
-  void MoveTo(int i) {
-    pos_ = i;
-    screen_.Locate(row_, col_ + i - 1);
-  }
-
   void SetOverwriteCursor() {
     insert_ = false;
     if (mono_) {
@@ -66,26 +29,31 @@ class LineEditor {
   }
 
   // The start, run again in full by Alt+R. False when the text does not fit the field.
-  bool Start() {
+  bool Start() override {
     mono_ = p_.m.StartsMonochrome();
-    if (s_.TextFg == 0 && s_.TextBg == 0) s_.TextFg = 7;
-    screen_.Colour(s_.TextFg, s_.TextBg);
+    SelectFieldColours();
     width_ = std::max(options_.FieldWidth, 0);
-    buffer_ = original_;
+    cells_ = original_;
     exit_ = EditExit::kForward;
     insert_ = false;
     pos_ = 1;
-    length_ = static_cast<int>(buffer_.size());
+    length_ = static_cast<int>(cells_.size());
     if (length_ > width_) return false;
-    buffer_.resize(static_cast<std::size_t>(width_), ' ');
-    screen_.Print(buffer_);
+    cells_.resize(static_cast<std::size_t>(width_), ' ');
+    screen_.Print(cells_);
     MoveTo(1);
     screen_.ShowCursor(true);
     SetOverwriteCursor();
     return true;
   }
 
-  Outcome Handle(const Key& key) {
+  // Insert mode ends by itself beyond the end of the text; beyond the field the edit ends.
+  bool AtPoll() override {
+    if (insert_ && pos_ > length_) SetOverwriteCursor();
+    return pos_ > width_;
+  }
+
+  Outcome Handle(const Key& key) override {
     if (key.IsExtended()) return HandleExtended(key.scan);
     switch (key.ch) {
       case kBackspaceChar:
@@ -115,10 +83,10 @@ class LineEditor {
       case scan::kAltC:
         SetOverwriteCursor();
         MoveTo(1);
-        buffer_.assign(static_cast<std::size_t>(width_), ' ');
+        cells_.assign(static_cast<std::size_t>(width_), ' ');
         length_ = 0;
         exit_ = EditExit::kForward;
-        screen_.Print(buffer_);
+        screen_.Print(cells_);
         MoveTo(1);
         SetOverwriteCursor();
         return Outcome::kGoOn;
@@ -158,7 +126,7 @@ class LineEditor {
         return Outcome::kGoOn;
       case scan::kCtrlEnd:
         if (pos_ <= length_) {
-          std::fill(buffer_.begin() + pos_ - 1, buffer_.begin() + length_, ' ');
+          std::fill(cells_.begin() + pos_ - 1, cells_.begin() + length_, ' ');
           screen_.Print(Cells(pos_, length_));
           MoveTo(pos_);
           length_ = pos_ - 1;
@@ -229,28 +197,19 @@ class LineEditor {
     return length_ == width_ ? Outcome::kEnd : Outcome::kGoOn;
   }
 
-  void End() {
+  void End() override {
     SetOverwriteCursor();
-    text_ = buffer_.substr(0, static_cast<std::size_t>(length_));
-    screen_.Colour(7, 0);
-    screen_.ShowCursor(false);
+    text_ = cells_.substr(0, static_cast<std::size_t>(length_));
+    LeaveField();
   }
 
-  Program& p_;
-  State& s_;
-  Screen& screen_;
   const FieldOptions& options_;
   std::string& text_;
   const std::string original_;  // the text as passed in, for Alt+R
-  int row_ = 1;
-  int col_ = 1;
   int width_ = 0;
-  std::string buffer_;
-  int length_ = 0;
-  int pos_ = 1;
+  int length_ = 0;  // the text is cells 1 to length_; the cells after it hold blanks
   bool insert_ = false;
   bool mono_ = false;
-  EditExit exit_ = EditExit::kForward;
 };
 
 }  // namespace
