@@ -7,6 +7,7 @@
 #include "entry/edit_line.h"
 #include "help/help_screen.h"
 #include "keys/function_keys.h"
+#include "screen/colour_numbers.h"
 #include "screen/panel.h"
 #include "shell/stages.h"
 
@@ -81,10 +82,10 @@ void ShowFieldPrompt(Program& p, std::string_view prompt, int k) {
   screen.Locate(p.s.FieldRow, p.s.FieldCol);
   screen.Print(prompt);
   if (k != 0) {
-    screen.Colour(0, 2);
+    screen.Colour(kBlack, kGreen);
     screen.Print(p.s.AddressLines[static_cast<std::size_t>(k)], true);
   }
-  screen.Colour(0, 7);
+  screen.Colour(kBlack, kLightGrey);
 }
 
 EditExit EditField(Program& p, int k) {
@@ -98,7 +99,7 @@ EditExit EditField(Program& p, int k) {
   const EditExit exit = EditLine(p, text, f.options);
   // The edited text in black on green; the rest of the field keeps the editor's colours.
   screen.Locate(s.FieldRow, s.FieldCol);
-  screen.Colour(0, 2);
+  screen.Colour(kBlack, kGreen);
   screen.Print(text, true);
   return exit;
 }
@@ -124,7 +125,7 @@ Next AddresseeForm(Program& p) {
   s.TextBg = 6;
   ArmFunctionKey(p, 1, &HelpKeyHandler);
   WipePanelDown(p.m, 112);
-  screen.Colour(0, 7);
+  screen.Colour(kBlack, kLightGrey);
 
   s.FieldRow = 5;
   s.FieldCol = 21;
@@ -136,7 +137,7 @@ Next AddresseeForm(Program& p) {
     s.FieldCol = f.prompt_col;
     ShowFieldPrompt(p, f.prompt, k);
   }
-  screen.Colour(0, 2);
+  screen.Colour(kBlack, kGreen);
 
   s.CurrentField = 1;
   for (;;) {

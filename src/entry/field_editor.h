@@ -5,6 +5,7 @@
 
 #include "entry/editor_protocol.h"
 #include "platform/key.h"
+#include "screen/colour_numbers.h"
 #include "shell/program.h"
 
 namespace lablox {
@@ -55,7 +56,7 @@ class FieldEditor {
   }
   // As every edit leaves the screen: 7 on 0, the cursor hidden.
   void LeaveField() {
-    screen_.Colour(7, 0);
+    screen_.Colour(kLightGrey, kBlack);
     screen_.ShowCursor(false);
   }
 

@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "help/placed_text.h"
 #include "printing/printer_channel.h"
 #include "printing/printer_codes.h"
+#include "screen/colour_numbers.h"
+#include "screen/layout.h"
 #include "screen/panel.h"
+#include "screen/placed_text.h"
 #include "screen/screen_blocks.h"
 #include "screen/title_splash.h"
 #include "shell/stages.h"
@@ -48,12 +50,12 @@ void ClosingCredits(Program& p) {
 
   screen.ShowCursor(false);
   for (int i = 60; i >= 0; --i) {
-    RScroll(m, 3, 11, 19, 70, 1);
+    SlidePanelRight(m);
     if (p.s.SoundOn) m.speaker().Sound(i * 100 + 500, 0.125);
   }
   WipePanelDown(m, 112);
-  screen.Colour(7, 6);
-  screen.Locate(23, 27);
+  screen.Colour(kLightGrey, kBrown);
+  screen.Locate(kHintLine.row, kHintLine.col);
   screen.Print(std::string(28, ' '));
   if (mono) screen.SetPaletteEntry(14, 0);
 
@@ -65,7 +67,7 @@ void ClosingCredits(Program& p) {
   // Keys typed during the show do not end it.
   m.FlushKeys();
   screen.Colour(11, mono ? 0 : 2);
-  screen.Locate(23, 27);
+  screen.Locate(kHintLine.row, kHintLine.col);
   screen.Print(" PRESS any key to go to DOS ");
   // The logo flickers until a key comes; the scheme is read afresh, as F3 and F4 still work.
   while (!m.InKey()) {
@@ -77,7 +79,7 @@ void ClosingCredits(Program& p) {
     m.WaitSeconds(0.25);
   }
 
-  screen.Foreground(31);
+  screen.Foreground(kBlink + kWhite);
   screen.Locate(21, 31);
   screen.Print("Turn Your Printer ON");
   // Reset; a printer that cannot take it is passed by.
@@ -87,14 +89,14 @@ void ClosingCredits(Program& p) {
   }
 
   // The screen closes on row 13 from both ends.
-  screen.Colour(7, 0);
+  screen.Colour(kLightGrey, kBlack);
   for (int step = 0; step < 13; ++step) {
-    ScrollWindow(m, 1, 1, 13, 80, 257, 0);
+    ScrollWindow(m, 1, 1, 13, 80, ScrollDownBy(1), 0);
     ScrollWindow(m, 13, 1, 25, 80, 1, 0);
   }
   m.WaitSeconds(2);
   screen.RestoreDefaultPalette();
-  screen.Colour(7, 0);
+  screen.Colour(kLightGrey, kBlack);
   screen.Clear();
   m.environment().End(0);
 }

@@ -2,8 +2,10 @@
 #include <span>
 #include <string_view>
 
-#include "help/placed_text.h"
+#include "screen/colour_numbers.h"
+#include "screen/layout.h"
 #include "screen/panel.h"
+#include "screen/placed_text.h"
 #include "screen/screen_blocks.h"
 #include "shell/stages.h"
 
@@ -61,13 +63,13 @@ Next ProgramInfoScreen(Program& p) {
   screen.Foreground(0);
   PrintLines(screen, kMakers);
   screen.Foreground(4);
-  screen.Locate(23, 31);
+  screen.Locate(kShortHint.row, kShortHint.col);
   screen.Print("   Press a key   ");
 
   // The first key turns the page and is dropped.
   p.m.ReadKey();
-  ScrollWindow(p.m, 6, 11, 18, 71, 269, 112);
-  screen.Colour(0, 7);
+  ScrollWindow(p.m, 6, kPanel.left, 18, kPanel.right, ScrollDownBy(13), 112);
+  screen.Colour(kBlack, kLightGrey);
   PrintLines(screen, kSecondPage);
   screen.Foreground(mono ? 0 : 4);
   PrintLines(screen, kLegend);

@@ -3,13 +3,16 @@
 #include "keys/function_keys.h"
 #include "keys/status_field.h"
 #include "printing/emphasis.h"
+#include "screen/colour_numbers.h"
 #include "screen/colours.h"
+#include "screen/layout.h"
 
 namespace lablox {
 
 void ToggleSound(Program& p) {
   p.s.SoundOn = !p.s.SoundOn;
-  DrawStatusField(p, 24, 10, 7, InMonochromeScheme(p.s) ? 0 : 6,
+  DrawStatusField(p, kSoundStatus.row, kSoundStatus.col, kLightGrey,
+                  InMonochromeScheme(p.s) ? kBlack : kBrown,
                   p.s.SoundOn ? "Sound On " : "Sound Off");
 }
 

@@ -4,6 +4,9 @@
 #include <string_view>
 #include <utility>
 
+#include "screen/colour_numbers.h"
+#include "screen/layout.h"
+
 namespace lablox {
 
 namespace {
@@ -22,8 +25,8 @@ void ShowScheme(Program& p, std::string_view text, Entries entries, bool default
   Screen& screen = p.m.screen();
   const int row = screen.CursorRow();
   const int col = screen.CursorCol();
-  screen.Locate(23, 10);
-  screen.Colour(7, InMonochromeScheme(p.s) ? 0 : 6);
+  screen.Locate(kSchemeStatus.row, kSchemeStatus.col);
+  screen.Colour(kLightGrey, InMonochromeScheme(p.s) ? kBlack : kBrown);
   screen.Print(text);
   if (default_palette) {
     screen.RestoreDefaultPalette();
@@ -51,7 +54,7 @@ void SetUpDisplay(Program& p) {
   p.s.TextFg = 7;
   p.s.TextBg = 6;
   if (InMonochromeScheme(p.s)) {
-    screen.Colour(7, 0);
+    screen.Colour(kLightGrey, kBlack);
   } else {
     SelectTextColours(p);
     screen.Clear();
