@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/devices/monotonic.h"
-#include "platform/targets/printer_targets.h"
 #include "platform/devices/sdl_speaker.h"
 #include "platform/devices/wav_file.h"
 #include "platform/machine.h"
 #include "platform/options.h"
+#include "platform/targets/printer_targets.h"
 #include "platform/terminal/terminal_backend.h"
 #include "shell/program.h"
 
