@@ -1,14 +1,15 @@
-#include "entry/addressee_form.h"
-
+// The addressee form: its prompts, the way from field to field, and what it leaves for
+// the print stage.
 #include <array>
+#include <string_view>
 
 #include "entry/address_block.h"
 #include "entry/edit_line.h"
 #include "help/help_screen.h"
 #include "keys/function_keys.h"
-#include "printing/print_job.h"
+#include "screen/colour_numbers.h"
 #include "screen/panel.h"
-#include "shell/main_flow.h"
+#include "shell/stages.h"
 
 namespace lablox {
 
@@ -20,23 +21,21 @@ struct FormField {
   int prompt_col;
   int row;  // the field's first cell
   int col;
-  int width;
-  bool upper;
-  bool digits;
+  FieldOptions options;
 };
 
 // Elements 1 to 9 of AddressLines.
 constexpr std::array<FormField, 10> kFields = {{
     {},
-    {"Name   :", 8, 23, 8, 31, 26, false, false},
-    {"Company:", 9, 23, 9, 31, 26, false, false},
-    {"Dept.  :", 10, 23, 10, 31, 26, false, false},
-    {"Street :", 11, 23, 11, 31, 26, false, false},
-    {"City   :", 12, 23, 12, 31, 17, false, false},
-    {"State  :", 13, 23, 13, 31, 2, true, false},
-    {"Zip :", 13, 38, 13, 43, 5, false, true},
-    {"- ", 13, 49, 13, 51, 4, false, true},
-    {"Notation :", 15, 27, 15, 37, 16, false, false},
+    {"Name   :", 8, 23, 8, 31, {.FieldWidth = 26}},
+    {"Company:", 9, 23, 9, 31, {.FieldWidth = 26}},
+    {"Dept.  :", 10, 23, 10, 31, {.FieldWidth = 26}},
+    {"Street :", 11, 23, 11, 31, {.FieldWidth = 26}},
+    {"City   :", 12, 23, 12, 31, {.FieldWidth = 17}},
+    {"State  :", 13, 23, 13, 31, {.FieldWidth = 2, .ForceUpper = true}},
+    {"Zip :", 13, 38, 13, 43, {.FieldWidth = 5, .DigitsOnly = true}},
+    {"- ", 13, 49, 13, 51, {.FieldWidth = 4, .DigitsOnly = true}},
+    {"Notation :", 15, 27, 15, 37, {.FieldWidth = 16}},
 }};
 
 constexpr int kNotation = 9;
@@ -52,9 +51,9 @@ void Click(Program& p) {
 }
 
 // Where the form goes after field k, by how it was left; clicks where it should.
-int NextField(Program& p, int k, int edit_exit) {
-  if (edit_exit == 2) return kMenu;
-  if (edit_exit == 1) {
+int NextField(Program& p, int k, EditExit edit_exit) {
+  if (edit_exit == EditExit::kEsc) return kMenu;
+  if (edit_exit == EditExit::kBack) {
     switch (k) {
       case 1:
         return kMenu;
@@ -76,22 +75,33 @@ int NextField(Program& p, int k, int edit_exit) {
   return k + 1;
 }
 
-void EditField(Program& p, int k) {
+// One prompt at (FieldRow, FieldCol) in the current colours and, for field k above 0, the
+// field's text beside it in black on green.
+void ShowFieldPrompt(Program& p, std::string_view prompt, int k) {
+  Screen& screen = p.m.screen();
+  screen.Locate(p.s.FieldRow, p.s.FieldCol);
+  screen.Print(prompt);
+  if (k != 0) {
+    screen.Colour(kBlack, kGreen);
+    screen.Print(p.s.AddressLines[static_cast<std::size_t>(k)], true);
+  }
+  screen.Colour(kBlack, kLightGrey);
+}
+
+EditExit EditField(Program& p, int k) {
   State& s = p.s;
   Screen& screen = p.m.screen();
   const FormField& f = kFields[static_cast<std::size_t>(k)];
   s.FieldRow = f.row;
   s.FieldCol = f.col;
-  s.FieldWidth = f.width;
-  s.ForceUpper = f.upper;
-  s.DigitsOnly = f.digits;
   std::string& text = s.AddressLines[static_cast<std::size_t>(k)];
   screen.Locate(s.FieldRow, s.FieldCol);
-  EditLine(p, text);
+  const EditExit exit = EditLine(p, text, f.options);
   // The edited text in black on green; the rest of the field keeps the editor's colours.
   screen.Locate(s.FieldRow, s.FieldCol);
-  screen.Colour(0, 2);
+  screen.Colour(kBlack, kGreen);
   screen.Print(text, true);
+  return exit;
 }
 
 Next FormDone(Program& p) {
@@ -100,22 +110,11 @@ Next FormDone(Program& p) {
   s.LongestLine = LongestLine(s.AddressLines);
   s.HelpContext = 2;
   s.TextFg = 0;
-  s.TextBg = s.ColourScreen == 0 ? 7 : 6;
+  s.TextBg = InMonochromeScheme(s) ? 7 : 6;
   return Next{&RunPrintJob};
 }
 
 }  // namespace
-
-void ShowFieldPrompt(Program& p, std::string_view prompt, int k) {
-  Screen& screen = p.m.screen();
-  screen.Locate(p.s.FieldRow, p.s.FieldCol);
-  screen.Print(prompt);
-  if (k != 0) {
-    screen.Colour(0, 2);
-    screen.Print(p.s.AddressLines[static_cast<std::size_t>(k)], true);
-  }
-  screen.Colour(0, 7);
-}
 
 Next AddresseeForm(Program& p) {
   State& s = p.s;
@@ -126,7 +125,7 @@ Next AddresseeForm(Program& p) {
   s.TextBg = 6;
   ArmFunctionKey(p, 1, &HelpKeyHandler);
   WipePanelDown(p.m, 112);
-  screen.Colour(0, 7);
+  screen.Colour(kBlack, kLightGrey);
 
   s.FieldRow = 5;
   s.FieldCol = 21;
@@ -138,12 +137,12 @@ Next AddresseeForm(Program& p) {
     s.FieldCol = f.prompt_col;
     ShowFieldPrompt(p, f.prompt, k);
   }
-  screen.Colour(0, 2);
+  screen.Colour(kBlack, kGreen);
 
   s.CurrentField = 1;
   for (;;) {
-    EditField(p, s.CurrentField);
-    const int next = NextField(p, s.CurrentField, s.EditExit);
+    const EditExit exit = EditField(p, s.CurrentField);
+    const int next = NextField(p, s.CurrentField, exit);
     if (next == kMenu) return Next{&ReturnToMenu};
     if (next == kDone) return FormDone(p);
     s.CurrentField = next;

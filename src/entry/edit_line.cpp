@@ -2,54 +2,18 @@
 
 #include <algorithm>
 
-#include "entry/wait_key.h"
+#include "entry/field_editor.h"
 
 namespace lablox {
 
 namespace {
 
-class LineEditor {
+class LineEditor final : public FieldEditor {
  public:
-  LineEditor(Program& p, std::string& text)
-      : p_(p), s_(p.s), screen_(p.m.screen()), text_(text), original_(text) {}
-
-  void Run() {
-    row_ = screen_.CursorRow();
-    col_ = screen_.CursorCol();
-    // The start and the end are one step each: the field shows at once, whole.
-    if (!p_.m.Step([&] { return Start(); })) return;
-    for (;;) {
-      PollLockKeys(p_);
-      // Insert mode ends by itself beyond the end of the text.
-      if (insert_ && pos_ > length_) SetOverwriteCursor();
-      if (pos_ > width_) break;
-      const Key key = p_.m.ReadKey();
-      // The key is handled as one step, in the field's colours whatever ran while waiting.
-      Outcome outcome = p_.m.Step([&] {
-        PollLockKeys(p_);
-        return Handle(key);
-      });
-      if (outcome == Outcome::kRefused) ErrorTone(p_);
-      if (outcome == Outcome::kEnd) break;
-    }
-    p_.m.Step([&] { End(); });
-  }
+  LineEditor(Program& p, std::string& text, const FieldOptions& field)
+      : FieldEditor(p), options_(field), text_(text), original_(text) {}
 
  private:
-  enum class Outcome { kGoOn, kEnd, kRefused };
-
-  char Cell(int i) const { return buffer_[static_cast<std::size_t>(i - 1)]; }
-  void SetCell(int i, char c) { buffer_[static_cast<std::size_t>(i - 1)] = c; }
-  // Cells first to last of the buffer.
-  std::string_view Cells(int first, int last) const {
-    return std::string_view(buffer_).substr(static_cast<std::size_t>(first - 1),
-                                            static_cast<std::size_t>(last - first + 1));
-  }
-  void MoveTo(int i) {
-    pos_ = i;
-    screen_.Locate(row_, col_ + i - 1);
-  }
-
   void SetOverwriteCursor() {
     insert_ = false;
     if (mono_) {
@@ -65,26 +29,31 @@ class LineEditor {
   }
 
   // The start, run again in full by Alt+R. False when the text does not fit the field.
-  bool Start() {
+  bool Start() override {
     mono_ = p_.m.StartsMonochrome();
-    if (s_.TextFg == 0 && s_.TextBg == 0) s_.TextFg = 7;
-    screen_.Colour(s_.TextFg, s_.TextBg);
-    width_ = std::max(s_.FieldWidth, 0);
-    buffer_ = original_;
-    s_.EditExit = 0;
+    SelectFieldColours();
+    width_ = std::max(options_.FieldWidth, 0);
+    cells_ = original_;
+    exit_ = EditExit::kForward;
     insert_ = false;
     pos_ = 1;
-    length_ = static_cast<int>(buffer_.size());
+    length_ = static_cast<int>(cells_.size());
     if (length_ > width_) return false;
-    buffer_.resize(static_cast<std::size_t>(width_), ' ');
-    screen_.Print(buffer_);
+    cells_.resize(static_cast<std::size_t>(width_), ' ');
+    screen_.Print(cells_);
     MoveTo(1);
     screen_.ShowCursor(true);
     SetOverwriteCursor();
     return true;
   }
 
-  Outcome Handle(const Key& key) {
+  // Insert mode ends by itself beyond the end of the text; beyond the field the edit ends.
+  bool AtPoll() override {
+    if (insert_ && pos_ > length_) SetOverwriteCursor();
+    return pos_ > width_;
+  }
+
+  Outcome Handle(const Key& key) override {
     if (key.IsExtended()) return HandleExtended(key.scan);
     switch (key.ch) {
       case kBackspaceChar:
@@ -97,7 +66,7 @@ class LineEditor {
       case kEnterChar:
         return Outcome::kEnd;
       case kEscChar:
-        s_.EditExit = 2;
+        exit_ = EditExit::kEsc;
         return Outcome::kEnd;
       default:
         if (key.ch < 32) return Outcome::kGoOn;
@@ -109,15 +78,15 @@ class LineEditor {
     switch (code) {
       case scan::kShiftTab:
       case scan::kUp:
-        s_.EditExit = 1;
+        exit_ = EditExit::kBack;
         return Outcome::kEnd;
       case scan::kAltC:
         SetOverwriteCursor();
         MoveTo(1);
-        buffer_.assign(static_cast<std::size_t>(width_), ' ');
+        cells_.assign(static_cast<std::size_t>(width_), ' ');
         length_ = 0;
-        s_.EditExit = 0;
-        screen_.Print(buffer_);
+        exit_ = EditExit::kForward;
+        screen_.Print(cells_);
         MoveTo(1);
         SetOverwriteCursor();
         return Outcome::kGoOn;
@@ -126,7 +95,7 @@ class LineEditor {
         return Outcome::kGoOn;
       case scan::kLeft:
         if (pos_ == 1) {
-          s_.EditExit = 1;
+          exit_ = EditExit::kBack;
           return Outcome::kEnd;
         }
         MoveTo(pos_ - 1);
@@ -157,7 +126,7 @@ class LineEditor {
         return Outcome::kGoOn;
       case scan::kCtrlEnd:
         if (pos_ <= length_) {
-          std::fill(buffer_.begin() + pos_ - 1, buffer_.begin() + length_, ' ');
+          std::fill(cells_.begin() + pos_ - 1, cells_.begin() + length_, ' ');
           screen_.Print(Cells(pos_, length_));
           MoveTo(pos_);
           length_ = pos_ - 1;
@@ -210,8 +179,8 @@ class LineEditor {
 
   Outcome Type(std::uint8_t code) {
     char k = static_cast<char>(code);
-    if (s_.ForceUpper && k >= 'a' && k <= 'z') k = static_cast<char>(k - 32);
-    if (s_.DigitsOnly && (k < '0' || k > '9')) return Outcome::kRefused;
+    if (options_.ForceUpper && k >= 'a' && k <= 'z') k = static_cast<char>(k - 32);
+    if (options_.DigitsOnly && (k < '0' || k > '9')) return Outcome::kRefused;
     screen_.Print(std::string_view(&k, 1));
     ++pos_;
     const int typed = pos_ - 1;
@@ -228,32 +197,25 @@ class LineEditor {
     return length_ == width_ ? Outcome::kEnd : Outcome::kGoOn;
   }
 
-  void End() {
+  void End() override {
     SetOverwriteCursor();
-    text_ = buffer_.substr(0, static_cast<std::size_t>(length_));
-    screen_.Colour(7, 0);
-    screen_.ShowCursor(false);
+    text_ = cells_.substr(0, static_cast<std::size_t>(length_));
+    LeaveField();
   }
 
-  Program& p_;
-  State& s_;
-  Screen& screen_;
+  const FieldOptions& options_;
   std::string& text_;
   const std::string original_;  // the text as passed in, for Alt+R
-  int row_ = 1;
-  int col_ = 1;
   int width_ = 0;
-  std::string buffer_;
-  int length_ = 0;
-  int pos_ = 1;
+  int length_ = 0;  // the text is cells 1 to length_; the cells after it hold blanks
   bool insert_ = false;
   bool mono_ = false;
 };
 
 }  // namespace
 
-void EditLine(Program& p, std::string& text) {
-  LineEditor(p, text).Run();
+EditExit EditLine(Program& p, std::string& text, const FieldOptions& field) {
+  return LineEditor(p, text, field).Run();
 }
 
 void ErrorTone(Program& p) {

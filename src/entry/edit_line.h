@@ -2,13 +2,15 @@
 
 #include <string>
 
+#include "entry/editor_protocol.h"
 #include "shell/program.h"
 
 namespace lablox {
 
 // Edits one text field in place: FieldWidth cells from the cursor, in TextFg on TextBg,
-// with ForceUpper and DigitsOnly; sets EditExit (0 forward, 1 back, 2 Esc).
-void EditLine(Program& p, std::string& text);
+// with ForceUpper and DigitsOnly. The text is stored back however the field is left, Esc
+// included. A text longer than the field is left alone and ends forward.
+EditExit EditLine(Program& p, std::string& text, const FieldOptions& field);
 
 // The refusal tune, played whatever SoundOn says.
 void ErrorTone(Program& p);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "entry/wait_key.h"
+#include "entry/field_editor.h"
 
 namespace lablox {
 
@@ -64,122 +64,100 @@ std::optional<Shown> ShowValue(double value, int width, int places) {
   return shown;
 }
 
-class NumberEditor {
+class NumberEditor final : public FieldEditor {
  public:
-  NumberEditor(Program& p, double& value) : p_(p), s_(p.s), screen_(p.m.screen()), value_(value) {}
-
-  void Run() {
-    row_ = screen_.CursorRow();
-    col_ = screen_.CursorCol();
-    // The start and the end are one step each: the field shows at once, whole.
-    if (!p_.m.Step([&] { return Start(); })) return;
-    for (;;) {
-      PollLockKeys(p_);
-      if (pos_ > Cells()) break;
-      if (Cell(pos_) == '.') MoveTo(pos_ + 1);
-      const Key key = p_.m.ReadKey();
-      // The key is handled as one step, in the field's colours whatever ran while waiting.
-      const bool done = p_.m.Step([&] {
-        PollLockKeys(p_);
-        return Handle(key);
-      });
-      if (done) break;
-    }
-    p_.m.Step([&] { End(); });
-  }
+  NumberEditor(Program& p, double& value, FieldOptions& field)
+      : FieldEditor(p), options_(field), value_(value) {}
 
  private:
-  int Cells() const { return static_cast<int>(field_.size()); }
-  char Cell(int i) const { return field_[static_cast<std::size_t>(i - 1)]; }
-  void SetCell(int i, char c) { field_[static_cast<std::size_t>(i - 1)] = c; }
-  void MoveTo(int i) {
-    pos_ = i;
-    screen_.Locate(row_, col_ + i - 1);
-  }
-
   // The start, run again in full by Alt+C. False when the value does not fit the field.
-  bool Start() {
-    if (s_.FieldWidth == 0) s_.FieldWidth = 1;
-    width_ = s_.FieldWidth;
-    places_ = std::max(s_.DecimalPlaces, 0);
+  bool Start() override {
+    if (options_.FieldWidth == 0) options_.FieldWidth = 1;
+    width_ = options_.FieldWidth;
+    places_ = std::max(options_.DecimalPlaces, 0);
     const std::optional<Shown> shown = ShowValue(value_, width_, places_);
     if (!shown) {
-      s_.EditExit = 0;
+      exit_ = EditExit::kForward;
       return false;
     }
-    field_ = shown->text;
-    if (s_.TextFg == 0 && s_.TextBg == 0) s_.TextFg = 7;
-    screen_.Colour(s_.TextFg, s_.TextBg);
-    s_.EditExit = 0;
+    cells_ = shown->text;
+    SelectFieldColours();
+    exit_ = EditExit::kForward;
     right_to_left_ = true;
     pos_ = width_;
     if (shown->at_least_one) {
       right_to_left_ = false;
       pos_ = width_ - shown->whole_digits + 1;
     }
-    screen_.Locate(row_, col_);
-    screen_.Print(field_);
+    ToFirstCell();
+    screen_.Print(cells_);
     MoveTo(pos_);
     screen_.ShowCursor(true);
     return true;
   }
 
-  // One key; true when it ends the edit.
-  bool Handle(const Key& key) {
+  // Beyond the last cell the edit ends; the cursor never rests on the point.
+  bool AtPoll() override {
+    if (pos_ > CellCount()) return true;
+    if (Cell(pos_) == '.') MoveTo(pos_ + 1);
+    return false;
+  }
+
+  Outcome Handle(const Key& key) override {
     if (key.IsExtended()) {
       switch (key.scan) {
         case scan::kShiftTab:
         case scan::kUp:
-          s_.EditExit = 1;
-          return true;
+          exit_ = EditExit::kBack;
+          return Outcome::kEnd;
         case scan::kAltC:
-          screen_.Locate(row_, col_);
+          ToFirstCell();
           value_ = 0;
           Start();
-          return false;
+          return Outcome::kGoOn;
         case scan::kLeft:
           Left();
-          return false;
+          return Outcome::kGoOn;
         case scan::kRight:
           right_to_left_ = false;
           MoveTo(pos_ + 1);
-          return false;
+          return Outcome::kGoOn;
         case scan::kDown:
-          return true;
+          return Outcome::kEnd;
         case scan::kDel:
           Blank();
-          return false;
+          return Outcome::kGoOn;
         default:
-          return false;
+          return Outcome::kGoOn;
       }
     }
     switch (key.ch) {
       case kBackspaceChar:
         Left();
-        return false;
+        return Outcome::kGoOn;
       case kTabChar:
       case kEnterChar:
-        return true;
+        return Outcome::kEnd;
       case kEscChar:
-        s_.EditExit = 2;
-        return true;
+        exit_ = EditExit::kEsc;
+        return Outcome::kEnd;
       case '-':
-        if (field_.find('-') == std::string::npos && (pos_ == 1 || Cell(pos_ - 1) == ' ')) {
+        if (cells_.find('-') == std::string::npos && (pos_ == 1 || Cell(pos_ - 1) == ' ')) {
           Type('-');
         }
-        return false;
+        return Outcome::kGoOn;
       case '.':
         if (places_ > 0 && right_to_left_) {
           right_to_left_ = false;
           MoveTo(pos_ + 2);
         }
-        return false;
+        return Outcome::kGoOn;
       case ' ':
         Blank();
-        return false;
+        return Outcome::kGoOn;
       default:
         if (key.ch >= '0' && key.ch <= '9') Type(static_cast<char>(key.ch));
-        return false;
+        return Outcome::kGoOn;
     }
   }
 
@@ -210,30 +188,23 @@ class NumberEditor {
     // Calculator entry: the whole part moves one cell left and k enters on the right.
     for (int i = 1; i < width_; ++i) SetCell(i, Cell(i + 1));
     SetCell(width_, k);
-    screen_.Locate(row_, col_);
-    screen_.Print(std::string_view(field_).substr(0, static_cast<std::size_t>(width_ - 1)));
+    ToFirstCell();
+    screen_.Print(Cells(1, width_ - 1));
     if (Cell(1) != ' ') {
       right_to_left_ = false;
       MoveTo(pos_ + 1);
     }
   }
 
-  void End() {
-    value_ = ReadFieldNumber(field_);
-    screen_.Colour(7, 0);
-    screen_.ShowCursor(false);
+  void End() override {
+    value_ = ReadFieldNumber(cells_);
+    LeaveField();
   }
 
-  Program& p_;
-  State& s_;
-  Screen& screen_;
+  FieldOptions& options_;
   double& value_;
-  int row_ = 1;
-  int col_ = 1;
   int width_ = 1;
   int places_ = 0;
-  std::string field_;
-  int pos_ = 1;
   bool right_to_left_ = true;
 };
 
@@ -265,8 +236,8 @@ double ReadFieldNumber(std::string_view field) {
   return value == 0 ? 0.0 : value;  // no negative zero
 }
 
-void EditNumber(Program& p, double& value) {
-  NumberEditor(p, value).Run();
+EditExit EditNumber(Program& p, double& value, FieldOptions& field) {
+  return NumberEditor(p, value, field).Run();
 }
 
 }  // namespace lablox

@@ -1,5 +1,7 @@
 #include "entry/wait_key.h"
 
+#include "screen/colour_numbers.h"
+
 namespace lablox {
 
 void WaitKey(Program& p) {
@@ -19,9 +21,9 @@ void ActOnLock(Program& p, std::optional<bool> now, bool& seen, int col) {
   Screen& screen = p.m.screen();
   screen.Locate(25, col);
   if (seen) {
-    screen.Colour(0, 7);
+    screen.Colour(kBlack, kLightGrey);
   } else {
-    screen.Colour(7, 1);
+    screen.Colour(kLightGrey, kBlue);
   }
 }
 

@@ -1,15 +1,18 @@
-#include "help/closing_credits.h"
-
+// The closing sequence: the slide, the splash, the credits and the logo's flicker, then
+// the printer's reset and the screen closing.
 #include <cmath>
 #include <string>
 #include <string_view>
 
-#include "help/placed_text.h"
 #include "printing/printer_channel.h"
 #include "printing/printer_codes.h"
+#include "screen/colour_numbers.h"
+#include "screen/layout.h"
 #include "screen/panel.h"
+#include "screen/placed_text.h"
 #include "screen/screen_blocks.h"
 #include "screen/title_splash.h"
+#include "shell/stages.h"
 
 namespace lablox {
 
@@ -40,19 +43,19 @@ int RandomColour(Program& p, int span, int lowest) {
 void ClosingCredits(Program& p) {
   Machine& m = p.m;
   Screen& screen = m.screen();
-  const bool mono = p.s.ColourScreen == 0;
+  const bool mono = InMonochromeScheme(p.s);
   // F10 is the way out, and this is it: from here on it is an ordinary key, so it neither
   // starts the credits over nor goes unheard at the final key wait.
   m.keyboard().SetLive(10, false);
 
   screen.ShowCursor(false);
   for (int i = 60; i >= 0; --i) {
-    RScroll(m, 3, 11, 19, 70, 1);
+    SlidePanelRight(m);
     if (p.s.SoundOn) m.speaker().Sound(i * 100 + 500, 0.125);
   }
   WipePanelDown(m, 112);
-  screen.Colour(7, 6);
-  screen.Locate(23, 27);
+  screen.Colour(kLightGrey, kBrown);
+  screen.Locate(kHintLine.row, kHintLine.col);
   screen.Print(std::string(28, ' '));
   if (mono) screen.SetPaletteEntry(14, 0);
 
@@ -64,19 +67,19 @@ void ClosingCredits(Program& p) {
   // Keys typed during the show do not end it.
   m.FlushKeys();
   screen.Colour(11, mono ? 0 : 2);
-  screen.Locate(23, 27);
+  screen.Locate(kHintLine.row, kHintLine.col);
   screen.Print(" PRESS any key to go to DOS ");
   // The logo flickers until a key comes; the scheme is read afresh, as F3 and F4 still work.
   while (!m.InKey()) {
-    if (p.s.EgaColours == 1) {
+    if (p.s.EgaColours == EgaColoursSetting::kCga) {
       screen.SetPaletteEntry(14, RandomColour(p, 14, 1));
-    } else if (p.s.EgaColours == 0) {
+    } else if (p.s.EgaColours == EgaColoursSetting::kEga) {
       screen.SetPaletteEntry(14, RandomColour(p, 48, 15));
     }
     m.WaitSeconds(0.25);
   }
 
-  screen.Foreground(31);
+  screen.Foreground(kBlink + kWhite);
   screen.Locate(21, 31);
   screen.Print("Turn Your Printer ON");
   // Reset; a printer that cannot take it is passed by.
@@ -86,14 +89,14 @@ void ClosingCredits(Program& p) {
   }
 
   // The screen closes on row 13 from both ends.
-  screen.Colour(7, 0);
+  screen.Colour(kLightGrey, kBlack);
   for (int step = 0; step < 13; ++step) {
-    ScrollWindow(m, 1, 1, 13, 80, 257, 0);
+    ScrollWindow(m, 1, 1, 13, 80, ScrollDownBy(1), 0);
     ScrollWindow(m, 13, 1, 25, 80, 1, 0);
   }
   m.WaitSeconds(2);
   screen.RestoreDefaultPalette();
-  screen.Colour(7, 0);
+  screen.Colour(kLightGrey, kBlack);
   screen.Clear();
   m.environment().End(0);
 }

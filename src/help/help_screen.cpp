@@ -4,6 +4,8 @@
 
 #include "help/help_pages.h"
 #include "keys/cursor_rule.h"
+#include "screen/colour_numbers.h"
+#include "screen/layout.h"
 #include "screen/panel.h"
 #include "screen/screen_blocks.h"
 
@@ -15,7 +17,7 @@ void HelpKeyHandler(Program& p) {
   const CursorPlace place = CursorPlace::Note(screen);
 
   ScrnSave(m, 1, 1, 25, 80, p.s.ScreenBuffer, 0);
-  screen.Colour(p.s.ColourScreen == 0 ? 0 : 1, 7);
+  screen.Colour(InMonochromeScheme(p.s) ? 0 : 1, 7);
   WipePanelDown(m, 112);
   screen.ShowCursor(false);
 
@@ -28,7 +30,7 @@ void HelpKeyHandler(Program& p) {
     screen.Print(p.s.HelpLines[static_cast<std::size_t>(line)], true);
   }
   screen.Foreground(4);
-  screen.Locate(23, 31);
+  screen.Locate(kShortHint.row, kShortHint.col);
   screen.Print("   Press a key   ");
 
   // Any key closes the help; it is dropped below with whatever else came meanwhile.
@@ -38,7 +40,7 @@ void HelpKeyHandler(Program& p) {
   m.FlushKeys();
 
   // Fixed colours: the ones current before F1 are not put back.
-  screen.Colour(0, 6);
+  screen.Colour(kBlack, kBrown);
   place.PutBack(screen);
 }
 

@@ -1,12 +1,13 @@
-#include "help/program_info.h"
-
+// The program-information screen: two pages, a key each.
 #include <span>
 #include <string_view>
 
-#include "help/placed_text.h"
+#include "screen/colour_numbers.h"
+#include "screen/layout.h"
 #include "screen/panel.h"
+#include "screen/placed_text.h"
 #include "screen/screen_blocks.h"
-#include "shell/main_flow.h"
+#include "shell/stages.h"
 
 namespace lablox {
 
@@ -54,7 +55,7 @@ constexpr Placed kLegend[] = {
 
 Next ProgramInfoScreen(Program& p) {
   Screen& screen = p.m.screen();
-  const bool mono = p.s.ColourScreen == 0;
+  const bool mono = InMonochromeScheme(p.s);
 
   screen.Colour(mono ? 0 : 1, 7);
   WipePanelDown(p.m, 112);
@@ -62,13 +63,13 @@ Next ProgramInfoScreen(Program& p) {
   screen.Foreground(0);
   PrintLines(screen, kMakers);
   screen.Foreground(4);
-  screen.Locate(23, 31);
+  screen.Locate(kShortHint.row, kShortHint.col);
   screen.Print("   Press a key   ");
 
   // The first key turns the page and is dropped.
   p.m.ReadKey();
-  ScrollWindow(p.m, 6, 11, 18, 71, 269, 112);
-  screen.Colour(0, 7);
+  ScrollWindow(p.m, 6, kPanel.left, 18, kPanel.right, ScrollDownBy(13), 112);
+  screen.Colour(kBlack, kLightGrey);
   PrintLines(screen, kSecondPage);
   screen.Foreground(mono ? 0 : 4);
   PrintLines(screen, kLegend);

@@ -1,9 +1,9 @@
 #include "keys/function_keys.h"
 
-#include "help/closing_credits.h"
 #include "keys/cursor_rule.h"
 #include "printing/emphasis.h"
 #include "screen/colours.h"
+#include "shell/stages.h"
 
 namespace lablox {
 

@@ -3,13 +3,16 @@
 #include "keys/function_keys.h"
 #include "keys/status_field.h"
 #include "printing/emphasis.h"
+#include "screen/colour_numbers.h"
 #include "screen/colours.h"
+#include "screen/layout.h"
 
 namespace lablox {
 
 void ToggleSound(Program& p) {
   p.s.SoundOn = !p.s.SoundOn;
-  DrawStatusField(p, 24, 10, 7, p.s.ColourScreen == 0 ? 0 : 6,
+  DrawStatusField(p, kSoundStatus.row, kSoundStatus.col, kLightGrey,
+                  InMonochromeScheme(p.s) ? kBlack : kBrown,
                   p.s.SoundOn ? "Sound On " : "Sound Off");
 }
 
@@ -23,10 +26,17 @@ void RefreshStatus(Program& p) {
   ToggleDoubleStrike(p);
   s.SoundOn = !s.SoundOn;
   ToggleSound(p);
-  // The scheme pair: -1 means the other toggle does not apply, and stays.
-  if (s.EgaColours != -1) s.EgaColours = s.EgaColours == 1 ? 0 : 1;
+  // The scheme pair: a setting its toggle acts on is turned to the toggle's other value;
+  // the one that leaves its toggle nothing to do stays.
+  using Ega = EgaColoursSetting;
+  using Colour = ColourScreenSetting;
+  if (s.EgaColours != Ega::kMonochrome) {
+    s.EgaColours = s.EgaColours == Ega::kCga ? Ega::kEga : Ega::kCga;
+  }
   ToggleEgaColours(p);
-  if (s.ColourScreen != -1) s.ColourScreen = s.ColourScreen == 1 ? 0 : 1;
+  if (s.ColourScreen != Colour::kEga) {
+    s.ColourScreen = s.ColourScreen == Colour::kCga ? Colour::kMonochrome : Colour::kCga;
+  }
   ToggleMonochrome(p);
 }
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "deadline.h"
-#include "key.h"
-#include "keyboard.h"
+#include "platform/deadline.h"
+#include "platform/key.h"
+#include "platform/keyboard.h"
 
 namespace lablox {
 

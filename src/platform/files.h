@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "steps.h"
+#include "platform/steps.h"
 
 namespace lablox {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "key.h"
+#include "platform/key.h"
 
 namespace lablox {
 

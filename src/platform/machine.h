@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "backend.h"
-#include "environment.h"
-#include "files.h"
-#include "keyboard.h"
-#include "printer.h"
-#include "random.h"
-#include "screen.h"
-#include "speaker.h"
-#include "steps.h"
+#include "platform/backend.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "platform/random.h"
+#include "platform/screen.h"
+#include "platform/speaker.h"
+#include "platform/steps.h"
 
 namespace lablox {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "steps.h"
+#include "platform/steps.h"
 
 namespace lablox {
 

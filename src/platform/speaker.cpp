@@ -1,4 +1,4 @@
-#include "speaker.h"
+#include "platform/speaker.h"
 
 #include <algorithm>
 #include <cctype>

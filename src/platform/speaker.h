@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "steps.h"
+#include "platform/steps.h"
 
 namespace lablox {
 

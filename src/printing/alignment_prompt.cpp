@@ -7,33 +7,43 @@
 #include "printing/label_job.h"
 #include "printing/printer_channel.h"
 #include "printing/printer_codes.h"
+#include "screen/colour_numbers.h"
+#include "screen/placed_text.h"
 
 namespace lablox {
+
+namespace {
+
+// The message's three lines, 30 cells each, blanked again when a key has come.
+constexpr int kMessageTop = 15;
+constexpr int kMessageLeft = 25;
+constexpr Placed kMessage[] = {
+    {kMessageTop, kMessageLeft, "   If the labels are lined up "},
+    {kMessageTop + 1, kMessageLeft, "     and the printer is ON    "},
+    {kMessageTop + 2, kMessageLeft, "    Hit ANY KEY to continue   "},
+};
+
+}  // namespace
 
 void AskAlignment(Program& p) {
   Screen& screen = p.m.screen();
   screen.Locate(15, 31);
-  screen.Foreground(20);
+  screen.Foreground(kBlink + kRed);
   screen.Print("Turn Your Printer ON", true);
   OutputStep(p, {codes::kPaperOutDetectorOff}, false);
   ArmFunctionKey(p, 8, &FeedStep);
 
-  screen.Colour(30, p.s.ColourScreen == 0 ? 0 : 4);
-  screen.Locate(15, 25);
-  screen.Print("   If the labels are lined up ", true);
-  screen.Locate(16, 25);
-  screen.Print("     and the printer is ON    ", true);
-  screen.Locate(17, 25);
-  screen.Print("    Hit ANY KEY to continue   ", true);
-  screen.Colour(0, 7);
+  screen.Colour(kBlink + kYellow, InMonochromeScheme(p.s) ? kBlack : kRed);
+  PrintLines(screen, kMessage);
+  screen.Colour(kBlack, kLightGrey);
 
   WaitKey(p);  // Esc leaves for the menu from inside
   p.m.keyboard().SetLive(8, false);
 
-  screen.Colour(0, 7);
-  for (int row = 15; row <= 17; ++row) {
-    screen.Locate(row, 25);
-    screen.Print(std::string(30, ' '), true);
+  screen.Colour(kBlack, kLightGrey);
+  for (const Placed& line : kMessage) {
+    screen.Locate(line.row, line.col);
+    screen.Print(std::string(line.text.size(), ' '), true);
   }
   if (p.s.SoundOn) {
     for (int frequency = 50; frequency <= 510; frequency += 20) {

@@ -1,13 +1,18 @@
-#include "printing/continue_prompts.h"
+// The two questions after a run, and where each answer leads.
+#include <string>
 
-#include "entry/addressee_form.h"
 #include "entry/wait_key.h"
-#include "help/closing_credits.h"
-#include "printing/print_job.h"
+#include "screen/colour_numbers.h"
+#include "shell/stages.h"
 
 namespace lablox {
 
 namespace {
+
+constexpr std::string_view kMoreLabels = "Would you like to print more Labels for this ADDRESS? ";
+constexpr int kFirstRow = 15;
+constexpr int kSecondRow = 17;
+constexpr int kQuestionCol = 13;
 
 // The answer, either letter case; anything else (an extended key too) is no letter.
 char Answer(const std::string& key) {
@@ -33,9 +38,9 @@ Next AskContinue(Program& p) {
   p.s.HelpContext = 3;
   p.s.TextFg = 0;
   p.s.TextBg = 7;
-  screen.Colour(0, 7);
-  screen.Locate(15, 13);
-  screen.Print("Would you like to print more Labels for this ADDRESS? ", true);
+  screen.Colour(kBlack, kLightGrey);
+  screen.Locate(kFirstRow, kQuestionCol);
+  screen.Print(kMoreLabels, true);
   for (;;) {
     AskTone(p);
     WaitKey(p);  // Esc goes to the menu from inside
@@ -49,11 +54,12 @@ Next AskContinue(Program& p) {
     Refuse(p);
   }
 
-  screen.Locate(15, 67);
-  screen.Colour(4, 7);
+  // The answer stays beside the first question.
+  screen.Locate(kFirstRow, kQuestionCol + static_cast<int>(kMoreLabels.size()));
+  screen.Colour(kRed, kLightGrey);
   screen.Print(p.s.LastKey, true);
-  screen.Foreground(0);
-  screen.Locate(17, 13);
+  screen.Foreground(kBlack);
+  screen.Locate(kSecondRow, kQuestionCol);
   screen.Print("Would you like to print Labels for a different ADDRESS?", true);
   for (;;) {
     AskTone(p);

@@ -4,6 +4,8 @@
 
 #include "printing/printer_channel.h"
 #include "printing/printer_codes.h"
+#include "screen/colour_numbers.h"
+#include "screen/layout.h"
 
 namespace lablox {
 
@@ -11,12 +13,12 @@ namespace {
 
 // The status field at the foot of the screen, in the same colours in every scheme; the
 // interrupted screen gets its colours and cursor back.
-void ShowStatus(Program& p, int row, std::string_view text) {
+void ShowStatus(Program& p, ScreenPlace place, std::string_view text) {
   Screen& screen = p.m.screen();
   const int cursor_row = screen.CursorRow();
   const int cursor_col = screen.CursorCol();
-  screen.Locate(row, 63);
-  screen.Colour(7, 6);
+  screen.Locate(place.row, place.col);
+  screen.Colour(kLightGrey, kBrown);
   screen.Print(text, false);
   screen.Colour(p.s.TextFg, p.s.TextBg);
   screen.Locate(cursor_row, cursor_col);
@@ -34,13 +36,13 @@ void SendEmphasisCodes(Program& p) {
 void ToggleBold(Program& p) {
   p.s.BoldOn = !p.s.BoldOn;
   OutputStep(p, {p.s.BoldOn ? codes::kBoldOn : codes::kBoldOff}, false);
-  ShowStatus(p, 23, p.s.BoldOn ? "Bold  On " : "Bold  Off");
+  ShowStatus(p, kBoldStatus, p.s.BoldOn ? "Bold  On " : "Bold  Off");
 }
 
 void ToggleDoubleStrike(Program& p) {
   p.s.DoubleStrikeOn = !p.s.DoubleStrikeOn;
   OutputStep(p, {p.s.DoubleStrikeOn ? codes::kDoubleStrikeOn : codes::kDoubleStrikeOff}, false);
-  ShowStatus(p, 24, p.s.DoubleStrikeOn ? "2Strk On " : "2Strk Off");
+  ShowStatus(p, kDoubleStrikeStatus, p.s.DoubleStrikeOn ? "2Strk On " : "2Strk Off");
 }
 
 }  // namespace lablox

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "entry/addressee_form.h"
 #include "printing/printer_channel.h"
+#include "screen/colour_numbers.h"
+#include "shell/stages.h"
 
 namespace lablox {
 
@@ -27,7 +28,7 @@ void SetUpPrinter(Program& p) {
 
 Next StartLabelJob(Program& p) {
   Screen& screen = p.m.screen();
-  screen.Colour(28, 0);
+  screen.Colour(kBlink + kLightRed, kBlack);
   screen.Locate(14, 33);
   // Stays up until the addressee form wipes the panel.
   screen.Print("Turn printer ON", true);

@@ -1,11 +1,9 @@
-#include "printing/print_job.h"
-
-#include "entry/addressee_form.h"
+// The print stage, step by step.
 #include "printing/alignment_prompt.h"
-#include "printing/continue_prompts.h"
 #include "printing/print_run.h"
 #include "printing/quantity_prompt.h"
 #include "printing/return_address.h"
+#include "shell/stages.h"
 
 namespace lablox {
 

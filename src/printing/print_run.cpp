@@ -4,6 +4,7 @@
 #include "printing/label_layout.h"
 #include "printing/printer_channel.h"
 #include "printing/printer_codes.h"
+#include "screen/colour_numbers.h"
 
 namespace lablox {
 
@@ -12,7 +13,7 @@ namespace {
 void ShowRunStopped(Program& p) {
   Screen& screen = p.m.screen();
   screen.Locate(18, 26);
-  screen.Colour(14, 4);
+  screen.Colour(kYellow, kRed);
   screen.Print(" Printing Operation Terminated ", true);
   if (p.s.SoundOn) SpareKeyTune(p);
   p.m.WaitSeconds(2);

@@ -5,11 +5,17 @@
 #include <string>
 
 #include "entry/edit_number.h"
+#include "screen/colour_numbers.h"
+#include "screen/layout.h"
 #include "screen/panel.h"
 
 namespace lablox {
 
 namespace {
+
+// The quantity's field; the number read is shown again from the cell before it, where its
+// sign goes.
+constexpr ScreenPlace kQuantityField{10, 62};
 
 // A number as the prompt shows it: a blank or a minus sign, the digits, a blank.
 std::string NumberText(double value) {
@@ -28,7 +34,7 @@ std::string NumberText(double value) {
 bool AskQuantity(Program& p) {
   Screen& screen = p.m.screen();
   WipePanelDown(p.m, 112);
-  screen.Colour(0, 7);
+  screen.Colour(kBlack, kLightGrey);
   screen.Locate(8, 17);
   screen.Print(p.s.PrintJobTitle, true);
   screen.Locate(10, 18);
@@ -43,24 +49,23 @@ bool AskQuantity(Program& p) {
     if (p.s.SoundOn) p.m.speaker().Sound(2500, 0.5);
     p.m.FlushKeys();
     p.s.LabelsPrinted = 0;
-    p.s.FieldWidth = 2;
-    p.s.DecimalPlaces = 0;
-    p.s.FieldRow = 10;
-    p.s.FieldCol = 62;
-    screen.Locate(10, 62);
-    EditNumber(p, p.s.LabelQuantity);
+    FieldOptions quantity{.FieldWidth = 2, .DecimalPlaces = 0};
+    p.s.FieldRow = kQuantityField.row;
+    p.s.FieldCol = kQuantityField.col;
+    screen.Locate(kQuantityField.row, kQuantityField.col);
+    const EditExit exit = EditNumber(p, p.s.LabelQuantity, quantity);
     // The number read stays on the screen, also when it is asked again.
-    screen.Locate(10, 61);
-    screen.Colour(4, 7);
+    screen.Locate(kQuantityField.row, kQuantityField.col - 1);
+    screen.Colour(kRed, kLightGrey);
     screen.Print(NumberText(p.s.LabelQuantity), true);
-    if (p.s.EditExit == 1) continue;
-    if (p.s.EditExit == 2) return false;
+    if (exit == EditExit::kBack) continue;
+    if (exit == EditExit::kEsc) return false;
     if (p.s.LabelQuantity < 1 || p.s.LabelQuantity > 99) continue;
     break;
   }
   p.s.TextFg = 0;
   p.s.TextBg = 7;
-  screen.Colour(0, 7);
+  screen.Colour(kBlack, kLightGrey);
   return true;
 }
 

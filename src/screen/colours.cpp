@@ -4,6 +4,9 @@
 #include <string_view>
 #include <utility>
 
+#include "screen/colour_numbers.h"
+#include "screen/layout.h"
+
 namespace lablox {
 
 namespace {
@@ -22,8 +25,8 @@ void ShowScheme(Program& p, std::string_view text, Entries entries, bool default
   Screen& screen = p.m.screen();
   const int row = screen.CursorRow();
   const int col = screen.CursorCol();
-  screen.Locate(23, 10);
-  screen.Colour(7, p.s.ColourScreen == 0 ? 0 : 6);
+  screen.Locate(kSchemeStatus.row, kSchemeStatus.col);
+  screen.Colour(kLightGrey, InMonochromeScheme(p.s) ? kBlack : kBrown);
   screen.Print(text);
   if (default_palette) {
     screen.RestoreDefaultPalette();
@@ -45,13 +48,13 @@ void SetUpDisplay(Program& p) {
   screen.RestoreDefaultPalette();
   // The text mode itself needs nothing on this machine: it is always 80 x 25 text.
   if (p.m.StartsMonochrome()) {
-    p.s.ColourScreen = 0;
-    p.s.EgaColours = -1;
+    p.s.ColourScreen = ColourScreenSetting::kMonochrome;
+    p.s.EgaColours = EgaColoursSetting::kMonochrome;
   }
   p.s.TextFg = 7;
   p.s.TextBg = 6;
-  if (p.s.ColourScreen == 0) {
-    screen.Colour(7, 0);
+  if (InMonochromeScheme(p.s)) {
+    screen.Colour(kLightGrey, kBlack);
   } else {
     SelectTextColours(p);
     screen.Clear();
@@ -59,25 +62,25 @@ void SetUpDisplay(Program& p) {
 }
 
 void ToggleMonochrome(Program& p) {
-  if (p.s.ColourScreen == 1) {
-    p.s.ColourScreen = 0;
-    p.s.EgaColours = -1;
+  if (p.s.ColourScreen == ColourScreenSetting::kCga) {
+    p.s.ColourScreen = ColourScreenSetting::kMonochrome;
+    p.s.EgaColours = EgaColoursSetting::kMonochrome;
     ShowScheme(p, "Monochrome", kGreyEntries, false);
-  } else if (p.s.ColourScreen == 0) {
-    p.s.ColourScreen = 1;
-    p.s.EgaColours = 1;
+  } else if (p.s.ColourScreen == ColourScreenSetting::kMonochrome) {
+    p.s.ColourScreen = ColourScreenSetting::kCga;
+    p.s.EgaColours = EgaColoursSetting::kCga;
     ShowScheme(p, "CGA Colors", {}, true);
   }
 }
 
 void ToggleEgaColours(Program& p) {
-  if (p.s.EgaColours == 1) {
-    p.s.EgaColours = 0;
-    p.s.ColourScreen = -1;
+  if (p.s.EgaColours == EgaColoursSetting::kCga) {
+    p.s.EgaColours = EgaColoursSetting::kEga;
+    p.s.ColourScreen = ColourScreenSetting::kEga;
     ShowScheme(p, "EGA Colors", kEgaEntries, false);
-  } else if (p.s.EgaColours == 0) {
-    p.s.EgaColours = 1;
-    p.s.ColourScreen = 1;
+  } else if (p.s.EgaColours == EgaColoursSetting::kEga) {
+    p.s.EgaColours = EgaColoursSetting::kCga;
+    p.s.ColourScreen = ColourScreenSetting::kCga;
     ShowScheme(p, "CGA Colors", {}, true);
   }
 }

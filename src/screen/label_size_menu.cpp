@@ -1,12 +1,22 @@
 #include "screen/label_size_menu.h"
 
-#include "help/closing_credits.h"
+#include "screen/colour_numbers.h"
+#include "screen/layout.h"
 #include "screen/menu_box.h"
+#include "screen/panel.h"
+#include "screen/placed_text.h"
 #include "screen/screen_blocks.h"
+#include "shell/stages.h"
 
 namespace lablox {
 
 namespace {
+
+constexpr Placed kHowTo[] = {
+    {5, 25, "      Use CURSOR & ENTER       "},
+    {6, 25, "        Keys to Select         "},
+    {7, 25, "      Desired  Label Size      "},
+};
 
 // 23 characters: the years and the makers.
 constexpr std::string_view kAuthorship = "(c) 2026 LABLOX authors";
@@ -16,25 +26,20 @@ static_assert(kAuthorship.size() == 23);
 
 void LabelSizeMenu(Program& p) {
   Screen& screen = p.m.screen();
-  const bool mono = p.s.ColourScreen == 0;
+  const bool mono = InMonochromeScheme(p.s);
 
-  ScrollWindow(p.m, 3, 11, 19, 71, 16, 32);
+  ScrollPanel(p.m, 16, 32);
   PaintBox(p.m, 6, 23, 14, 53, 0);
 
   screen.Locate(18, 14);
-  screen.Colour(0, 2);
+  screen.Colour(kBlack, kGreen);
   screen.Print("LABLOX - Mailing Label Maker    " + std::string(kAuthorship), true);
 
-  screen.Colour(mono ? 0 : 4, 7);
-  screen.Locate(5, 25);
-  screen.Print("      Use CURSOR & ENTER       ", true);
-  screen.Locate(6, 25);
-  screen.Print("        Keys to Select         ", true);
-  screen.Locate(7, 25);
-  screen.Print("      Desired  Label Size      ", true);
+  screen.Colour(mono ? kBlack : kRed, kLightGrey);
+  PrintLines(screen, kHowTo);
 
-  screen.Locate(23, 31);
-  screen.Colour(14, mono ? 0 : 6);
+  screen.Locate(kShortHint.row, kShortHint.col);
+  screen.Colour(kYellow, mono ? kBlack : kBrown);
   screen.Print("Press F10 to Quit", true);
 
   screen.Locate(8, 25);
@@ -44,7 +49,7 @@ void LabelSizeMenu(Program& p) {
   MenuBox(p, p.s.MenuItems, p.s.MenuChoice);
 
   if (p.s.MenuChoice == 0) {
-    screen.Locate(23, 27);
+    screen.Locate(kHintLine.row, kHintLine.col);
     screen.Print("   Escape was pressed    ", true);
     p.m.WaitSeconds(0.5);
     ClosingCredits(p);

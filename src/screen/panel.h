@@ -15,6 +15,16 @@ constexpr int ScrollDownBy(int n) {
   return 256 + n;
 }
 
+// PaintBox over a rectangle.
+void PaintBox(Machine& m, const PanelRect& r, int attr);
+
+// One ScrollWindow step over the whole panel.
+void ScrollPanel(Machine& m, int lines, int attr);
+
+// One step of a slide to the right: the panel but its last column moves one column right,
+// and the first column is left blank.
+void SlidePanelRight(Machine& m);
+
 // The panel wiped one line a step for its 17 rows, the opened lines in attr: down, the old
 // screen pushed out at the bottom, or up, out at the top.
 void WipePanelDown(Machine& m, int attr);

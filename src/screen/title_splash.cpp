@@ -1,11 +1,17 @@
 #include "screen/title_splash.h"
 
 #include "screen/banner.h"
+#include "screen/colour_numbers.h"
+#include "screen/panel.h"
 #include "screen/screen_blocks.h"
 
 namespace lablox {
 
 namespace {
+
+// The banner's rows stand over the town line, from column 13.
+constexpr int kBannerLeft = 13;
+constexpr int kTownRow = 9;
 
 // The low rumble after each push: four pairs of 40 and 50 Hz.
 void Rumble(Program& p) {
@@ -21,7 +27,7 @@ void Rumble(Program& p) {
 void TitleSplash(Program& p) {
   Machine& m = p.m;
   Screen& screen = m.screen();
-  const bool mono = p.s.ColourScreen == 0;
+  const bool mono = InMonochromeScheme(p.s);
 
   // The bar comes in from the right edge of the panel, its tone falling as it goes.
   screen.Colour(mono ? 0 : 14, 7);
@@ -36,28 +42,28 @@ void TitleSplash(Program& p) {
   m.WaitSeconds(1);
 
   // The banner, bottom row first, each row a little higher in pitch.
-  screen.Locate(9, 13);
+  screen.Locate(kTownRow, kBannerLeft);
   screen.Print("   ");
   const auto banner = BannerRows();
   for (int row = 4; row >= 1; --row) {
-    screen.Locate(4 + row, 13);
+    screen.Locate(kTownRow - 5 + row, kBannerLeft);
     screen.Print(banner[static_cast<std::size_t>(row - 1)]);
     if (p.s.SoundOn) m.speaker().Sound(4225 - 100 * row, 1.15);
     m.WaitSeconds(0.21);
   }
-  screen.Locate(9, 13);
-  screen.Colour(mono ? 0 : 4, 7);
+  screen.Locate(kTownRow, kBannerLeft);
+  screen.Colour(mono ? kBlack : kRed, kLightGrey);
   screen.Print(TownLine());
   if (p.s.SoundOn) m.speaker().Sound(4225, 1.15);
 
   // Pushed down six lines, then slid sixteen columns right.
   for (int step = 0; step < 6; ++step) {
-    ScrollWindow(m, 3, 11, 19, 71, 257, 112);
+    ScrollPanel(m, ScrollDownBy(1), 112);
     m.WaitSeconds(0.175);
   }
   Rumble(p);
   for (int step = 0; step < 16; ++step) {
-    RScroll(m, 3, 11, 19, 70, 1);
+    SlidePanelRight(m);
     m.WaitSeconds(0.085);
   }
   Rumble(p);

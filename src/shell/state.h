@@ -6,6 +6,13 @@
 
 namespace lablox {
 
+// The colour scheme lives in two settings, ColourScreen and EgaColours. Only three pairs
+// occur, one for each scheme, and each value is named for the scheme it occurs in. F3 looks
+// only at ColourScreen and F4 only at EgaColours; the value -1 (kEga in ColourScreen,
+// kMonochrome in EgaColours) is the one that leaves that key nothing to do.
+enum class ColourScreenSetting { kEga = -1, kMonochrome = 0, kCga = 1 };
+enum class EgaColoursSetting { kMonochrome = -1, kEga = 0, kCga = 1 };
+
 // The program's global variables: one instance for the whole run, never saved. The names
 // are the program's own. Truth values held in integers are -1 for true and 0 for false.
 struct State {
@@ -13,8 +20,8 @@ struct State {
   bool SoundOn = true;
   bool BoldOn = false;
   bool DoubleStrikeOn = true;
-  int ColourScreen = 1;  // 1 or -1 a colour scheme, 0 the monochrome scheme
-  int EgaColours = 1;    // 1 CGA, 0 EGA, -1 monochrome
+  ColourScreenSetting ColourScreen = ColourScreenSetting::kCga;
+  EgaColoursSetting EgaColours = EgaColoursSetting::kCga;
   std::string RuleChar = "\xC4";
 
   // Screen state shared by all screens.
@@ -26,14 +33,10 @@ struct State {
   int MenuChoice = 0;
   int MenuWidth = 0;
 
-  // The field editors' shared options and results.
-  int EditExit = 0;  // 0 forward, 1 back, 2 Esc
-  int FieldWidth = 0;
-  bool ForceUpper = false;
-  bool DigitsOnly = false;
-  int DecimalPlaces = 0;
-  std::string LastKey;  // the key last read by WaitKey: one character, or a zero and a scan code
-  int CurrentField = 0;
+  // The key wait, the lock-key poll and the form. A field editor's options and how the
+  // field was left go through the editor's call instead (entry/editor_protocol.h).
+  std::string LastKey;   // the key last read by WaitKey: one character, or a zero and a scan code
+  int CurrentField = 0;  // the form's field being edited
   bool CapsLockSeen = false;  // the lock states PollLockKeys last acted on
   bool NumLockSeen = false;
 
@@ -57,5 +60,11 @@ struct State {
   // One saved screen: character in the low byte, attribute in the high byte.
   std::array<std::uint16_t, 2000> ScreenBuffer{};
 };
+
+// Screens use their monochrome colour choices in the monochrome scheme only; the CGA and
+// EGA schemes both take the colour ones.
+inline bool InMonochromeScheme(const State& s) {
+  return s.ColourScreen == ColourScreenSetting::kMonochrome;
+}
 
 }  // namespace lablox

@@ -1,14 +1,11 @@
 // The addressee form: its screen, the way through the fields, the city line and the tones.
-#include "entry/addressee_form.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "entry/address_block.h"
-#include "printing/print_job.h"
-#include "shell/main_flow.h"
+#include "shell/stages.h"
 #include "support/headless_pc.h"
 #include "support/key_script.h"
 
@@ -138,7 +135,11 @@ TEST(AddresseeForm, FieldsInOrderForwardForEachLabelSize) {
         EXPECT_TRUE(run.waiting);
         EXPECT_EQ(run.pc.program.s.CurrentField, n + 1);
         EXPECT_EQ(run.Editing(), kFieldAt[n + 1]);
-        EXPECT_EQ(run.pc.program.s.FieldWidth, kWidth[n + 1]);
+        // The editor draws the field its width wide, and no further.
+        const Place at = kFieldAt[n + 1];
+        const int last = at.col + kWidth[n + 1] - 1;
+        EXPECT_TRUE(run.pc.AllAttr(at.row, at.col, at.row, last, kEditColours));
+        EXPECT_NE(run.pc.Attr(at.row, last + 1), kEditColours);
       } else {
         EXPECT_EQ(run.next, &RunPrintJob);  // done after the last field
       }
@@ -197,8 +198,9 @@ TEST(AddresseeForm, AnEditedFieldShowsItsTextInBlackOnGreen) {
 }
 
 TEST(AddresseeForm, DoneBuildsTheCityLineAndPreparesThePrintStage) {
-  for (int colour_screen : {1, -1, 0}) {
-    SCOPED_TRACE(colour_screen);
+  for (ColourScreenSetting colour_screen :
+       {ColourScreenSetting::kCga, ColourScreenSetting::kEga, ColourScreenSetting::kMonochrome}) {
+    SCOPED_TRACE(static_cast<int>(colour_screen));
     HeadlessPc pc;
     State& s = pc.program.s;
     s.LabelSize = 2;
@@ -214,7 +216,7 @@ TEST(AddresseeForm, DoneBuildsTheCityLineAndPreparesThePrintStage) {
     EXPECT_EQ(s.LongestLine, 25);
     EXPECT_EQ(s.HelpContext, 2);
     EXPECT_EQ(s.TextFg, 0);
-    EXPECT_EQ(s.TextBg, colour_screen == 0 ? 7 : 6);
+    EXPECT_EQ(s.TextBg, colour_screen == ColourScreenSetting::kMonochrome ? 7 : 6);
   }
 }
 

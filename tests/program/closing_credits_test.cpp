@@ -1,11 +1,10 @@
 // The closing credits: slide, splash, credits, the flickering logo, reset, close, end.
-#include "help/closing_credits.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/random.h"
+#include "shell/stages.h"
 #include "support/headless_pc.h"
 #include "support/session_keys.h"
 #include "support/snapshot.h"

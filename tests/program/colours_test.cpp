@@ -26,8 +26,8 @@ struct ColoursTest : ::testing::Test {
     screen.Locate(9, 33);
     screen.Colour(3, 3);
   }
-  void ExpectScheme(int colour_screen, int ega, const char* text, std::uint8_t attr,
-                    const Palette& palette) {
+  void ExpectScheme(ColourScreenSetting colour_screen, EgaColoursSetting ega, const char* text,
+                    std::uint8_t attr, const Palette& palette) {
     EXPECT_EQ(s.ColourScreen, colour_screen);
     EXPECT_EQ(s.EgaColours, ega);
     EXPECT_EQ(pc.Text(23, 10, 10), text);
@@ -41,24 +41,28 @@ struct ColoursTest : ::testing::Test {
 };
 
 TEST_F(ColoursTest, SetUpDisplayOnAColourDisplay) {
-  EXPECT_EQ(s.ColourScreen, 1);
-  EXPECT_EQ(s.EgaColours, 1);
+  EXPECT_EQ(s.ColourScreen, ColourScreenSetting::kCga);
+  EXPECT_EQ(s.EgaColours, EgaColoursSetting::kCga);
   EXPECT_EQ(screen.GetPalette(), kDefaultPalette);
   EXPECT_EQ(screen.At(13, 40), (Cell{' ', 103}));
 }
 
 TEST_F(ColoursTest, F3TakesCgaToMonochromeAndBack) {
   ToggleMonochrome(pc.program);
-  ExpectScheme(0, -1, "Monochrome", Attribute(7, 0), kGrey);
+  ExpectScheme(ColourScreenSetting::kMonochrome, EgaColoursSetting::kMonochrome, "Monochrome",
+               Attribute(7, 0), kGrey);
   ToggleMonochrome(pc.program);
-  ExpectScheme(1, 1, "CGA Colors", Attribute(7, 6), kDefaultPalette);
+  ExpectScheme(ColourScreenSetting::kCga, EgaColoursSetting::kCga, "CGA Colors", Attribute(7, 6),
+               kDefaultPalette);
 }
 
 TEST_F(ColoursTest, F4TakesCgaToEgaAndBack) {
   ToggleEgaColours(pc.program);
-  ExpectScheme(-1, 0, "EGA Colors", Attribute(7, 6), kEga);
+  ExpectScheme(ColourScreenSetting::kEga, EgaColoursSetting::kEga, "EGA Colors", Attribute(7, 6),
+               kEga);
   ToggleEgaColours(pc.program);
-  ExpectScheme(1, 1, "CGA Colors", Attribute(7, 6), kDefaultPalette);
+  ExpectScheme(ColourScreenSetting::kCga, EgaColoursSetting::kCga, "CGA Colors", Attribute(7, 6),
+               kDefaultPalette);
 }
 
 TEST_F(ColoursTest, TheOtherToggleDoesNothingInEgaAndMonochrome) {
@@ -67,14 +71,14 @@ TEST_F(ColoursTest, TheOtherToggleDoesNothingInEgaAndMonochrome) {
   const auto generation = screen.Generation();
   ToggleMonochrome(pc.program);  // F3 in EGA
   EXPECT_EQ(screen.Generation(), generation);
-  EXPECT_EQ(s.ColourScreen, -1);
+  EXPECT_EQ(s.ColourScreen, ColourScreenSetting::kEga);
   EXPECT_EQ(screen.GetPalette(), kEga);
   ToggleEgaColours(pc.program);  // back to CGA, then monochrome
   ToggleMonochrome(pc.program);
   const auto mono_generation = screen.Generation();
   ToggleEgaColours(pc.program);  // F4 in monochrome
   EXPECT_EQ(screen.Generation(), mono_generation);
-  EXPECT_EQ(s.EgaColours, -1);
+  EXPECT_EQ(s.EgaColours, EgaColoursSetting::kMonochrome);
   EXPECT_EQ(screen.GetPalette(), kGrey);
 }
 
@@ -83,8 +87,8 @@ TEST(SetUpDisplayMono, DetectsMonochromeLeavesPaletteAndScreen) {
   pc.machine.screen().SetPaletteEntry(3, 40);
   pc.machine.screen().Write(5, 5, Cell{'k', 0x1F});
   SetUpDisplay(pc.program);
-  EXPECT_EQ(pc.program.s.ColourScreen, 0);
-  EXPECT_EQ(pc.program.s.EgaColours, -1);
+  EXPECT_EQ(pc.program.s.ColourScreen, ColourScreenSetting::kMonochrome);
+  EXPECT_EQ(pc.program.s.EgaColours, EgaColoursSetting::kMonochrome);
   EXPECT_EQ(pc.program.s.TextFg, 7);
   EXPECT_EQ(pc.program.s.TextBg, 6);
   EXPECT_EQ(pc.machine.screen().GetPalette(), kDefaultPalette);
@@ -92,7 +96,7 @@ TEST(SetUpDisplayMono, DetectsMonochromeLeavesPaletteAndScreen) {
   EXPECT_EQ(pc.machine.screen().CurrentAttribute(), Attribute(7, 0));
   // F3 then reaches the CGA scheme with its default palette.
   ToggleMonochrome(pc.program);
-  EXPECT_EQ(pc.program.s.ColourScreen, 1);
+  EXPECT_EQ(pc.program.s.ColourScreen, ColourScreenSetting::kCga);
   EXPECT_EQ(pc.Text(23, 10, 10), "CGA Colors");
 }
 

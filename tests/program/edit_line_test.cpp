@@ -24,14 +24,12 @@ struct Field {
   bool digits = false;
 };
 
-void Prepare(HeadlessPc& pc, const Field& f) {
+FieldOptions Prepare(HeadlessPc& pc, const Field& f) {
   State& s = pc.program.s;
-  s.FieldWidth = f.width;
-  s.ForceUpper = f.upper;
-  s.DigitsOnly = f.digits;
   s.TextFg = 0;
   s.TextBg = 6;
   pc.machine.screen().Locate(kRow, kCol);
+  return {.FieldWidth = f.width, .ForceUpper = f.upper, .DigitsOnly = f.digits};
 }
 
 struct Outcome {
@@ -47,14 +45,15 @@ struct Outcome {
 Outcome Edit(const std::string& start, const Field& f, const Script& keys,
              bool then_enter = false) {
   HeadlessPc pc;
-  Prepare(pc, f);
+  const FieldOptions field = Prepare(pc, f);
   pc.Keys(keys);
   if (then_enter) pc.Keys({kEnter});
   std::string text = start;
   Outcome out;
   bool ended = true;
+  EditExit exit = EditExit::kForward;
   try {
-    EditLine(pc.program, text);
+    exit = EditLine(pc.program, text, field);
   } catch (const ScriptEnded&) {
     ended = false;
   }
@@ -63,7 +62,7 @@ Outcome Edit(const std::string& start, const Field& f, const Script& keys,
   out.cell = screen.CursorCol() - kCol + 1;
   out.insert = screen.GetCursorShape() == CursorShape{0, 7};
   if (ended) {
-    out.exit = pc.program.s.EditExit;
+    out.exit = static_cast<int>(exit);
     out.text = text;
   } else {
     out.text = Edit(start, f, keys, true).text;
@@ -204,10 +203,10 @@ TEST(EditLine, TableOfEditingCases) {
 
 TEST(EditLine, DrawsTheFieldPaddedInTheFieldColoursWithTheUnderline) {
   HeadlessPc pc;
-  Prepare(pc, kName);
+  const FieldOptions field = Prepare(pc, kName);
   pc.machine.screen().ShowCursor(false);
   std::string text = "Ann";
-  EXPECT_THROW(EditLine(pc.program, text), ScriptEnded);
+  EXPECT_THROW(EditLine(pc.program, text, field), ScriptEnded);
   const Screen& screen = pc.machine.screen();
   EXPECT_EQ(pc.Text(kRow, kCol, 27), Padded("Ann") + " ");
   EXPECT_TRUE(pc.AllAttr(kRow, kCol, kRow, kCol + 25, Attribute(0, 6)));
@@ -220,10 +219,10 @@ TEST(EditLine, DrawsTheFieldPaddedInTheFieldColoursWithTheUnderline) {
 
 TEST(EditLine, LeavesSevenOnZeroTheUnderlineAndTheCursorHidden) {
   HeadlessPc pc;
-  Prepare(pc, kName);
+  const FieldOptions field = Prepare(pc, kName);
   pc.Keys({Key::Char('a'), kIns, kEnter});
   std::string text = "bc";
-  EditLine(pc.program, text);
+  EditLine(pc.program, text, field);
   const Screen& screen = pc.machine.screen();
   EXPECT_EQ(text, "ac");
   EXPECT_EQ(screen.CurrentAttribute(), Attribute(7, 0));
@@ -234,34 +233,32 @@ TEST(EditLine, LeavesSevenOnZeroTheUnderlineAndTheCursorHidden) {
 
 TEST(EditLine, AMonochromeDisplayHasItsOwnCursorShapes) {
   HeadlessPc pc(PcSetup{.monochrome = true, .command_tail = ""});
-  Prepare(pc, kName);
+  const FieldOptions field = Prepare(pc, kName);
   std::vector<CursorShape> shapes;
   pc.backend.OnFrame([&](const Screen& s) {
     if (shapes.empty() || shapes.back() != s.GetCursorShape()) shapes.push_back(s.GetCursorShape());
   });
   pc.Keys({kIns, kIns, kEnter});
   std::string text = "abc";
-  EditLine(pc.program, text);
+  EditLine(pc.program, text, field);
   EXPECT_EQ(shapes, (std::vector<CursorShape>{{12, 13}, {0, 13}, {12, 13}}));
 }
 
 TEST(EditLine, BlackOnBlackBecomesSevenOnBlackForGood) {
   HeadlessPc pc;
-  Prepare(pc, kName);
+  const FieldOptions field = Prepare(pc, kName);
   pc.program.s.TextFg = 0;
   pc.program.s.TextBg = 0;
   pc.Keys({kEnter});
   std::string text = "x";
-  EditLine(pc.program, text);
+  EditLine(pc.program, text, field);
   EXPECT_EQ(pc.program.s.TextFg, 7);
   EXPECT_TRUE(pc.AllAttr(kRow, kCol, kRow, kCol + 25, Attribute(7, 0)));
 }
 
 TEST(EditLine, ATextLongerThanTheFieldIsNotEdited) {
   HeadlessPc pc;
-  Prepare(pc, kName);
-  State& s = pc.program.s;
-  s.EditExit = 2;
+  const FieldOptions field = Prepare(pc, kName);
   Screen& screen = pc.machine.screen();
   screen.Colour(14, 4);
   screen.SetCursorShape(0, 7);
@@ -269,9 +266,8 @@ TEST(EditLine, ATextLongerThanTheFieldIsNotEdited) {
   const std::uint64_t generation = screen.Generation();
   pc.Keys({Key::Char('z')});  // never read
   std::string text(27, 'q');
-  EditLine(pc.program, text);
+  EXPECT_EQ(EditLine(pc.program, text, field), EditExit::kForward);
   EXPECT_EQ(text, std::string(27, 'q'));
-  EXPECT_EQ(s.EditExit, 0);
   EXPECT_EQ(screen.Generation(), generation);  // nothing drawn, the cursor untouched
   EXPECT_EQ(screen.CurrentAttribute(), Attribute(0, 6));
   EXPECT_EQ(screen.GetCursorShape(), (CursorShape{0, 7}));
@@ -282,7 +278,7 @@ TEST(EditLine, ATextLongerThanTheFieldIsNotEdited) {
 TEST(EditLine, TheRefusalTunePlaysWhateverTheSoundSettingAndTheEditorWaitsForIt) {
   for (bool sound : {true, false}) {
     HeadlessPc pc;
-    Prepare(pc, kZip);
+    const FieldOptions field = Prepare(pc, kZip);
     pc.program.s.SoundOn = sound;
     double typed_at = -1;
     pc.backend.OnFrame([&](const Screen& s) {
@@ -290,7 +286,7 @@ TEST(EditLine, TheRefusalTunePlaysWhateverTheSoundSettingAndTheEditorWaitsForIt)
     });
     pc.Keys({Key::Char('a'), Key::Char('1'), kEnter});
     std::string text;
-    EditLine(pc.program, text);
+    EditLine(pc.program, text, field);
     EXPECT_EQ(text, "1");
     const std::vector<Tone>& tones = pc.tones.tones();
     ASSERT_EQ(tones.size(), 4u);  // E and C of octave 3, each note and its rest
@@ -306,11 +302,11 @@ TEST(EditLine, TheRefusalTunePlaysWhateverTheSoundSettingAndTheEditorWaitsForIt)
 
 TEST(EditLine, KnownKeysThatDoNotApplyAreSilent) {
   HeadlessPc pc;
-  Prepare(pc, kFive);
+  const FieldOptions field = Prepare(pc, kFive);
   pc.Keys({kBackspace, kHome, kCtrlLeft, kEnd, kDel, kCtrlEnd, kIns, kCtrlRight, F(3), Key::Char(1),
            kEnter});
   std::string text = "ab";
-  EditLine(pc.program, text);
+  EditLine(pc.program, text, field);
   EXPECT_EQ(text, "ab");
   EXPECT_TRUE(pc.tones.tones().empty());
 }
@@ -319,12 +315,12 @@ TEST(EditLine, KnownKeysThatDoNotApplyAreSilent) {
 // attribute 0x11, the key then redraws some of them in the field colours.
 std::string Redrawn(const std::string& start, const Script& before, Key key) {
   HeadlessPc pc;
-  Prepare(pc, kName);
+  const FieldOptions field = Prepare(pc, kName);
   pc.machine.keyboard().Bind(9, [&] { PaintBox(pc.machine, kRow, kCol, kRow, kCol + 25, 0x11); });
   pc.Keys(before);
   pc.Keys({F(9), key});
   std::string text = start;
-  EXPECT_THROW(EditLine(pc.program, text), ScriptEnded);
+  EXPECT_THROW(EditLine(pc.program, text, field), ScriptEnded);
   std::string marks;
   for (int c = kCol; c < kCol + 26; ++c) marks += pc.Attr(kRow, c) == 0x11 ? '.' : '#';
   return marks;
@@ -363,7 +359,7 @@ TEST(EditLine, RedrawsOnlyTheCellsThatChange) {
 
 TEST(EditLine, AFunctionKeyActionRunsBetweenKeysAndTheEditGoesOnInTheFieldColours) {
   HeadlessPc pc;
-  Prepare(pc, kName);
+  const FieldOptions field = Prepare(pc, kName);
   Screen& screen = pc.machine.screen();
   pc.machine.keyboard().Bind(5, [&] {
     const int row = screen.CursorRow();
@@ -375,7 +371,7 @@ TEST(EditLine, AFunctionKeyActionRunsBetweenKeysAndTheEditGoesOnInTheFieldColour
   });
   pc.Keys({Key::Char('a'), F(5), Key::Char('b'), kEnter});
   std::string text;
-  EditLine(pc.program, text);
+  EditLine(pc.program, text, field);
   EXPECT_EQ(text, "ab");
   EXPECT_EQ(pc.Text(24, 10, 9), "Sound Off");
   EXPECT_EQ(pc.Attr(kRow, kCol + 1), Attribute(0, 6));
@@ -383,15 +379,15 @@ TEST(EditLine, AFunctionKeyActionRunsBetweenKeysAndTheEditGoesOnInTheFieldColour
 
 TEST(EditLine, EachCallStartsInOverwriteMode) {
   HeadlessPc pc;
-  Prepare(pc, kName);
+  const FieldOptions field = Prepare(pc, kName);
   pc.Keys({kIns, Key::Char('x'), kEnter});
   std::string first = "abc";
-  EditLine(pc.program, first);
+  EditLine(pc.program, first, field);
   EXPECT_EQ(first, "xabc");
   pc.machine.screen().Locate(kRow, kCol);
   pc.Keys({Key::Char('y'), kEnter});
   std::string second = "abc";
-  EditLine(pc.program, second);
+  EditLine(pc.program, second, field);
   EXPECT_EQ(second, "ybc");
 }
 

@@ -27,8 +27,7 @@ struct Outcome {
 // ends, the outcome is the editor waiting: the value is what Enter would then give.
 Outcome Edit(double value, int width, int places, const Script& keys, bool then_enter = false) {
   HeadlessPc pc;
-  pc.program.s.FieldWidth = width;
-  pc.program.s.DecimalPlaces = places;
+  FieldOptions field{.FieldWidth = width, .DecimalPlaces = places};
   pc.program.s.TextFg = 0;
   pc.program.s.TextBg = 7;
   pc.machine.screen().Locate(kRow, kCol);
@@ -36,8 +35,9 @@ Outcome Edit(double value, int width, int places, const Script& keys, bool then_
   if (then_enter) pc.Keys({kEnter});
   Outcome out;
   bool ended = true;
+  EditExit exit = EditExit::kForward;
   try {
-    EditNumber(pc.program, value);
+    exit = EditNumber(pc.program, value, field);
   } catch (const ScriptEnded&) {
     ended = false;
   }
@@ -45,7 +45,7 @@ Outcome Edit(double value, int width, int places, const Script& keys, bool then_
   out.shown = pc.Text(kRow, kCol, cells);
   out.cell = pc.machine.screen().CursorCol() - kCol + 1;
   if (ended) {
-    out.exit = pc.program.s.EditExit;
+    out.exit = static_cast<int>(exit);
     out.value = value;
   } else {
     out.value = Edit(value, width, places, keys, true).value;
@@ -136,8 +136,7 @@ TEST(EditNumber, TableOfEditingCases) {
 TEST(EditNumber, DrawsInTheFieldColoursAndLeavesSevenOnZeroHidden) {
   HeadlessPc pc;
   State& s = pc.program.s;
-  s.FieldWidth = 2;
-  s.DecimalPlaces = 0;
+  FieldOptions field{.FieldWidth = 2, .DecimalPlaces = 0};
   s.TextFg = 0;
   s.TextBg = 7;
   Screen& screen = pc.machine.screen();
@@ -148,7 +147,7 @@ TEST(EditNumber, DrawsInTheFieldColoursAndLeavesSevenOnZeroHidden) {
   pc.backend.OnFrame([&](const Screen& sc) { shown_while_editing |= sc.CursorShown(); });
   double value = 0;
   pc.Keys({Key::Char('4'), Key::Char('2')});
-  EditNumber(pc.program, value);
+  EditNumber(pc.program, value, field);
   EXPECT_EQ(value, 42);
   EXPECT_TRUE(shown_while_editing);
   EXPECT_EQ(pc.Attr(kRow, kCol), Attribute(0, 7));
@@ -161,13 +160,13 @@ TEST(EditNumber, DrawsInTheFieldColoursAndLeavesSevenOnZeroHidden) {
 TEST(EditNumber, BlackOnBlackBecomesSevenOnBlackForGood) {
   HeadlessPc pc;
   State& s = pc.program.s;
-  s.FieldWidth = 2;
+  FieldOptions field{.FieldWidth = 2};
   s.TextFg = 0;
   s.TextBg = 0;
   pc.machine.screen().Locate(kRow, kCol);
   double value = 5;
   pc.Keys({kEnter});
-  EditNumber(pc.program, value);
+  EditNumber(pc.program, value, field);
   EXPECT_EQ(s.TextFg, 7);
   EXPECT_EQ(pc.Attr(kRow, kCol + 1), Attribute(7, 0));
 }
@@ -175,17 +174,14 @@ TEST(EditNumber, BlackOnBlackBecomesSevenOnBlackForGood) {
 TEST(EditNumber, AValueWiderThanTheFieldIsNotEdited) {
   for (double wide : {123.0, -12.0, -1e300, 1.0 / 0.0, 0.0 / 0.0}) {
     HeadlessPc pc;
-    State& s = pc.program.s;
-    s.FieldWidth = 2;
-    s.EditExit = 2;
+    FieldOptions field{.FieldWidth = 2};
     Screen& screen = pc.machine.screen();
     screen.Colour(14, 4);
     screen.Locate(kRow, kCol);
     const std::uint64_t generation = screen.Generation();
     pc.Keys({Key::Char('9')});  // never read
     double value = wide;
-    EditNumber(pc.program, value);
-    EXPECT_EQ(s.EditExit, 0);
+    EXPECT_EQ(EditNumber(pc.program, value, field), EditExit::kForward);
     if (std::isnan(wide)) {
       EXPECT_TRUE(std::isnan(value));
     } else {
@@ -199,12 +195,12 @@ TEST(EditNumber, AValueWiderThanTheFieldIsNotEdited) {
 
 TEST(EditNumber, AWidthOfZeroIsTakenAsOne) {
   HeadlessPc pc;
-  pc.program.s.FieldWidth = 0;
+  FieldOptions field{.FieldWidth = 0};
   pc.machine.screen().Locate(kRow, kCol);
   double value = 0;
   pc.Keys({Key::Char('6')});
-  EditNumber(pc.program, value);
-  EXPECT_EQ(pc.program.s.FieldWidth, 1);
+  EditNumber(pc.program, value, field);
+  EXPECT_EQ(field.FieldWidth, 1);
   EXPECT_EQ(value, 6);
   EXPECT_EQ(pc.Text(kRow, kCol, 2), "6 ");
 }
@@ -212,13 +208,13 @@ TEST(EditNumber, AWidthOfZeroIsTakenAsOne) {
 TEST(EditNumber, AltCSetsTheValueToZeroAtOnce) {
   // The caller's value is 0 as soon as the field is emptied, before the edit ends.
   HeadlessPc pc;
-  pc.program.s.FieldWidth = 2;
+  FieldOptions field{.FieldWidth = 2};
   pc.machine.screen().Locate(kRow, kCol);
   double value = 12;
   double seen_in_action = -1;
   pc.machine.keyboard().Bind(6, [&] { seen_in_action = value; });
   pc.Keys({Key::Extended(scan::kAltC), F(6), kEnter});
-  EditNumber(pc.program, value);
+  EditNumber(pc.program, value, field);
   EXPECT_EQ(seen_in_action, 0);
   EXPECT_EQ(value, 0);
   EXPECT_EQ(pc.Text(kRow, kCol, 2), "  ");
@@ -226,12 +222,12 @@ TEST(EditNumber, AltCSetsTheValueToZeroAtOnce) {
 
 TEST(EditNumber, NoKeySoundsATone) {
   HeadlessPc pc;
-  pc.program.s.FieldWidth = 2;
+  FieldOptions field{.FieldWidth = 2};
   pc.machine.screen().Locate(kRow, kCol);
   double value = 12;
   pc.Keys({Key::Char('a'), Key::Char('.'), Key::Extended(scan::kRight), Key::Char(' '),
            Key::Char('-'), kEnter});
-  EditNumber(pc.program, value);
+  EditNumber(pc.program, value, field);
   EXPECT_TRUE(pc.tones.tones().empty());
   EXPECT_EQ(value, 12);
 }
@@ -239,7 +235,7 @@ TEST(EditNumber, NoKeySoundsATone) {
 TEST(EditNumber, AFunctionKeyActionRunsBetweenKeysAndTheEditGoesOn) {
   HeadlessPc pc;
   State& s = pc.program.s;
-  s.FieldWidth = 2;
+  FieldOptions field{.FieldWidth = 2};
   s.TextFg = 0;
   s.TextBg = 7;
   Screen& screen = pc.machine.screen();
@@ -255,7 +251,7 @@ TEST(EditNumber, AFunctionKeyActionRunsBetweenKeysAndTheEditGoesOn) {
   });
   double value = 0;
   pc.Keys({Key::Char('1'), F(5), Key::Char('2')});
-  EditNumber(pc.program, value);
+  EditNumber(pc.program, value, field);
   EXPECT_EQ(value, 12);
   EXPECT_EQ(pc.Text(24, 10, 9), "Sound Off");
   EXPECT_EQ(pc.Attr(kRow, kCol), Attribute(0, 7));  // drawn after the action, field colours

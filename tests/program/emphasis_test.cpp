@@ -81,7 +81,7 @@ TEST(EmphasisToggles, SendTheCodeAndShowTheField) {
 TEST(EmphasisToggles, TheFieldsKeepTheirColoursInTheMonochromeScheme) {
   HeadlessPc pc(PcSetup{.monochrome = true, .command_tail = ""});
   pc.Run();  // up to the menu, in the monochrome scheme
-  ASSERT_EQ(pc.program.s.ColourScreen, 0);
+  ASSERT_EQ(pc.program.s.ColourScreen, ColourScreenSetting::kMonochrome);
   ToggleBold(pc.program);
   ToggleDoubleStrike(pc.program);
   EXPECT_TRUE(pc.AllAttr(23, 63, 23, 71, Attribute(7, 6)));

@@ -97,28 +97,32 @@ TEST(StatusPanel, F2AtStartShowsAllFourFieldsAndSendsTheEmphasisCodes) {
   EXPECT_FALSE(s.BoldOn);
   EXPECT_TRUE(s.DoubleStrikeOn);
   EXPECT_TRUE(s.SoundOn);
-  EXPECT_EQ(s.ColourScreen, 1);
-  EXPECT_EQ(s.EgaColours, 1);
+  EXPECT_EQ(s.ColourScreen, ColourScreenSetting::kCga);
+  EXPECT_EQ(s.EgaColours, EgaColoursSetting::kCga);
   EXPECT_EQ(pc.machine.screen().GetPalette(), kDefaultPalette);
   EXPECT_EQ(pc.machine.screen().CurrentAttribute(), kMenuText);
 }
 
 TEST(StatusPanel, F2ShowsTheSchemeAndSetsItsPaletteAgain) {
+  using CS = ColourScreenSetting;
+  using EC = EgaColoursSetting;
+  constexpr CS kMonoScreen = CS::kMonochrome;
+  constexpr EC kMonoEga = EC::kMonochrome;
   struct Case {
     const char* what;
     bool mono_display;
     std::vector<Key> before;
     const char* text;
     std::uint8_t attr;
-    int colour_screen;
-    int ega_colours;
+    CS colour_screen;
+    EC ega_colours;
     int entry_14;
   } cases[] = {
-      {"CGA", false, {}, "CGA Colors", kStatus, 1, 1, 62},
-      {"EGA", false, {F(4)}, "EGA Colors", kStatus, -1, 0, 18},
-      {"monochrome by F3", false, {F(3)}, "Monochrome", kMonoStatus, 0, -1, 15},
+      {"CGA", false, {}, "CGA Colors", kStatus, CS::kCga, EC::kCga, 62},
+      {"EGA", false, {F(4)}, "EGA Colors", kStatus, CS::kEga, EC::kEga, 18},
+      {"monochrome by F3", false, {F(3)}, "Monochrome", kMonoStatus, kMonoScreen, kMonoEga, 15},
       // The grey palette is set even when the scheme came from the display.
-      {"monochrome display", true, {}, "Monochrome", kMonoStatus, 0, -1, 15},
+      {"monochrome display", true, {}, "Monochrome", kMonoStatus, kMonoScreen, kMonoEga, 15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -162,7 +162,7 @@ TEST(HelpKeyHandler, F3InsideTheHelpDrawsOverItAndTheHelpWaitsOn) {
   // the scheme and its palette stay changed.
   EXPECT_TRUE(
       Snapshot::Of(pc.machine.screen()).Differences(Snapshot::Of(before.machine.screen())).empty());
-  EXPECT_EQ(pc.program.s.ColourScreen, 0);
+  EXPECT_EQ(pc.program.s.ColourScreen, ColourScreenSetting::kMonochrome);
   EXPECT_EQ(pc.machine.screen().GetPalette()[14], 15);
 }
 

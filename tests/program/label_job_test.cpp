@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/addressee_form.h"
+#include "shell/stages.h"
 #include "support/headless_pc.h"
 
 namespace lablox::test {

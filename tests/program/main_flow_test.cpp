@@ -88,8 +88,8 @@ TEST(LabelSizeMenu, DrawsTheWholeScreenInTheColourScheme) {
 TEST(LabelSizeMenu, MonochromeDisplayUsesTheMonochromeScheme) {
   HeadlessPc pc(PcSetup{.monochrome = true, .command_tail = ""});
   pc.Run();
-  EXPECT_EQ(pc.program.s.ColourScreen, 0);
-  EXPECT_EQ(pc.program.s.EgaColours, -1);
+  EXPECT_EQ(pc.program.s.ColourScreen, ColourScreenSetting::kMonochrome);
+  EXPECT_EQ(pc.program.s.EgaColours, EgaColoursSetting::kMonochrome);
   EXPECT_EQ(pc.machine.screen().GetPalette(), kDefaultPalette);
   EXPECT_TRUE(pc.AllAttr(5, 25, 7, 55, kMonoHeading));
   EXPECT_TRUE(pc.AllAttr(23, 31, 23, 47, Attribute(14, 0)));

@@ -1,5 +1,3 @@
-#include "printing/print_job.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,12 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "entry/addressee_form.h"
 #include "keys/function_keys.h"
-#include "printing/continue_prompts.h"
 #include "printing/emphasis.h"
 #include "printing/label_layout.h"
 #include "printing/print_run.h"
+#include "shell/stages.h"
 #include "support/printing_pc.h"
 #include "support/temp_folder.h"
 

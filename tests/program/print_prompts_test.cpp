@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "entry/addressee_form.h"
 #include "printing/alignment_prompt.h"
-#include "printing/continue_prompts.h"
-#include "printing/print_job.h"
 #include "printing/quantity_prompt.h"
+#include "shell/stages.h"
 #include "support/printing_pc.h"
 
 namespace lablox::test {
@@ -122,7 +120,6 @@ TEST_F(PromptTest, ARefusedQuantityStaysOnTheScreen) {
 TEST_F(PromptTest, EscInTheQuantityGoesBack) {
   Type({Key::Char('3'), kEsc});
   EXPECT_FALSE(AskQuantity(pc.program));
-  EXPECT_EQ(pc.s.EditExit, 2);
 }
 
 TEST_F(PromptTest, TheNextQuantityPromptStartsWithTheLastQuantity) {
@@ -195,7 +192,7 @@ TEST_F(PromptTest, TheAlignmentMessageAKeyAndTheRisingTones) {
 }
 
 TEST_F(PromptTest, InTheMonochromeSchemeTheMessageIsOnBlackAndSoundOffIsSilent) {
-  pc.s.ColourScreen = 0;
+  pc.s.ColourScreen = ColourScreenSetting::kMonochrome;
   pc.s.SoundOn = false;
   Type({Key::Char('x')});
   std::uint8_t message_attr = 0;

@@ -1,15 +1,15 @@
-#include "shell/main_flow.h"
+// The spine of a run: start-up, the main loop's pass and the way back to it.
+#include "flow/main_flow.h"
 
-#include "help/closing_credits.h"
-#include "help/program_info.h"
+#include "flow/command_line.h"
 #include "keys/function_keys.h"
-#include "printing/label_job.h"
 #include "printing/printer_channel.h"
+#include "screen/colour_numbers.h"
 #include "screen/colours.h"
 #include "screen/label_size_menu.h"
 #include "screen/panel.h"
 #include "screen/screen_blocks.h"
-#include "shell/command_line.h"
+#include "shell/stages.h"
 
 namespace lablox {
 
@@ -29,7 +29,7 @@ Next StartUp(Program& p) {
 
   Screen& screen = p.m.screen();
   screen.Locate(12, 30);
-  screen.Foreground(31);
+  screen.Foreground(kBlink + kWhite);
   screen.Print("Turn Your Printer ON", true);
   // The message stays up while the printer takes (or refuses) the two bytes.
   OutputStep(p, {"\x1BO"}, false);
@@ -38,9 +38,14 @@ Next StartUp(Program& p) {
 }
 
 void PaintFrame(Program& p) {
-  PaintBox(p.m, 4, 9, 20, 69, 0);
-  if (p.s.ColourScreen == 0) PaintBox(p.m, 2, 9, 20, 73, 112);
-  PaintBox(p.m, 3, 11, 19, 71, 32);
+  // The shadow lies a row lower and two columns further left than the panel; the
+  // monochrome frame covers it, a row and two columns round the panel.
+  constexpr PanelRect kShadow{kPanel.top + 1, kPanel.left - 2, kPanel.bottom + 1, kPanel.right - 2};
+  constexpr PanelRect kMonochromeFrame{kPanel.top - 1, kPanel.left - 2, kPanel.bottom + 1,
+                                       kPanel.right + 2};
+  PaintBox(p.m, kShadow, 0);
+  if (InMonochromeScheme(p.s)) PaintBox(p.m, kMonochromeFrame, 112);
+  PaintBox(p.m, kPanel, 32);
 }
 
 Next MenuLoop(Program& p) {
@@ -76,7 +81,7 @@ Next MenuLoop(Program& p) {
 Next ReturnToMenu(Program& p) {
   WipePanelUp(p.m, 32);
   p.m.FlushKeys();
-  p.m.screen().Colour(0, 3);
+  p.m.screen().Colour(kBlack, kCyan);
   return Next{&MenuLoop};
 }
 

@@ -1,6 +1,5 @@
 #include "shell/program.h"
-
-#include "shell/main_flow.h"
+#include "shell/stages.h"
 
 namespace lablox {
 

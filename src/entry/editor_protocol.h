@@ -1,0 +1,21 @@
+#pragma once
+
+namespace lablox {
+
+// What the caller of a field editor passes: the field's options, with the cursor already
+// on the field's first cell and TextFg on TextBg the colours to draw it in.
+struct FieldOptions {
+  int FieldWidth = 0;       // cells; for EditNumber those of the whole part, sign included
+  bool ForceUpper = false;  // EditLine: "a" to "z" are stored and shown as capitals
+  bool DigitsOnly = false;  // EditLine: only "0" to "9" are taken
+  int DecimalPlaces = 0;    // EditNumber: digits after the point
+};
+
+// How a field was left; the caller chooses the next field by it.
+enum class EditExit {
+  kForward = 0,  // to the next field: Enter, Tab, Down, or past the last cell
+  kBack = 1,     // to the field before: Up, Shift+Tab, or Left out of the first cell
+  kEsc = 2,      // the form or prompt is abandoned
+};
+
+}  // namespace lablox

@@ -1,0 +1,28 @@
+#include "entry/field_editor.h"
+
+#include "entry/edit_line.h"
+#include "entry/wait_key.h"
+
+namespace lablox {
+
+EditExit FieldEditor::Run() {
+  row_ = screen_.CursorRow();
+  col_ = screen_.CursorCol();
+  // The start and the end are one step each: the field shows at once, whole.
+  if (!p_.m.Step([&] { return Start(); })) return exit_;
+  for (;;) {
+    PollLockKeys(p_);
+    if (AtPoll()) break;
+    const Key key = p_.m.ReadKey();
+    const Outcome outcome = p_.m.Step([&] {
+      PollLockKeys(p_);
+      return Handle(key);
+    });
+    if (outcome == Outcome::kRefused) ErrorTone(p_);
+    if (outcome == Outcome::kEnd) break;
+  }
+  p_.m.Step([&] { End(); });
+  return exit_;
+}
+
+}  // namespace lablox
