@@ -9,6 +9,7 @@ namespace lablox::codes {
 // clang-format off
 inline constexpr std::string_view kInitialise          = "\x1B" "@";
 inline constexpr std::string_view kEighthInchLines     = "\x1B" "0";
+inline constexpr std::string_view kPageLength          = "\x1B" "C";     // n lines follow
 inline constexpr std::string_view kEighteenthInchLines = "\x1B" "3" "\x0C";  // 12/216 inch
 inline constexpr std::string_view kFeedLines2          = "\x1B" "3" "\x02";  // 2/216 inch
 inline constexpr std::string_view kFeedLines18         = "\x1B" "3" "\x12";  // 18/216 inch
