@@ -77,22 +77,37 @@ std::string Renderer::Frame(const Screen& screen, int rows, int cols) {
   if (console_ && mode_ != ColourMode::kMono) ConsolePalette(out, screen);
   blinking_ = false;
 
+  // What every cell should show, worked out once for the frame.
+  Target target;
+  target.wanted.reserve(kRows * kCols);
   for (int row = 1; row <= kRows; ++row) {
     for (int col = 1; col <= kCols; ++col) {
       blinking_ = blinking_ || (screen.At(row, col).attr & 0x80) != 0;
+      target.wanted.push_back(Wanted(screen, row, col));
     }
   }
+  if (screen.CursorShown()) {
+    target.cursor = (screen.CursorRow() - 1) * kCols + (screen.CursorCol() - 1);
+  }
+  for (int i = 0; i < kRows * kCols; ++i) {
+    if (Changed(target, i)) target.changed.push_back(i);
+  }
   // Two orders: along the rows, and colour by colour (fewer colour changes for more cursor
-  // moves). The shorter one goes.
+  // moves). The shorter one goes; for a single cell they are the same.
+  if (target.changed.size() <= 1) {
+    Paint(out, target, nullptr);
+    Cursor(out, screen);
+    return out;
+  }
   Renderer by_colour = *this;
   std::string along_rows = out;
-  Paint(along_rows, screen, nullptr);
+  Paint(along_rows, target, nullptr);
   std::string colour_by_colour = std::move(out);
   // Each pass sends at least the first changed cell; the bound only guards that rule.
-  for (int pass = 0; pass < kRows * kCols; ++pass) {
-    const std::optional<Shown> pen = by_colour.NextPen(screen);
+  for (std::size_t pass = 0; pass < target.changed.size(); ++pass) {
+    const std::optional<Shown> pen = by_colour.NextPen(target);
     if (!pen) break;
-    by_colour.Paint(colour_by_colour, screen, &*pen);
+    by_colour.Paint(colour_by_colour, target, &*pen);
   }
   if (colour_by_colour.size() < along_rows.size()) {
     *this = std::move(by_colour);
@@ -104,111 +119,106 @@ std::string Renderer::Frame(const Screen& screen, int rows, int cols) {
   return out;
 }
 
-bool Renderer::Changed(const Screen& screen, int row, int col, const Shown& wanted) const {
-  const Shown& shown = shown_[(row - 1) * kCols + (col - 1)];
+bool Renderer::Changed(const Target& target, int i) const {
   // The cursor is drawn in its cell's foreground, so under it a blank must be exact.
-  return UnderCursor(screen, row, col) ? wanted != shown : !Looks(wanted, shown);
+  return i == target.cursor ? target.wanted[i] != shown_[i] : !Looks(target.wanted[i], shown_[i]);
 }
 
-bool Renderer::Fits(const Screen& screen, int row, int col, const Shown& wanted,
-                    const Shown& pen) const {
+bool Renderer::Blank(const Target& target, int i) const {
+  return InkFree(target.wanted[i].ch) && i != target.cursor;
+}
+
+bool Renderer::Fits(const Target& target, int i, const Shown& pen) const {
+  const Shown& wanted = target.wanted[i];
   if (wanted.bg != pen.bg || wanted.bg_index != pen.bg_index) return false;
-  if (InkFree(wanted.ch) && !UnderCursor(screen, row, col)) return true;
+  if (Blank(target, i)) return true;
   return wanted.fg == pen.fg && wanted.fg_index == pen.fg_index && wanted.blink == pen.blink;
 }
 
-std::optional<Renderer::Shown> Renderer::NextPen(const Screen& screen) const {
+std::optional<Renderer::Shown> Renderer::NextPen(const Target& target) const {
   // The first changed cell's colours; for a blank, whose foreground does not show, the
   // foreground of the first changed cell of its background that has one.
   std::optional<Shown> pen;
-  for (int row = 1; row <= kRows; ++row) {
-    for (int col = 1; col <= kCols; ++col) {
-      const Shown wanted = Wanted(screen, row, col);
-      if (!Changed(screen, row, col, wanted)) continue;
-      const bool blank = InkFree(wanted.ch) && !UnderCursor(screen, row, col);
-      if (!pen) {
-        pen = wanted;
-        if (pen_ && blank) {
-          pen->fg = pen_->fg;
-          pen->fg_index = pen_->fg_index;
-          pen->blink = pen_->blink;
-        }
-        if (!blank) return pen;
-      } else if (!blank && wanted.bg == pen->bg && wanted.bg_index == pen->bg_index) {
-        pen->fg = wanted.fg;
-        pen->fg_index = wanted.fg_index;
-        pen->blink = wanted.blink;
-        return pen;
+  for (int i : target.changed) {
+    if (!Changed(target, i)) continue;
+    const Shown& wanted = target.wanted[i];
+    const bool blank = Blank(target, i);
+    if (!pen) {
+      pen = wanted;
+      if (pen_ && blank) {
+        pen->fg = pen_->fg;
+        pen->fg_index = pen_->fg_index;
+        pen->blink = pen_->blink;
       }
+      if (!blank) return pen;
+    } else if (!blank && wanted.bg == pen->bg && wanted.bg_index == pen->bg_index) {
+      pen->fg = wanted.fg;
+      pen->fg_index = wanted.fg_index;
+      pen->blink = wanted.blink;
+      return pen;
     }
   }
   return pen;
 }
 
-void Renderer::Paint(std::string& out, const Screen& screen, const Shown* pen) {
-  for (int row = 1; row <= kRows; ++row) {
-    for (int col = 1; col <= kCols; ++col) {
-      Shown wanted = Wanted(screen, row, col);
-      if (!Changed(screen, row, col, wanted)) continue;
-      if (pen && !Fits(screen, row, col, wanted, *pen)) continue;
-      if (const int erased = Erase(out, screen, row, col); erased > 0) {
-        col += erased - 1;
-        continue;
-      }
-      MoveTo(out, row, col);
-      const bool under_cursor = UnderCursor(screen, row, col);
-      // A blank shows no foreground elsewhere, so it takes whatever the pen has.
-      if (!under_cursor && InkFree(wanted.ch) && pen_) {
-        wanted.fg = pen_->fg;
-        wanted.fg_index = pen_->fg_index;
-        // Nor does it blink; where the pen does not blink it is not turned on for a blank.
-        wanted.blink = wanted.blink && pen_->blink;
-      }
-      SetPen(out, wanted);
-      AppendUtf8(out, wanted.ch);
-      shown_[(row - 1) * kCols + (col - 1)] = wanted;
-      // In the last column the terminal holds the cursor for a pending wrap; we do not
-      // rely on where it goes from there.
-      if (col < cols_) {
-        cursor_col_ = col + 1;
-      } else {
-        cursor_row_ = cursor_col_ = 0;
-      }
+void Renderer::Paint(std::string& out, const Target& target, const Shown* pen) {
+  for (int i : target.changed) {
+    // Sent already, in this pass by an erase or in an earlier pass.
+    if (!Changed(target, i)) continue;
+    if (pen && !Fits(target, i, *pen)) continue;
+    const int row = i / kCols + 1;
+    const int col = i % kCols + 1;
+    if (Erase(out, target, i)) continue;
+    MoveTo(out, row, col);
+    Shown wanted = target.wanted[i];
+    // A blank shows no foreground elsewhere, so it takes whatever the pen has.
+    if (Blank(target, i) && pen_) {
+      wanted.fg = pen_->fg;
+      wanted.fg_index = pen_->fg_index;
+      // Nor does it blink; where the pen does not blink it is not turned on for a blank.
+      wanted.blink = wanted.blink && pen_->blink;
+    }
+    SetPen(out, wanted);
+    AppendUtf8(out, wanted.ch);
+    shown_[i] = wanted;
+    // In the last column the terminal holds the cursor for a pending wrap; we do not
+    // rely on where it goes from there.
+    if (col < cols_) {
+      cursor_col_ = col + 1;
+    } else {
+      cursor_row_ = cursor_col_ = 0;
     }
   }
 }
 
-bool Renderer::UnderCursor(const Screen& screen, int row, int col) const {
-  return screen.CursorShown() && row == screen.CursorRow() && col == screen.CursorCol();
+bool Renderer::Erasable(const Target& target, int i, const Shown& blank) const {
+  const Shown& wanted = target.wanted[i];
+  return wanted.ch == U' ' && Blank(target, i) && !wanted.blink && wanted.bg == blank.bg &&
+         wanted.bg_index == blank.bg_index;
 }
 
-bool Renderer::Erasable(const Screen& screen, int row, int col, const Shown& blank) const {
-  const Shown wanted = Wanted(screen, row, col);
-  return wanted.ch == U' ' && InkFree(wanted.ch) && !wanted.blink && wanted.bg == blank.bg &&
-         wanted.bg_index == blank.bg_index && !UnderCursor(screen, row, col);
-}
-
-int Renderer::Erase(std::string& out, const Screen& screen, int row, int col) {
-  if (!edits_.erase_in_colour) return 0;
-  const Shown blank = Wanted(screen, row, col);
-  if (!Erasable(screen, row, col, blank)) return 0;
-  // The run of blanks in this background from here, and the last of them that needs
-  // sending; the unchanged ones between are blanked again for nothing.
-  int end = col;
-  int last = col;
-  while (end <= kCols && Erasable(screen, row, end, blank)) {
-    if (!Looks(Wanted(screen, row, end), shown_[(row - 1) * kCols + (end - 1)])) last = end;
+bool Renderer::Erase(std::string& out, const Target& target, int i) {
+  if (!edits_.erase_in_colour) return false;
+  const Shown& blank = target.wanted[i];
+  if (!Erasable(target, i, blank)) return false;
+  // The run of blanks in this background from here to the row's end at most, and the last
+  // of them that needs sending; the unchanged ones between are blanked again for nothing.
+  const int row_end = (i / kCols + 1) * kCols;
+  int end = i;
+  int last = i;
+  while (end < row_end && Erasable(target, end, blank)) {
+    if (!Looks(target.wanted[end], shown_[end])) last = end;
     ++end;
   }
-  const int count = last - col + 1;
+  const int count = last - i + 1;
   const std::string along = "\x1b[" + std::to_string(count) + 'C';
   // Erasing to the end of the row takes the terminal's own row end, so only when it is ours.
-  const bool to_end = end > kCols && cols_ == kCols;
+  const bool to_end = end == row_end && cols_ == kCols;
   const std::string erase = to_end ? std::string("\x1b[K") : "\x1b[" + std::to_string(count) + 'X';
   // Printed, the blanks cost a byte each and leave the cursor after them; erased, the
   // cursor stays and the next cell may need a move that printing would not.
-  if (erase.size() + along.size() >= static_cast<std::size_t>(count)) return 0;
-  MoveTo(out, row, col);
+  if (erase.size() + along.size() >= static_cast<std::size_t>(count)) return false;
+  MoveTo(out, i / kCols + 1, i % kCols + 1);
   Shown pen_blank = blank;
   if (pen_) {
     pen_blank.fg = pen_->fg;
@@ -216,10 +226,9 @@ int Renderer::Erase(std::string& out, const Screen& screen, int row, int col) {
   }
   SetPen(out, pen_blank);
   out += erase;
-  const int erased = to_end ? kCols - col + 1 : count;
   pen_blank.erased = true;
-  for (int c = col; c < col + erased; ++c) shown_[(row - 1) * kCols + (c - 1)] = pen_blank;
-  return erased;
+  for (int c = i; c < (to_end ? row_end : i + count); ++c) shown_[c] = pen_blank;
+  return true;
 }
 
 bool Renderer::InkFree(char32_t ch) const {

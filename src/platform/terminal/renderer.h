@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/screen.h"
 #include "platform/terminal/colour.h"
@@ -69,14 +70,23 @@ class Renderer {
   };
 
   Shown Wanted(const Screen& screen, int row, int col) const;
-  bool UnderCursor(const Screen& screen, int row, int col) const;
-  bool Changed(const Screen& screen, int row, int col, const Shown& wanted) const;
-  bool Fits(const Screen& screen, int row, int col, const Shown& wanted, const Shown& pen) const;
-  std::optional<Shown> NextPen(const Screen& screen) const;
+  // What a frame brings the terminal to: every cell's wanted look (row by row), the cell
+  // under the cursor (-1 when hidden), and the cells that differ from what is shown.
+  struct Target {
+    std::vector<Shown> wanted;
+    int cursor = -1;
+    std::vector<int> changed;
+  };
+  bool Changed(const Target& target, int i) const;
+  // A blank whose foreground does not show: anywhere but under the cursor.
+  bool Blank(const Target& target, int i) const;
+  bool Fits(const Target& target, int i, const Shown& pen) const;
+  std::optional<Shown> NextPen(const Target& target) const;
   // Sends the changed cells, along the rows; with a pen, only those it can draw.
-  void Paint(std::string& out, const Screen& screen, const Shown* pen);
-  bool Erasable(const Screen& screen, int row, int col, const Shown& blank) const;
-  int Erase(std::string& out, const Screen& screen, int row, int col);
+  void Paint(std::string& out, const Target& target, const Shown* pen);
+  bool Erasable(const Target& target, int i, const Shown& blank) const;
+  // Erases the run of blanks from cell i when that is shorter than printing it.
+  bool Erase(std::string& out, const Target& target, int i);
   bool Looks(const Shown& wanted, const Shown& shown) const;
   bool InkFree(char32_t ch) const;
   void Notice(std::string& out, int rows, int cols);
