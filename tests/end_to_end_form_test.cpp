@@ -25,7 +25,8 @@ TEST(EndToEndForm, ChooseASizeTypeAnAddressAndLeaveWithEsc) {
   TempFolder folder{"e2e_form"};
   const fs::path& dir = folder.path();
   fs::copy_file(fs::path(LABLOX_DEMO_DIR) / "RETADDRS.TXT", dir / "RETADDRS.TXT");
-  PtySession s({.program = LABLOX_BINARY, .args = {}, .folder = dir.string()});
+  PtySession s(
+      {.program = LABLOX_BINARY, .args = {"--printer", "out.prn"}, .folder = dir.string()});
   ASSERT_TRUE(s.WaitForText(9, 25, "║   4.0 x 2.0   single label  ║"));
 
   s.Send("\r");
@@ -90,7 +91,7 @@ TEST(EndToEndForm, ChooseASizeTypeAnAddressAndLeaveWithEsc) {
       "0\x1B"
       "C\x10\x1B"
       "3\x0C\r\n\r\n");
-  EXPECT_EQ(folder.Read("labels.prn"), "\x1BO" + setup + setup + "\x1B@");
+  EXPECT_EQ(folder.Read("out.prn"), "\x1BO" + setup + setup + "\x1B@");
 }
 
 }  // namespace

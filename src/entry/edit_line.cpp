@@ -167,6 +167,8 @@ class LineEditor {
         MoveTo(1);
         Start();
         return Outcome::kGoOn;
+      case scan::kUnprintable:  // a character the printer cannot print
+        return Outcome::kRefused;
       default:
         return Outcome::kGoOn;
     }
