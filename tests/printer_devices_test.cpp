@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "platform/devices/path_printer.h"
-#include "platform/targets/printer_targets.h"
 #include "platform/devices/socket_printer.h"
+#include "platform/targets/printer_targets.h"
 #include "support/ends_within.h"
 #include "support/loopback_listener.h"
 #include "support/reading_end.h"

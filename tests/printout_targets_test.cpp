@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/targets/printer_targets.h"
 #include "platform/printout/render_ports.h"
+#include "platform/targets/printer_targets.h"
 #include "printout_label_stream.h"
 #include "support/temp_folder.h"
 
