@@ -136,6 +136,8 @@ class LineEditor final : public FieldEditor {
         MoveTo(1);
         Start();
         return Outcome::kGoOn;
+      case scan::kUnprintable:  // a character the printer cannot print
+        return Outcome::kRefused;
       default:
         return Outcome::kGoOn;
     }

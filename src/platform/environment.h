@@ -2,16 +2,24 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace lablox {
 
 // The end of the program, thrown from wherever it happens and caught by main; the
 // destructors on the way out put the terminal back.
 struct ProgramEnd {
-  ProgramEnd(int end_status = 0, std::string end_message = {})
-      : status(end_status), message(std::move(end_message)) {}
+  ProgramEnd(int end_status = 0, std::string end_message = {},
+             std::vector<std::string> end_given_back = {})
+      : status(end_status),
+        message(std::move(end_message)),
+        given_back(std::move(end_given_back)) {}
   int status;
-  std::string message;  // for standard error once the terminal is back, if not empty
+  // For standard error once the terminal is back, if not empty: one line per line of it.
+  std::string message;
+  // Text of the user's to give back after the message as it is, one line each, so that
+  // nothing typed is lost (code page 437).
+  std::vector<std::string> given_back;
 };
 
 // The program environment: the command tail and the way back to the operating system.
@@ -23,8 +31,9 @@ class Environment {
   const std::string& CommandTail() const { return tail_; }
 
   [[noreturn]] void End(int status) const { throw ProgramEnd{status}; }
-  [[noreturn]] void End(int status, std::string message) const {
-    throw ProgramEnd{status, std::move(message)};
+  [[noreturn]] void End(int status, std::string message,
+                        std::vector<std::string> given_back = {}) const {
+    throw ProgramEnd{status, std::move(message), std::move(given_back)};
   }
 
  private:

@@ -53,6 +53,9 @@ inline constexpr std::uint8_t kAlt1 = 120;  // Alt+1..Alt+9, Alt+0 are 120..129
 inline constexpr std::uint8_t kCtrlPgUp = 132;
 inline constexpr std::uint8_t kF11 = 133;
 inline constexpr std::uint8_t kF12 = 134;
+// No key of the PC's: a character typed or pasted that code page 437 does not have, so
+// the printer cannot print it. The line editor refuses it with its tone.
+inline constexpr std::uint8_t kUnprintable = 255;
 }  // namespace scan
 
 inline constexpr std::uint8_t kEscChar = 27;

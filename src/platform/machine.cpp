@@ -8,7 +8,8 @@ Machine::Machine(const MachineParts& parts)
       speaker_(
           steps_, [this] { return backend_.Now(); }, [this](double t) { WaitUntil(t); },
           parts.tone_sink),
-      printer_(steps_, parts.printer_port, [this] { Show(); }),
+      printer_(steps_, parts.printer_port, parts.output_tally ? *parts.output_tally : own_tally_,
+               [this] { Show(); }),
       files_(steps_, parts.folder),
       random_(parts.random_seed),
       environment_(parts.command_tail) {

@@ -24,6 +24,9 @@ struct MachineParts {
   std::filesystem::path folder;  // where files are found
   std::string command_tail;
   std::uint64_t random_seed = 1;
+  // Where the printer's steps are counted, when it must outlive the machine; else the
+  // machine keeps its own.
+  OutputTally* output_tally = nullptr;
 };
 
 // The PC the program runs on. Every operation of its services is one step; at each step
@@ -92,6 +95,7 @@ class Machine {
   void Pass(double deadline, bool shown);
 
   Backend& backend_;
+  OutputTally own_tally_;
   Steps steps_;
   Screen screen_;
   Keyboard keyboard_;

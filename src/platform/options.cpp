@@ -55,6 +55,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         return o;
       }
       o.printer = value;
+      o.printer_named = true;
     } else if (name == "--printer-timeout") {
       if (!take_value() || !ParseSeconds(value, o.printer_timeout)) {
         o.error = "option --printer-timeout needs a number of seconds above 0, not '" + value + "'";
@@ -73,11 +74,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
         return o;
       }
       o.sound_file = value;
-    } else if ((name == "--mono" || name == "--no-sound" || name == "--help" ||
+    } else if ((name == "--mono" || name == "--no-sound" || name == "--quiet" || name == "--help" ||
                 name == "--version") &&
                !has_value) {
       (name == "--mono"       ? o.mono
        : name == "--no-sound" ? o.no_sound
+       : name == "--quiet"    ? o.quiet
        : name == "--help"     ? o.help
                               : o.version) = true;
     } else {
@@ -99,17 +101,22 @@ std::string UsageText() {
          "  --printer TARGET          where the printer's bytes go: a file (appended to), a\n"
          "                            character device such as /dev/usb/lp0, or\n"
          "                            socket://HOST[:PORT] for a network printer (port 9100)\n"
-         "                            (default labels.prn)\n"
+         "                            (default labels.prn, begun anew by each session that\n"
+         "                            prints, the last one's kept as labels-previous.prn)\n"
          "  --printer-timeout SECONDS how long the printer may take to accept (default 10)\n"
          "  --mono                    treat the display as monochrome\n"
          "  --colours MODE            the colours the terminal shows, where it does not say:\n"
          "                            24bit, 256, 16 or mono\n"
          "  --no-sound                keep the audio device silent\n"
          "  --sound-file FILE.wav     record everything the speaker plays\n"
+         "  --quiet                   no summary of the labels sent when LABLOX ends\n"
          "  --help                    show this text\n"
          "  --version                 show the version\n"
          "\n"
-         "Anything else is the program's switch: /R makes the label's rule of \"-\".\n";
+         "Anything else is the program's switch: /R makes the label's rule of \"-\".\n"
+         "\n"
+         "Exit status: 0 done, 1 RETADDRS.TXT missing at printing, 2 bad usage or a printer\n"
+         "target that cannot work, 3 the printer refused output, 128+N ended by signal N.\n";
 }
 
 }  // namespace lablox

@@ -3,13 +3,18 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
+#include "platform/output_tally.h"
 #include "platform/steps.h"
 
 namespace lablox {
 
 enum class PrinterStatus { kOk, kNotReady, kOutOfPaper, kIoError, kTimedOut };
+
+// The status in a few words: "out of paper".
+std::string_view StatusText(PrinterStatus status);
 
 // Where the printer's bytes go: a file, a device, a capture.
 class PrinterPort {
@@ -29,15 +34,30 @@ class PrinterPort {
   // one fresh full try at its next step. Until then a port may drop steps at once rather
   // than wait on a printer that has already let it down.
   virtual void Rearm() {}
+
+  // Why the step just refused failed, in a few words for the user ("No space left on
+  // device"); by default what the status says.
+  virtual std::string RefusalReason(PrinterStatus status) const {
+    return std::string(StatusText(status));
+  }
+
+  // Where the bytes went, as the user named it ("labels.prn, preview labels.pdf").
+  virtual std::string Where() const { return {}; }
+
+  // The end of the session: whatever is still held (a preview, say) is written out. No
+  // step is sent after it.
+  virtual void Finish() {}
 };
 
-// The first parallel port as the program sees it: each send is one step.
+// The first parallel port as the program sees it: each send is one output step, counted
+// in the tally with its refusal, if any.
 class Printer {
  public:
   // before_send runs ahead of each send, outside the step: the machine shows the screen
   // there, since a printer may take its time.
-  Printer(Steps& steps, PrinterPort& port, std::function<void()> before_send = {})
-      : steps_(steps), port_(port), before_send_(std::move(before_send)) {}
+  Printer(Steps& steps, PrinterPort& port, OutputTally& tally,
+          std::function<void()> before_send = {})
+      : steps_(steps), port_(port), tally_(tally), before_send_(std::move(before_send)) {}
 
   PrinterStatus Send(std::span<const std::uint8_t> bytes) {
     std::size_t accepted = 0;
@@ -46,7 +66,15 @@ class Printer {
   PrinterStatus Send(std::span<const std::uint8_t> bytes, std::size_t& accepted) {
     accepted = 0;
     if (before_send_ && !steps_.InsideStep()) before_send_();
-    return steps_.Run([&] { return port_.Take(bytes, accepted); });
+    return steps_.Run([&] {
+      const PrinterStatus status = port_.Take(bytes, accepted);
+      ++tally_.steps;
+      if (status != PrinterStatus::kOk) {
+        ++tally_.refused;
+        tally_.reason = port_.RefusalReason(status);
+      }
+      return status;
+    });
   }
   PrinterStatus Send(std::string_view bytes) {
     return Send(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
@@ -59,9 +87,14 @@ class Printer {
   // See PrinterPort::Rearm. Not a step: nothing is sent.
   void Rearm() { port_.Rearm(); }
 
+  // A print run has sent the last step of a label of this kind ("4.0 x 2.0"). Not a step.
+  void LabelEnded(std::string_view kind) { tally_.CountLabel(kind); }
+  const OutputTally& tally() const { return tally_; }
+
  private:
   Steps& steps_;
   PrinterPort& port_;
+  OutputTally& tally_;
   std::function<void()> before_send_;
 };
 

@@ -10,6 +10,18 @@ namespace lablox {
 
 namespace {
 
+// The label sizes as the summary at the end names them.
+std::string_view LabelKind(int label_size) {
+  switch (label_size) {
+    case 1:
+      return "4.0 x 2.0";
+    case 2:
+      return "4.0 x 1.5";
+    default:
+      return "3.5 x 1.0 double";
+  }
+}
+
 void ShowRunStopped(Program& p) {
   Screen& screen = p.m.screen();
   screen.Locate(18, 26);
@@ -23,6 +35,7 @@ void ShowRunStopped(Program& p) {
 
 bool EndLabel(Program& p) {
   OutputStep(p, {codes::kFormFeed}, true);
+  p.m.printer().LabelEnded(LabelKind(p.s.LabelSize));
   // Only a key read here counts: keys pressed during a label are taken one per label.
   const std::optional<Key> key = p.m.InKey();
   return key && !key->IsExtended() && key->ch == kEscChar;

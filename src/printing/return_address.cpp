@@ -1,6 +1,7 @@
 #include "printing/return_address.h"
 
 #include <string>
+#include <vector>
 
 #include "printing/file_exists.h"
 #include "printing/item_reader.h"
@@ -20,6 +21,12 @@ std::string Trimmed(std::string_view text) {
                                          : std::string(text.substr(first, last - first + 1));
 }
 
+// The fields of the form as typed, in its order: the Notation only on the large label.
+std::vector<std::string> TypedFields(const State& s) {
+  const int last = s.LabelSize == 1 ? 9 : 8;
+  return std::vector<std::string>(s.AddressLines.begin() + 1, s.AddressLines.begin() + last + 1);
+}
+
 }  // namespace
 
 void ReadReturnAddress(Program& p) {
@@ -29,8 +36,13 @@ void ReadReturnAddress(Program& p) {
     p.m.screen().Locate(12, 25);
     p.m.screen().Print(kMissingReturnAddressFile, true);
     // The screen goes with the terminal at the end, so the message goes to standard error
-    // too; a missing file is a failure for whoever started the program.
-    p.m.environment().End(1, Trimmed(kMissingReturnAddressFile));
+    // too; a missing file is a failure for whoever started the program. The address
+    // typed goes with it, to be pasted back once the file is there.
+    const std::string message = Trimmed(kMissingReturnAddressFile) + "\nit is looked for in " +
+                                p.m.files().folder().string() +
+                                " (any case of the name): " + std::string(kReturnAddressFileHolds) +
+                                "\nthe address typed, one line per field:";
+    p.m.environment().End(1, message, TypedFields(p.s));
   }
 
   // Opened by its own name; gone since the check, it cannot be read and nothing changes.

@@ -26,7 +26,8 @@ TEST(EndToEndForm, ChooseASizeTypeAnAddressAndLeaveWithEsc) {
   TempFolder folder{"e2e_form"};
   const fs::path& dir = folder.path();
   fs::copy_file(fs::path(LABLOX_DEMO_DIR) / "RETADDRS.TXT", dir / "RETADDRS.TXT");
-  PtySession s({.program = LABLOX_BINARY, .args = {}, .folder = dir.string()});
+  PtySession s(
+      {.program = LABLOX_BINARY, .args = {"--printer", "out.prn"}, .folder = dir.string()});
   ASSERT_TRUE(StartAddresseeForm(s, 1));
   EXPECT_EQ(s.Text(5, 21, 37), "Please complete Addressee information");
   EXPECT_EQ(s.Text(8, 23, 8), "Name   :");
@@ -87,7 +88,7 @@ TEST(EndToEndForm, ChooseASizeTypeAnAddressAndLeaveWithEsc) {
       "0\x1B"
       "C\x10\x1B"
       "3\x0C\r\n\r\n");
-  EXPECT_EQ(folder.Read("labels.prn"), "\x1BO" + setup + setup + "\x1B@");
+  EXPECT_EQ(folder.Read("out.prn"), "\x1BO" + setup + setup + "\x1B@");
 }
 
 }  // namespace

@@ -22,7 +22,6 @@ struct EndToEndTest : ::testing::Test {
   void SetUp() override {
     fs::copy_file(fs::path(LABLOX_DEMO_DIR) / "RETADDRS.TXT", dir / "RETADDRS.TXT");
   }
-  std::string Printed() { return folder.Read("labels.prn"); }
   int RunPlain(const std::string& args, std::string& err) {
     const fs::path err_file = dir / "stderr.txt";
     const std::string cmd = std::string("cd '") + dir.string() + "' && '" + LABLOX_BINARY + "' " +
@@ -100,7 +99,10 @@ TEST_F(EndToEndTest, MenuThenProgramInformationWipesBackThenEscQuits) {
   ASSERT_TRUE(s.WaitForText(23, 27, " PRESS any key to go to DOS ", 30));
   s.Send(" ");
   EXPECT_EQ(s.Wait(), 0);
-  EXPECT_EQ(Printed(), "\x1bO\x1b@");
+  // No label was printed: the default capture file is not begun, and nothing is left.
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"RETADDRS.TXT"});
   // The terminal is back on its normal screen, with the cursor shown.
   EXPECT_NE(s.Output().find("\x1b[?1049l"), std::string::npos);
   EXPECT_EQ(s.Output().rfind("\x1b[?25h") > s.Output().rfind("\x1b[?25l"), true);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "printing/file_exists.h"
 #include "printing/item_reader.h"
@@ -179,7 +180,8 @@ TEST_F(ReturnAddressTest, AMissingFileEndsTheProgramWithItsMessage) {
   screen.Colour(4, 2);
   const ProgramEnd end = ReadExpectingEnd();
   EXPECT_EQ(end.status, 1);
-  EXPECT_EQ(end.message, "File RETADDRS.TXT is missing or has been changed");
+  EXPECT_EQ(end.message.substr(0, end.message.find('\n')),
+            "File RETADDRS.TXT is missing or has been changed");
   std::string shown;
   for (int col = 25; col <= 74; ++col) shown += static_cast<char>(screen.At(12, col).ch);
   EXPECT_EQ(shown, " File RETADDRS.TXT is missing or has been changed ");
@@ -189,6 +191,34 @@ TEST_F(ReturnAddressTest, AMissingFileEndsTheProgramWithItsMessage) {
   EXPECT_EQ(screen.At(3, 3).ch, 't');
   EXPECT_EQ(screen.At(3, 3).attr, Attribute(0, 7));
   EXPECT_TRUE(pc.printer.taken().empty());
+}
+
+TEST_F(ReturnAddressTest, TheEndSaysWhereTheFileGoesAndGivesTheTypedAddressBack) {
+  // The fields of the form in its order; the Notation belongs to the large label only.
+  for (int i = 1; i <= 10; ++i) pc.s.AddressLines[i] = "field " + std::to_string(i);
+  pc.s.AddressLines[3] = "";
+  struct Case {
+    int label_size;
+    std::vector<std::string> given_back;
+  } cases[] = {
+      {1,
+       {"field 1", "field 2", "", "field 4", "field 5", "field 6", "field 7", "field 8",
+        "field 9"}},
+      {3, {"field 1", "field 2", "", "field 4", "field 5", "field 6", "field 7", "field 8"}},
+  };
+  for (const Case& c : cases) {
+    pc.s.LabelSize = c.label_size;
+    const ProgramEnd end = ReadExpectingEnd();
+    EXPECT_EQ(end.message,
+              "File RETADDRS.TXT is missing or has been changed\n"
+              "it is looked for in " +
+                  folder.path().string() +
+                  " (any case of the name): a plain text file, one line per return-address "
+                  "line, at most seven\n"
+                  "the address typed, one line per field:")
+        << c.label_size;
+    EXPECT_EQ(end.given_back, c.given_back) << c.label_size;
+  }
 }
 
 TEST_F(ReturnAddressTest, EntriesThatAreNoOrdinaryFileCountAsMissing) {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <optional>
 
 #include "platform/devices/monotonic.h"
@@ -69,14 +70,35 @@ PrinterStatus PathPrinterPort::Open() {
   const int flags = ordinary_file_ ? O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC
                                    : O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   fd_ = ::open(path_.c_str(), flags, 0644);
-  return fd_ >= 0 ? PrinterStatus::kOk : StatusOfError(errno);
+  if (fd_ >= 0) return PrinterStatus::kOk;
+  error_ = errno;
+  return StatusOfError(error_);
 }
 
 PrinterStatus PathPrinterPort::Take(std::span<const std::uint8_t> bytes, std::size_t& sent) {
   sent = 0;
+  if (fd_ >= 0 && ordinary_file_) {
+    // A file removed meanwhile would take the bytes and lose them: open it again instead.
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && st.st_nlink == 0) Close();
+  }
   if (fd_ < 0) {
     if (PrinterStatus opened = Open(); opened != PrinterStatus::kOk) return opened;
   }
+  if (!ordinary_file_) return TakeWhole(bytes, sent);
+  struct stat st {};
+  const off_t start = ::fstat(fd_, &st) == 0 ? st.st_size : -1;
+  const PrinterStatus status = TakeWhole(bytes, sent);
+  // A torn step is cut back off, so what the file holds is whole steps. The descriptor
+  // may be closed by now; the file is cut by its name then.
+  if (status != PrinterStatus::kOk && sent > 0 && start >= 0) {
+    const int cut = fd_ >= 0 ? ::ftruncate(fd_, start) : ::truncate(path_.c_str(), start);
+    if (cut == 0) sent = 0;
+  }
+  return status;
+}
+
+PrinterStatus PathPrinterPort::TakeWhole(std::span<const std::uint8_t> bytes, std::size_t& sent) {
   double deadline = stall_.StepDeadline();
   while (sent < bytes.size()) {
     const ssize_t n = ::write(fd_, bytes.data() + sent, bytes.size() - sent);
@@ -96,20 +118,37 @@ PrinterStatus PathPrinterPort::Take(std::span<const std::uint8_t> bytes, std::si
       if (ready < 0 && errno == EINTR) continue;
       if (ready == 0) {
         stall_.TimedOut();
-        return Refused(PrinterStatus::kTimedOut, false);
+        return Refused(PrinterStatus::kTimedOut, false, 0);
       }
-      return Refused(PrinterStatus::kNotReady, true);
+      return Refused(PrinterStatus::kNotReady, true, ready < 0 ? errno : EPIPE);
     }
-    return Refused(n == 0 ? PrinterStatus::kIoError : StatusOfError(errno), true);
+    const int error = n == 0 ? EIO : errno;
+    return Refused(n == 0 ? PrinterStatus::kIoError : StatusOfError(error), true, error);
   }
   return PrinterStatus::kOk;
 }
 
-PrinterStatus PathPrinterPort::Refused(PrinterStatus status, bool reopen) {
+PrinterStatus PathPrinterPort::Refused(PrinterStatus status, bool reopen, int error) {
+  error_ = error;
   // A printer that refuses says why, where it can: paper out, off line or in error.
-  if (!ordinary_file_) status = LinePrinterStatus(fd_).value_or(status);
+  if (!ordinary_file_) {
+    if (auto own = LinePrinterStatus(fd_)) {
+      status = *own;
+      error_ = 0;
+    }
+  }
   if (reopen) Close();  // the next step opens the target again
   return status;
+}
+
+std::string PathPrinterPort::RefusalReason(PrinterStatus status) const {
+  // A pipe that nobody reads says "No such device or address"; say what it means.
+  if (!ordinary_file_ && (error_ == ENXIO || error_ == EPIPE)) {
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) return "nothing reads the pipe";
+  }
+  if (error_ != 0) return std::strerror(error_);
+  return PrinterPort::RefusalReason(status);
 }
 
 }  // namespace lablox

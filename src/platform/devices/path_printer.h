@@ -11,6 +11,10 @@ namespace lablox {
 // printer) or a FIFO is written without blocking, giving up after the printer timeout.
 // The target is opened when first needed and again after a failure.
 //
+// A file holds whole steps only: a step the file takes only in part (a full disk) is cut
+// off again, so the step counts as not sent at all. A file that has gone from its folder
+// (the folder removed, say) is opened again, not written on unseen.
+//
 // A device that has timed out counts as stalled: until it takes bytes again or the port is
 // rearmed, each step is offered once without waiting and dropped if nothing goes, so a
 // stuck printer costs one timeout rather than one per step.
@@ -23,16 +27,23 @@ class PathPrinterPort : public PrinterPort {
 
   PrinterStatus Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) override;
   void Rearm() override { stall_.Rearm(); }
+  std::string RefusalReason(PrinterStatus status) const override;
+  std::string Where() const override { return path_; }
+
+  // The file now goes by another name (it was renamed): it is opened by that name from now.
+  void Renamed(std::string path) { path_ = std::move(path); }
 
  private:
   PrinterStatus Open();
-  PrinterStatus Refused(PrinterStatus status, bool reopen);
+  PrinterStatus Refused(PrinterStatus status, bool reopen, int error);
+  PrinterStatus TakeWhole(std::span<const std::uint8_t> bytes, std::size_t& sent);
   void Close();
 
   std::string path_;
   PrinterStall stall_;
   int fd_ = -1;
   bool ordinary_file_ = false;
+  int error_ = 0;  // the errno of the last refusal, 0 when the printer said why itself
 };
 
 }  // namespace lablox

@@ -1,5 +1,9 @@
 #include "platform/printout/render_ports.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -21,6 +25,12 @@ PrinterStatus RenderPrinterPort::Take(std::span<const std::uint8_t> bytes, std::
   if (printer_.form_feeds() == published_feeds_) return PrinterStatus::kOk;
   published_feeds_ = printer_.form_feeds();
   return Rewrite(false) ? PrinterStatus::kOk : PrinterStatus::kIoError;
+}
+
+void RenderPrinterPort::Preload(std::span<const std::uint8_t> bytes) {
+  printer_.Feed(bytes);
+  published_feeds_ = printer_.form_feeds();
+  dirty_ = dirty_ || !bytes.empty();
 }
 
 bool RenderPrinterPort::Rewrite(bool closing) {
@@ -54,6 +64,13 @@ std::string PngPageName(std::size_t n) {
   return name;
 }
 
+std::string PngPrinterPort::Where() const {
+  const std::string folder = (std::filesystem::path(dir_) / "").string();
+  if (written_ == 0) return folder;
+  if (written_ == 1) return folder + PngPageName(1);
+  return folder + PngPageName(1) + " to " + PngPageName(written_);
+}
+
 void PngPrinterPort::Publish(EscpPrinter& printer, bool closing) {
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
@@ -75,10 +92,33 @@ void PngPrinterPort::Publish(EscpPrinter& printer, bool closing) {
   if (closing && !current.glyphs.empty()) write(current);
 }
 
+std::string PreviewNote(const RenderPrinterPort& preview) {
+  if (!preview.error().empty()) return " (no preview: " + preview.error() + ")";
+  return ", preview " + preview.Where();
+}
+
 PreviewPrinterPort::PreviewPrinterPort(std::unique_ptr<PrinterPort> raw, std::string pdf_path)
     : raw_(std::move(raw)), preview_(std::move(pdf_path)) {}
 
 PreviewPrinterPort::~PreviewPrinterPort() = default;
+
+void PreviewPrinterPort::Finish() {
+  preview_.Finish();
+  raw_->Finish();
+}
+
+void PreviewPrinterPort::ShowFileSoFar(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  std::vector<std::uint8_t> piece(1 << 16);
+  for (;;) {
+    const ssize_t n = ::read(fd, piece.data(), piece.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    preview_.Preload(std::span(piece).first(static_cast<std::size_t>(n)));
+  }
+  ::close(fd);
+}
 
 PrinterStatus PreviewPrinterPort::Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) {
   const PrinterStatus status = raw_->Take(bytes, accepted);

@@ -18,6 +18,14 @@ class RenderPrinterPort : public PrinterPort {
   PrinterStatus Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) override;
   // The last output failure, or empty.
   const std::string& error() const { return error_; }
+  std::string RefusalReason(PrinterStatus status) const override {
+    return error_.empty() ? PrinterPort::RefusalReason(status) : error_;
+  }
+  void Finish() override { Close(); }
+
+  // Bytes printed before this session (a capture file's earlier labels): they are in the
+  // output from the next time it is written, which they do not bring forward.
+  void Preload(std::span<const std::uint8_t> bytes);
 
  protected:
   // Writes what has been printed so far; throws std::runtime_error on failure.
@@ -40,6 +48,7 @@ class PdfPrinterPort : public RenderPrinterPort {
   explicit PdfPrinterPort(std::string path, PrinterLimits limits = {})
       : RenderPrinterPort(limits), path_(std::move(path)) {}
   ~PdfPrinterPort() override { Close(); }
+  std::string Where() const override { return path_; }
 
  private:
   void Publish(EscpPrinter& printer, bool closing) override;
@@ -53,6 +62,7 @@ class PngPrinterPort : public RenderPrinterPort {
   PngPrinterPort(std::string directory, double dpi, PrinterLimits limits = {})
       : RenderPrinterPort(limits), dir_(std::move(directory)), dpi_(dpi) {}
   ~PngPrinterPort() override { Close(); }
+  std::string Where() const override;
 
  private:
   void Publish(EscpPrinter& printer, bool closing) override;
@@ -61,6 +71,10 @@ class PngPrinterPort : public RenderPrinterPort {
   std::size_t written_ = 0;  // the files written
   std::size_t next_ = 0;     // the first finished page not yet written
 };
+
+// How the summary names a capture file's preview: ", preview labels.pdf", or that it could
+// not be written.
+std::string PreviewNote(const RenderPrinterPort& preview);
 
 // The usual capture file with its preview: the bytes go to the file as before, and a PDF
 // beside it shows every label sent so far. A preview that cannot be written never stops
@@ -71,6 +85,14 @@ class PreviewPrinterPort : public PrinterPort {
   ~PreviewPrinterPort() override;
   PrinterStatus Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) override;
   void Rearm() override { raw_->Rearm(); }
+  std::string RefusalReason(PrinterStatus status) const override {
+    return raw_->RefusalReason(status);
+  }
+  std::string Where() const override { return raw_->Where() + PreviewNote(preview_); }
+  void Finish() override;
+
+  // The preview starts from what the file already holds, so the two agree.
+  void ShowFileSoFar(const std::string& path);
 
  private:
   std::unique_ptr<PrinterPort> raw_;

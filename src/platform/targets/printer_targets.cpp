@@ -8,24 +8,32 @@
 #include "platform/devices/path_printer.h"
 #include "platform/devices/socket_printer.h"
 #include "platform/printout/render_ports.h"
+#include "platform/targets/session_file.h"
 
 namespace lablox {
 
-std::optional<PrinterTarget> ParsePrinterTarget(const std::string& value) {
+std::optional<PrinterTarget> ParsePrinterTarget(const std::string& value, std::string* why) {
   constexpr std::string_view kScheme = "socket://";
+  const auto refuse = [&](const char* reason) -> std::optional<PrinterTarget> {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
   PrinterTarget target;
   for (const auto& [prefix, kind] :
        {std::pair{std::string_view("pdf:"), PrinterTarget::Kind::kPdf},
         std::pair{std::string_view("png:"), PrinterTarget::Kind::kPng}}) {
     if (value.rfind(prefix, 0) == 0) {
-      if (value.size() == prefix.size()) return std::nullopt;
+      if (value.size() == prefix.size()) {
+        return refuse(kind == PrinterTarget::Kind::kPdf ? "pdf: needs a file name"
+                                                        : "png: needs a folder");
+      }
       target.kind = kind;
       target.path = value.substr(prefix.size());
       return target;
     }
   }
   if (value.rfind(kScheme, 0) != 0) {
-    if (value.empty()) return std::nullopt;
+    if (value.empty()) return refuse("no file or device named");
     target.path = value;
     const std::filesystem::path file(value);
     if (file.extension() == ".prn" && file.stem() != "") {
@@ -40,10 +48,10 @@ std::optional<PrinterTarget> ParsePrinterTarget(const std::string& value) {
   std::size_t colon = std::string::npos;
   if (!rest.empty() && rest.front() == '[') {
     const std::size_t close = rest.find(']');
-    if (close == std::string::npos) return std::nullopt;
+    if (close == std::string::npos) return refuse("the address has no closing ']'");
     target.host = rest.substr(1, close - 1);
     if (close + 1 < rest.size()) {
-      if (rest[close + 1] != ':') return std::nullopt;
+      if (rest[close + 1] != ':') return refuse("a ':' and a port must follow the ']'");
       colon = close + 1;
     }
   } else {
@@ -54,9 +62,12 @@ std::optional<PrinterTarget> ParsePrinterTarget(const std::string& value) {
   const bool digits = !target.port.empty() && target.port.size() <= 5 &&
                       std::all_of(target.port.begin(), target.port.end(),
                                   [](unsigned char c) { return std::isdigit(c); });
-  if (target.host.empty() || target.host.find_first_of("/ ") != std::string::npos || !digits ||
-      std::stoi(target.port) < 1 || std::stoi(target.port) > 65535) {
-    return std::nullopt;
+  if (target.host.empty()) return refuse("no host name");
+  if (target.host.find_first_of("/ ") != std::string::npos) {
+    return refuse("a host name holds no '/' or blank");
+  }
+  if (!digits || std::stoi(target.port) < 1 || std::stoi(target.port) > 65535) {
+    return refuse("the port must be a number from 1 to 65535");
   }
   return target;
 }
@@ -70,14 +81,19 @@ std::unique_ptr<PrinterPort> OpenPrinterTarget(const PrinterTarget& target, doub
   if (target.kind == PrinterTarget::Kind::kPng) {
     return std::make_unique<PngPrinterPort>(target.path, kPngTargetDpi);
   }
-  auto raw = std::make_unique<PathPrinterPort>(target.path, timeout);
   // The preview belongs to a capture file only, never to a device or a pipe.
   std::error_code ec;
   const auto type = std::filesystem::status(target.path, ec).type();
   const bool file =
       type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular;
+  if (target.per_session && file) {
+    return std::make_unique<SessionFilePort>(target.path, target.preview, timeout);
+  }
+  auto raw = std::make_unique<PathPrinterPort>(target.path, timeout);
   if (target.preview.empty() || !file) return raw;
-  return std::make_unique<PreviewPrinterPort>(std::move(raw), target.preview);
+  auto port = std::make_unique<PreviewPrinterPort>(std::move(raw), target.preview);
+  port->ShowFileSoFar(target.path);
+  return port;
 }
 
 }  // namespace lablox

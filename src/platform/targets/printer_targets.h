@@ -17,14 +17,20 @@ struct PrinterTarget {
   std::string preview;  // for a *.prn path: the PDF beside it
   std::string host;
   std::string port = "9100";
+  // A capture file begun anew by each session that prints, the one before kept beside
+  // it (see SessionFilePort); else a capture file is appended to.
+  bool per_session = false;
 };
 
-// The target a --printer value names, or nothing when it is malformed.
-std::optional<PrinterTarget> ParsePrinterTarget(const std::string& value);
+// The target a --printer value names, or nothing when it is malformed (why says how).
+std::optional<PrinterTarget> ParsePrinterTarget(const std::string& value,
+                                                std::string* why = nullptr);
 
 // The resolution of the png: target's pages.
 inline constexpr double kPngTargetDpi = 300;
 
+// The port for a target; a capture file's preview starts from what the file already holds.
+// Throws std::runtime_error when a per-session capture file cannot be made.
 std::unique_ptr<PrinterPort> OpenPrinterTarget(const PrinterTarget& target, double timeout);
 
 }  // namespace lablox

@@ -62,9 +62,11 @@ LockKeys LocksOf(int modifiers) {
 }
 
 std::optional<Key> Character(char32_t code_point) {
+  if (code_point < 0x20 || code_point == 0x7F) return std::nullopt;
   auto code = UnicodeToCp437(code_point);
-  // Glyphs of the control codes would arrive as Ctrl keys; they are not typed as such.
-  if (!code || *code < 0x20 || *code == 0x7F) return std::nullopt;
+  // A character the PC does not have is refused; so are the glyphs of the control codes,
+  // which would arrive as Ctrl keys.
+  if (!code || *code < 0x20 || *code == 0x7F) return Key::Extended(scan::kUnprintable);
   return Key::Char(*code);
 }
 

@@ -83,7 +83,10 @@ void KeyDecoder::Decode(bool final) {
       }
       break;
     }
-    if (step.kind == Kind::kKey && keys_.size() < kHeldKeys) {
+    // A run of characters the PC does not have, pasted together, is refused once.
+    const Key unprintable = Key::Extended(scan::kUnprintable);
+    const bool repeated = step.key == unprintable && !keys_.empty() && keys_.back() == unprintable;
+    if (step.kind == Kind::kKey && keys_.size() < kHeldKeys && !repeated) {
       keys_.push_back(WithHeldModifiers(step.key, held_));
     }
     if (step.kitty_reply) kitty_ = true;
@@ -240,9 +243,13 @@ KeyDecoder::Step KeyDecoder::Utf8(std::string_view s, bool final) const {
   constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
   bool valid = code_point >= kSmallest[length] && code_point <= 0x10FFFF &&
                (code_point < 0xD800 || code_point > 0xDFFF);
-  auto code = valid ? UnicodeToCp437(code_point) : std::nullopt;
-  // Glyphs of the control codes would arrive as Ctrl keys; they are not typed as such.
-  if (!code || *code < 0x20 || *code == 0x7F) return {Kind::kDrop, length};
+  if (!valid) return {Kind::kDrop, length};
+  // A character the PC does not have is refused, not lost without a word; so are the
+  // glyphs of the control codes, which would arrive as Ctrl keys.
+  auto code = UnicodeToCp437(code_point);
+  if (!code || *code < 0x20 || *code == 0x7F) {
+    return {Kind::kKey, length, Key::Extended(scan::kUnprintable)};
+  }
   return {Kind::kKey, length, Key::Char(*code)};
 }
 

@@ -77,15 +77,20 @@ const std::vector<Case>& Cases() {
       {"\x01\x13\x1a", {C(1), C(19), C(26)}},
       {"\x1b", {C(27)}},
       {std::string(1, '\0'), {}},
-      // UTF-8: CP437 characters by their code, the rest dropped.
+      // UTF-8: CP437 characters by their code; the rest are refused as unprintable, a run
+      // of them once; malformed bytes dropped.
       {"\xc3\xa9", {C(130)}},
       {"\xe2\x95\x94\xe2\x95\x90", {C(201), C(205)}},
       {"\xc2\xa0\xc3\x9f", {C(255), C(225)}},
       {"\xf0\x9f\x98\x80"
        "a",
-       {C('a')}},
-      {"\xe2\x82\xac", {}},  // euro sign
-      {"\xe2\x98\xba", {}},  // the glyph of code 1 is not Ctrl+A
+       {E(scan::kUnprintable), C('a')}},
+      {"\xe2\x82\xac", {E(scan::kUnprintable)}},  // euro sign
+      {"\xe2\x98\xba", {E(scan::kUnprintable)}},  // the glyph of code 1 is not Ctrl+A
+      {"\xc5\x81ukasz", {E(scan::kUnprintable), C('u'), C('k'), C('a'), C('s'), C('z')}},
+      {"\xc5\x81\xe2\x82\xac\xc5\x81"
+       "a\xe2\x82\xac",
+       {E(scan::kUnprintable), C('a'), E(scan::kUnprintable)}},
       {"\xff"
        "b",
        {C('b')}},           // never a UTF-8 byte
@@ -205,6 +210,10 @@ const std::vector<FamilyCase>& FamilyCases() {
        "\x1b[97;5u\x1b[49;3u\x1b[48;3u\x1b[57399;129;48u",
        {C(1), f1, f10, C('0')}},
       {"kitty event types", "\x1b[1;5:1D\x1b[99;3:2u", {ctrl_left, alt_c}},
+      {"kitty text the PC does not have",
+       "\x1b[321u"
+       "a\x1b[108;2;321u",
+       {E(scan::kUnprintable), C('a'), E(scan::kUnprintable)}},
       {"rxvt",
        "\x1b[11~\x1b[21~\x1bOd\x1bOc\x1b[8^\x1b[Z",
        {f1, f10, ctrl_left, ctrl_right, ctrl_end, shift_tab}},

@@ -1,0 +1,122 @@
+// The default capture file, begun anew by each session that prints, and an explicit one,
+// appended to with a preview of all it holds.
+#include "platform/targets/session_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/targets/printer_targets.h"
+#include "printout/label_stream.h"
+#include "support/temp_folder.h"
+
+namespace lablox {
+namespace {
+
+namespace fs = std::filesystem;
+using test::kAddress;
+using test::kReturnAddress;
+using test::LabelBytes;
+using test::LabelJobSetUp;
+
+std::span<const std::uint8_t> Bytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+int PdfPages(const fs::path& pdf) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(
+      ::popen(("pdfinfo '" + pdf.string() + "' 2>/dev/null").c_str(), "r"), ::pclose);
+  char line[512];
+  int pages = -1;
+  while (pipe && std::fgets(line, sizeof line, pipe.get())) std::sscanf(line, "Pages: %d", &pages);
+  return pages;
+}
+
+std::vector<std::string> Entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// One session: the bytes of start-up, a label job and labels of size 1.
+void Session(const fs::path& prn, bool per_session, int labels, bool look_only = false) {
+  PrinterTarget target = *ParsePrinterTarget(prn.string());
+  target.per_session = per_session;
+  auto port = OpenPrinterTarget(target, 1);
+  ASSERT_EQ(port->Write(Bytes("\x1BO" + LabelJobSetUp(16))), PrinterStatus::kOk);
+  if (look_only) return;  // the port ends here, unfinished, as in a crash of the program
+  for (int i = 0; i < labels; ++i) {
+    ASSERT_EQ(port->Write(Bytes(LabelBytes(1, kReturnAddress, kAddress))), PrinterStatus::kOk);
+  }
+  port->Finish();
+}
+
+TEST(SessionFile, EachSessionThatPrintsBeginsThePairAnewAndKeepsTheOneBefore) {
+  test::TempFolder folder{"session_file"};
+  const fs::path prn = folder / "labels.prn";
+  const std::string job = "\x1BO" + LabelJobSetUp(16);
+  const std::string label = LabelBytes(1, kReturnAddress, kAddress);
+
+  Session(prn, true, 2);
+  EXPECT_EQ(folder.Read("labels.prn"), job + label + label);
+  EXPECT_EQ(PdfPages(folder / "labels.pdf"), 2);
+  EXPECT_EQ(Entries(folder.path()), (std::vector<std::string>{"labels.pdf", "labels.prn"}));
+
+  // A session that prints nothing leaves the pair as it was, with nothing of its own.
+  Session(prn, true, 0);
+  Session(prn, true, 0, true);
+  EXPECT_EQ(folder.Read("labels.prn"), job + label + label);
+  EXPECT_EQ(Entries(folder.path()), (std::vector<std::string>{"labels.pdf", "labels.prn"}));
+
+  Session(prn, true, 1);
+  EXPECT_EQ(folder.Read("labels.prn"), job + label);
+  EXPECT_EQ(PdfPages(folder / "labels.pdf"), 1);
+  EXPECT_EQ(folder.Read("labels-previous.prn"), job + label + label);
+  EXPECT_EQ(PdfPages(folder / "labels-previous.pdf"), 2);
+
+  // One generation only; and a pair of which the PDF had gone leaves no older PDF behind.
+  fs::remove(folder / "labels.pdf");
+  Session(prn, true, 3);
+  EXPECT_EQ(folder.Read("labels-previous.prn"), job + label);
+  EXPECT_FALSE(fs::exists(folder / "labels-previous.pdf"));
+  EXPECT_EQ(PdfPages(folder / "labels.pdf"), 3);
+  EXPECT_EQ(Entries(folder.path()),
+            (std::vector<std::string>{"labels-previous.prn", "labels.pdf", "labels.prn"}));
+}
+
+TEST(SessionFile, TheSummaryNamesTheFilesAndThePairKept) {
+  test::TempFolder folder{"session_where"};
+  const fs::path prn = folder / "labels.prn";
+  const std::string dir = folder.path().string();
+  SessionFilePort first(prn.string(), (folder / "labels.pdf").string(), 1);
+  EXPECT_EQ(first.Write(Bytes(LabelBytes(1, kReturnAddress, kAddress))), PrinterStatus::kOk);
+  EXPECT_EQ(first.Where(), dir + "/labels.prn, preview " + dir + "/labels.pdf");
+  first.Finish();
+  SessionFilePort second(prn.string(), (folder / "labels.pdf").string(), 1);
+  EXPECT_EQ(second.Write(Bytes(LabelBytes(1, kReturnAddress, kAddress))), PrinterStatus::kOk);
+  EXPECT_EQ(second.Where(), dir + "/labels.prn, preview " + dir +
+                                "/labels.pdf; the session before is in " + dir +
+                                "/labels-previous.prn and " + dir + "/labels-previous.pdf");
+}
+
+TEST(SessionFile, ANamedFileIsAppendedToAndItsPreviewShowsAllItHolds) {
+  test::TempFolder folder{"named_file"};
+  const fs::path prn = folder / "job.prn";
+  Session(prn, false, 2);
+  Session(prn, false, 0);
+  Session(prn, false, 1);
+  const std::string job = "\x1BO" + LabelJobSetUp(16);
+  const std::string label = LabelBytes(1, kReturnAddress, kAddress);
+  EXPECT_EQ(folder.Read("job.prn"), job + label + label + job + job + label);
+  EXPECT_EQ(PdfPages(folder / "job.pdf"), 3);
+  EXPECT_FALSE(fs::exists(folder / "job-previous.prn"));
+}
+
+}  // namespace
+}  // namespace lablox
