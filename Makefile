@@ -1,14 +1,15 @@
 # The two commands of the README: `make run` and `make test`. Both install what they need
-# with apt-get first (only the packages that are missing).
+# with apt-get first (only the packages that are missing). `make install` (PREFIX, DESTDIR),
+# `make uninstall` and `make deb` put LABLOX on the system.
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
 DEPS := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev \
         libncurses-dev libsdl2-dev libcairo2-dev libpng-dev xfonts-base pcf2bdf \
-        poppler-utils
+        poppler-utils scdoc man-db groff-base bsdextrautils
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps build run test bench fuzz format clean
+.PHONY: all deps build run test install uninstall deb bench fuzz format clean
 
 all: build
 
@@ -31,6 +32,51 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The programs, their manual pages, the bash completion, the README and the sample
+# RETADDRS.TXT under PREFIX, inside DESTDIR when it is given (for staging and packaging).
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+install: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+# Removes what `make install` with the same PREFIX and DESTDIR put there: the files an
+# install into an empty folder makes (whatever was installed before, and however often),
+# then the folders of LABLOX's own that are left empty. It reads $(BUILD) as it is, and
+# builds it only when there is none.
+uninstall:
+	@[ -f $(BUILD)/cmake_install.cmake ] || $(MAKE) build
+	@stage=$$(mktemp -d) && trap 'rm -rf "$$stage"' EXIT && \
+	DESTDIR="$$stage" cmake --install $(BUILD) --prefix "$(PREFIX)" >/dev/null && \
+	cd "$$stage" && \
+	find . ! -type d | sed 's|^\.||' | while IFS= read -r f; do \
+	  if [ -e "$(DESTDIR)$$f" ] || [ -L "$(DESTDIR)$$f" ]; then \
+	    echo "-- Removing: $(DESTDIR)$$f"; rm -f "$(DESTDIR)$$f" || exit 1; \
+	  fi; \
+	done && \
+	find . -depth -type d -path '*lablox*' | sed 's|^\.||' | while IFS= read -r d; do \
+	  [ ! -d "$(DESTDIR)$$d" ] || rmdir --ignore-fail-on-non-empty "$(DESTDIR)$$d"; \
+	done
+
+# The Debian package, built by dpkg-buildpackage from debian/ in a copy of the tree (the
+# files git knows, as they are now), so that nothing is written beside the checkout:
+# $(DEB_BUILD)/lablox_VERSION_ARCH.deb. The package build runs no tests (make test does);
+# `.ci/run` then checks the package with tests/packaging/deb_check.sh.
+DEB_BUILD ?= build-deb
+DEB_DEPS := debhelper dpkg-dev lintian
+
+deb:
+	$(MAKE) deps DEPS="$(DEPS) $(DEB_DEPS)"
+	rm -rf $(DEB_BUILD) && mkdir -p $(DEB_BUILD)/lablox
+	git ls-files -z --cached --others --exclude-standard | \
+	  xargs -0 sh -c 'for f; do [ -e "$$f" ] && printf "%s\0" "$$f"; done' sh | \
+	  tar -c --null -T - | tar -x -C $(DEB_BUILD)/lablox
+	cd $(DEB_BUILD)/lablox && DEB_BUILD_OPTIONS="nocheck parallel=$(JOBS)" \
+	  dpkg-buildpackage -b -us -uc -Pnocheck
+	@ls $(DEB_BUILD)/*.deb
 
 # The benchmarks measure a Release build of their own; tmux is what the session's bytes are
 # compared against.
@@ -85,4 +131,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD) build-sanitize $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) build-sanitize $(FUZZ_BUILD) $(DEB_BUILD)

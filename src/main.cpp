@@ -27,7 +27,7 @@ namespace {
 
 using namespace lablox;
 
-constexpr const char* kVersion = "lablox 0.1.0";
+constexpr const char* kVersion = "lablox " LABLOX_VERSION;
 
 int Fail(const std::string& message) {
   std::cerr << "lablox: " << message << " (try 'lablox --help')\n";

@@ -1,0 +1,160 @@
+# bash completion for lablox and lablox-render                          -*- shell-script -*-
+#
+# Works from COMP_LINE alone, so it needs nothing from the bash-completion package, and
+# treats "--printer=pdf:out.pdf" as one word however COMP_WORDBREAKS splits it.
+
+# The word up to the cursor, whole (_lablox_cur), and the words before it (_lablox_before,
+# the command first).
+_lablox_words() {
+    local line=${COMP_LINE:0:COMP_POINT}
+    _lablox_cur=${line##*[[:space:]]}
+    read -ra _lablox_before <<<"${line:0:${#line}-${#_lablox_cur}}"
+}
+
+# COMPREPLY from candidates for the whole word: readline replaces only the part after the
+# word's last "=" or ":" when COMP_WORDBREAKS splits there, so that much is cut off.
+_lablox_reply() {
+    local breaks='' candidate
+    [[ $COMP_WORDBREAKS == *=* ]] && breaks+='='
+    [[ $COMP_WORDBREAKS == *:* ]] && breaks+=':'
+    local kept=$_lablox_cur
+    [[ -n $breaks ]] && kept=${_lablox_cur##*[$breaks]}
+    local cut=$((${#_lablox_cur} - ${#kept}))
+    COMPREPLY=()
+    for candidate in "$@"; do
+        COMPREPLY+=("${candidate:cut}")
+    done
+}
+
+# File names after PREFIX that start with TEXT: folders, and files whose names end in one
+# of the EXTENSIONS (all files when none is given or none matches). Folders end in "/".
+_lablox_files() {
+    local prefix=$1 text=$2 name extension
+    shift 2
+    local -a folders=() matching=() others=()
+    while IFS= read -r name; do
+        if [[ -d $name ]]; then
+            folders+=("$prefix$name/")
+            continue
+        fi
+        others+=("$prefix$name")
+        for extension in "$@"; do
+            if [[ $name == *."$extension" ]]; then
+                matching+=("$prefix$name")
+                break
+            fi
+        done
+    done < <(compgen -f -- "$text")
+    ((${#matching[@]})) && others=("${matching[@]}")
+    printf '%s\n' "${folders[@]}" "${others[@]}"
+}
+
+# Candidates in the whole word; no space after a folder or a target's "scheme:".
+_lablox_offer() {
+    local -a candidates=()
+    local candidate
+    while IFS= read -r candidate; do
+        [[ -n $candidate ]] && candidates+=("$candidate")
+    done
+    _lablox_reply "${candidates[@]}"
+    for candidate in "${candidates[@]}"; do
+        if [[ $candidate == */ || $candidate == *: ]]; then
+            compopt -o nospace 2>/dev/null
+            break
+        fi
+    done
+}
+
+# --printer's targets: socket://HOST[:PORT], pdf:FILE, png:DIR, a file or a device.
+_lablox_printer_targets() {
+    local word_prefix=$1 value=$2
+    case $value in
+    pdf:*) _lablox_files "${word_prefix}pdf:" "${value#pdf:}" pdf ;;
+    png:*) _lablox_files "${word_prefix}png:" "${value#png:}" | grep '/$' ;;
+    socket:*) [[ socket:// == "$value"* ]] && echo "${word_prefix}socket://" ;;
+    *)
+        local scheme
+        for scheme in socket:// pdf: png:; do
+            [[ $scheme == "$value"* ]] && echo "$word_prefix$scheme"
+        done
+        _lablox_files "$word_prefix" "$value"
+        ;;
+    esac
+}
+
+# The values of the option NAME that start with VALUE, each after WORD_PREFIX.
+_lablox_values() {
+    local name=$1 value=$2 word_prefix=$3 choice
+    case $name in
+    --printer) _lablox_printer_targets "$word_prefix" "$value" ;;
+    --colours)
+        for choice in 24bit 256 16 mono; do
+            [[ $choice == "$value"* ]] && echo "$word_prefix$choice"
+        done
+        ;;
+    --sound-file) _lablox_files "$word_prefix" "$value" wav ;;
+    esac
+}
+
+_lablox() {
+    local _lablox_cur
+    local -a _lablox_before
+    _lablox_words
+    local cur=$_lablox_cur prev=${_lablox_before[-1]-} word
+    local takes_value=' --printer --printer-timeout --colours --sound-file '
+    local options='--printer --printer-timeout --mono --colours --no-sound --sound-file
+        --quiet --help --version --'
+    COMPREPLY=()
+    for word in "${_lablox_before[@]:1}"; do
+        # After "--" every word is a switch.
+        if [[ $word == -- ]]; then
+            [[ /R == "$cur"* ]] && _lablox_reply /R
+            return
+        fi
+    done
+    if [[ $cur == --*=* ]]; then
+        _lablox_offer < <(_lablox_values "${cur%%=*}" "${cur#*=}" "${cur%%=*}=")
+    elif [[ $takes_value == *" $prev "* ]]; then
+        _lablox_offer < <(_lablox_values "$prev" "$cur" '')
+    elif [[ $cur == -* ]]; then
+        _lablox_reply $(compgen -W "$options" -- "$cur")
+    elif [[ /R == "$cur"* ]]; then
+        _lablox_reply /R
+    fi
+}
+
+_lablox_render() {
+    local _lablox_cur
+    local -a _lablox_before
+    _lablox_words
+    local cur=$_lablox_cur prev=${_lablox_before[-1]-} word
+    local -a files=()
+    COMPREPLY=()
+    if [[ $prev == --dpi ]]; then
+        _lablox_reply $(compgen -W '150 300 600' -- "$cur")
+        return
+    fi
+    # The files named so far: the input first, then the output.
+    local skip=0
+    for word in "${_lablox_before[@]:1}"; do
+        if ((skip)); then
+            skip=0
+        elif [[ $word == --dpi ]]; then
+            skip=1
+        elif [[ $word != -* ]]; then
+            files+=("$word")
+        fi
+    done
+    if [[ $cur == -* ]]; then
+        if [[ ${#_lablox_before[@]} -eq 1 ]]; then
+            _lablox_reply $(compgen -W '--dpi --help -h' -- "$cur")
+        fi
+    elif [[ ${#files[@]} -eq 0 ]]; then
+        _lablox_offer < <(_lablox_files '' "$cur" prn)
+    elif [[ ${#files[@]} -eq 1 ]]; then
+        _lablox_offer < <(_lablox_files '' "$cur" pdf png)
+    fi
+}
+
+complete -F _lablox lablox
+complete -F _lablox_render lablox-render

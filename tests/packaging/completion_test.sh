@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The bash completion: what TAB offers for a table of command lines, in a folder of known
+# files, with the COMP_WORDBREAKS bash has by default and with one that does not split.
+set -uo pipefail
+script=$(realpath "$1")
+bash -n "$script" || { echo "FAIL: $script is not valid bash"; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+mkdir sub pics
+touch labels.prn notes.txt out.pdf rec.wav sub/inner.prn
+# shellcheck source=/dev/null
+source "$script"
+# Outside a completion compopt has nothing to set; record what was asked instead.
+compopt() { compopt_asked+=" $*"; }
+
+failures=0
+# complete LINE EXPECTED [WORDBREAKS]: the candidates TAB offers at the end of LINE (sorted,
+# one space apart), then "+nospace" when no space is to follow.
+complete_line() {
+    local line=$1 expected=$2
+    COMP_WORDBREAKS=${3-$' \t\n"\'><=;|&(:'}
+    COMP_LINE=$line COMP_POINT=${#line} COMPREPLY=() compopt_asked=""
+    local command=${line%% *}
+    case $command in
+    lablox) _lablox ;;
+    lablox-render) _lablox_render ;;
+    esac
+    local got
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ')
+    got=${got% }
+    [[ $compopt_asked == *nospace* ]] && got+=" +nospace"
+    got=${got# }
+    if [[ $got != "$expected" ]]; then
+        echo "FAIL: '$line' offers '$got', expected '$expected'"
+        failures=$((failures + 1))
+    fi
+}
+
+complete_line 'lablox --pr' '--printer --printer-timeout'
+complete_line 'lablox --col' '--colours'
+complete_line 'lablox -' '-- --colours --help --mono --no-sound --printer --printer-timeout --quiet --sound-file --version'
+complete_line 'lablox --colours ' '16 24bit 256 mono'
+complete_line 'lablox --colours 2' '24bit 256'
+complete_line 'lablox --colours=m' 'mono'
+complete_line 'lablox --colours=m' '--colours=mono' ' '
+complete_line 'lablox --printer ' 'labels.prn notes.txt out.pdf pdf: pics/ png: rec.wav socket:// sub/ +nospace'
+complete_line 'lablox --printer so' 'socket:// +nospace'
+complete_line 'lablox --printer socket:' '// +nospace'
+complete_line 'lablox --printer socket://printer:91' ''
+complete_line 'lablox --printer pdf:' 'out.pdf pics/ sub/ +nospace'
+complete_line 'lablox --printer pdf:o' 'out.pdf'
+complete_line 'lablox --printer=pdf:o' 'out.pdf'
+complete_line 'lablox --printer=pdf:o' '--printer=pdf:out.pdf' ' '
+complete_line 'lablox --printer=pn' 'png: +nospace'
+complete_line 'lablox --printer png:' 'pics/ sub/ +nospace'
+complete_line 'lablox --printer lab' 'labels.prn'
+complete_line 'lablox --printer sub/' 'sub/inner.prn'
+complete_line 'lablox --sound-file ' 'pics/ rec.wav sub/ +nospace'
+complete_line 'lablox --printer-timeout ' ''
+complete_line 'lablox --mono ' '/R'
+complete_line 'lablox --mono /' '/R'
+complete_line 'lablox -- --pr' ''
+complete_line 'lablox -- /' '/R'
+complete_line 'lablox-render -' '--dpi --help -h'
+complete_line 'lablox-render --dpi ' '150 300 600'
+complete_line 'lablox-render ' 'labels.prn pics/ sub/ +nospace'
+complete_line 'lablox-render --dpi 600 lab' 'labels.prn'
+complete_line 'lablox-render labels.prn ' 'out.pdf pics/ sub/ +nospace'
+complete_line 'lablox-render labels.prn out.pdf ' ''
+
+if ((failures)); then
+    echo "$failures completion case(s) failed"
+    exit 1
+fi
+echo "completion: all cases pass"
