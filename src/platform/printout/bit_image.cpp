@@ -48,7 +48,7 @@ bool BitImageRun::Take(std::uint8_t byte, std::uint16_t* pins) {
   if (have_ == 0) {
     column_ = static_cast<std::uint16_t>(byte << 1);
   } else if (have_ == 1 && mode_.nine_pins) {
-    column_ |= byte >> 7;
+    column_ = static_cast<std::uint16_t>(column_ | byte >> 7);
   }
   if (++have_ < mode_.bytes_per_column) return false;
   have_ = 0;
