@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/printout/dot_font.h"
 #include "platform/printout/label_renderer.h"
 #include "platform/printout/label_sheet.h"
 #include "printout_fuzz_stream.h"
@@ -18,6 +19,8 @@ int PrintoutEscpOneInput(const std::uint8_t* data, std::size_t size) {
   const EscpState& s = print.printer.state();
   Check(s.page_length > 0 && s.page_length <= 22 * kDotsPerInchY);
   Check(s.x >= 0 && s.x <= kPrintableWidth);
+  Check(s.left_margin >= 0 && s.left_margin < s.right_margin && s.right_margin <= kPrintableWidth);
+  Check(s.national_set >= 0 && s.national_set < 9);
   Check(s.y >= 0 && s.y < s.page_length);
   const std::vector<PrintedPage> pages = print.printer.InkedPages();
   for (const PrintedPage& page : pages) {
@@ -26,11 +29,14 @@ int PrintoutEscpOneInput(const std::uint8_t* data, std::size_t size) {
     Check(!page.overfull || page.glyphs.empty());
     for (const PrintedGlyph& g : page.glyphs) {
       Check(g.x >= 0 && g.x + g.width <= kPrintableWidth && g.y >= 0 && g.y < page.length);
+      Check(g.mark == Mark::kColumn ? g.code < 512 && g.code != 0 && g.width == 1 && g.fine_x < 3
+                                    : g.code < kFontCharacters && g.fine_x == 0);
     }
     // Each character is kept once.
     std::vector<PrintedGlyph> sorted = page.glyphs;
     const auto fields = [](const PrintedGlyph& g) {
-      return std::tuple(g.code, g.x, g.y, g.width, g.script, g.emphasized, g.double_strike);
+      return std::tuple(g.code, g.x, g.y, g.width, g.script, g.emphasized, g.double_strike,
+                        g.double_width, g.underline, g.italic, g.mark, g.fine_x);
     };
     std::sort(sorted.begin(), sorted.end(),
               [&](const PrintedGlyph& a, const PrintedGlyph& b) { return fields(a) < fields(b); });

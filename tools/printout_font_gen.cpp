@@ -1,11 +1,10 @@
 // Builds the printer's dot font from the misc-fixed 6x10 font (BDF, as pcf2bdf writes it):
-// for each code-page-437 character, its 6x10 cell in the 9 rows of the head. The top row
-// of the cell is the gap between lines and goes; where it holds ink (the accent of a
-// capital), the letter is squeezed by a row instead, so every character keeps its ink.
-// The period, colon and semicolon take the printer's square dots. A second table holds
-// each glyph squeezed once more for super- and subscript.
-// Fails when a character of the code page has no glyph in the font, so the table is
-// always whole.
+// for each code-page-437 character (and the few national ones it lacks), its 6x10 cell in the 9
+// rows of the head. The top row of the cell is the gap between lines and goes; where it holds ink
+// (the accent of a capital), the letter is squeezed by a row instead, so every character keeps its
+// ink. The period, colon and semicolon take the printer's square dots. A second table holds each
+// glyph squeezed once more for super- and subscript. Fails when a character of the code page has no
+// glyph in the font, so the table is always whole.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -39,7 +38,7 @@ Rows HeadRows(const BdfCell& cell) {
 // The period, colon and semicolon: the screen font draws their dots as small diamonds,
 // which the pins would print as plus signs; the printer's own dot is a square of two pins
 // by two columns, on the baseline for the period, as high as the comma's head.
-void PrinterPunctuation(std::array<Rows, 256>& head) {
+void PrinterPunctuation(std::array<Rows, lablox::kFontCharacters>& head) {
   constexpr std::uint8_t kSquareDot = 0b001100;
   head['.'] = Rows{0, 0, 0, 0, 0, kSquareDot, kSquareDot, 0, 0};
   head[':'] = Rows{0, kSquareDot, kSquareDot, 0, 0, kSquareDot, kSquareDot, 0, 0};
@@ -78,9 +77,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::map<long, BdfCell> glyphs = lablox::ReadBdfCells(in);
-  std::array<Rows, 256> head{};
-  for (int code = 0; code < 256; ++code) {
-    const char32_t point = lablox::Cp437ToUnicode(static_cast<std::uint8_t>(code));
+  std::array<Rows, lablox::kFontCharacters> head{};
+  for (int code = 0; code < lablox::kFontCharacters; ++code) {
+    const char32_t point = code < 256 ? lablox::Cp437ToUnicode(static_cast<std::uint8_t>(code))
+                                      : lablox::kExtraCharacters[code - 256];
     const auto found = glyphs.find(static_cast<long>(point));
     if (found == glyphs.end()) {
       std::cerr << "printout_font_gen: the font has no glyph for code " << code << " (U+"
@@ -93,15 +93,19 @@ int main(int argc, char** argv) {
   std::ostringstream out;
   out << "// Generated from the misc-fixed 6x10 font by printout_font_gen: do not edit.\n"
       << "#include \"platform/printout/dot_font.h\"\n\nnamespace lablox {\n\nnamespace {\n\n"
-      << "constexpr std::array<DotGlyph, 256> kGlyphs = {{\n";
-  for (int code = 0; code < 256; ++code) WriteRows(out, head[static_cast<std::size_t>(code)], code);
-  out << "}};\n\nconstexpr std::array<ScriptGlyph, 256> kScriptGlyphs = {{\n";
-  for (int code = 0; code < 256; ++code) {
+      << "constexpr std::array<DotGlyph, kFontCharacters> kGlyphs = {{\n";
+  for (int code = 0; code < lablox::kFontCharacters; ++code) {
+    WriteRows(out, head[static_cast<std::size_t>(code)], code);
+  }
+  out << "}};\n\nconstexpr std::array<ScriptGlyph, kFontCharacters> kScriptGlyphs = {{\n";
+  for (int code = 0; code < lablox::kFontCharacters; ++code) {
     WriteRows(out, ScriptRows(head[static_cast<std::size_t>(code)]), code);
   }
   out << "}};\n\n}  // namespace\n\n"
-      << "const DotGlyph& DotFontGlyph(std::uint8_t code) { return kGlyphs[code]; }\n"
-      << "const ScriptGlyph& ScriptFontGlyph(std::uint8_t code) { return kScriptGlyphs[code]; }\n\n"
+      << "const DotGlyph& DotFontGlyph(std::uint16_t code) {\n"
+      << "  return kGlyphs[code < kFontCharacters ? code : ' '];\n}\n"
+      << "const ScriptGlyph& ScriptFontGlyph(std::uint16_t code) {\n"
+      << "  return kScriptGlyphs[code < kFontCharacters ? code : ' '];\n}\n\n"
       << "}  // namespace lablox\n";
   std::ofstream file(argv[2]);
   file << out.str();

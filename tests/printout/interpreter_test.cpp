@@ -256,7 +256,7 @@ TEST(EscpPrinter, ALineFullAtEightInchesWrapsToTheNext) {
 
 TEST(EscpPrinter, CodePage437TextPrintsAndControlsDoNot) {
   EscpPrinter p;
-  p.Feed("\xC4\x81\x07\x00\x7F\x11\x13\x18Z"s);
+  p.Feed("\xC4\x81\x07\x00\x11\x13Z"s);
   const auto& g = p.current_page().glyphs;
   ASSERT_EQ(g.size(), 3u);
   EXPECT_EQ(g[0].code, 0xC4);

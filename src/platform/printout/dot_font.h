@@ -23,9 +23,16 @@ struct DotMatrix {
 using DotGlyph = DotMatrix<kDotRows>;
 using ScriptGlyph = DotMatrix<kScriptRows>;
 
-// The glyph of a code-page-437 character, from the misc-fixed 6x10 font (public domain).
-const DotGlyph& DotFontGlyph(std::uint8_t code);
+// The characters of the national sets (ESC R) that code page 437 lacks follow its 256,
+// in this order: the currency sign, the diaeresis, O with stroke, o with stroke.
+inline constexpr std::array<char32_t, 4> kExtraCharacters = {U'\u00A4', U'\u00A8', U'\u00D8',
+                                                             U'\u00F8'};
+inline constexpr int kFontCharacters = 256 + static_cast<int>(kExtraCharacters.size());
+
+// The glyph of a code-page-437 character (or one of the extra ones), from the misc-fixed
+// 6x10 font (public domain). Codes past the font print as a blank.
+const DotGlyph& DotFontGlyph(std::uint16_t code);
 // The same glyph squeezed for super- and subscript.
-const ScriptGlyph& ScriptFontGlyph(std::uint8_t code);
+const ScriptGlyph& ScriptFontGlyph(std::uint16_t code);
 
 }  // namespace lablox

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/printout/national_sets.h"
+
 namespace lablox {
 
 namespace {
@@ -10,9 +12,12 @@ constexpr std::uint8_t kEsc = 0x1B;
 constexpr int kPica = 24;       // 10 characters an inch
 constexpr int kElite = 20;      // 12 characters an inch
 constexpr int kCondensed = 14;  // about 17.14 characters an inch
-constexpr int kTabStop = 8;     // default horizontal tabs: every 8 characters
 constexpr int kMaxPageLength = 22 * kDotsPerInchY;
-constexpr int kVariable = -1;  // a command whose length its first parameters give
+// The margins stay at least one double-width pica character apart.
+constexpr int kMinimumLine = 2 * kPica;
+constexpr int kAbsoluteUnit = kDotsPerInchX / 60;      // ESC $: 1/60 inch
+constexpr int kRelativeUnit = kDotsPerInchX / 120;     // ESC \ and ESC SP: 1/120 inch
+constexpr std::size_t kMostTabBytes[] = {33, 17, 18};  // ESC D, ESC B, ESC b c: stops + end
 
 bool On(std::uint8_t n) {
   return n == 1 || n == '1';
@@ -21,19 +26,29 @@ bool Off(std::uint8_t n) {
   return n == 0 || n == '0';
 }
 
+// Every field in its own bits: codes under 512, x under 2048, y under 8192, width under 256.
+std::uint64_t KeyOf(const PrintedGlyph& g) {
+  return std::uint64_t{g.code} | static_cast<std::uint64_t>(g.x) << 9 |
+         static_cast<std::uint64_t>(g.y) << 20 | static_cast<std::uint64_t>(g.width) << 33 |
+         static_cast<std::uint64_t>(g.script) << 41 | std::uint64_t{g.emphasized} << 43 |
+         std::uint64_t{g.double_strike} << 44 | std::uint64_t{g.double_width} << 45 |
+         std::uint64_t{g.underline} << 46 | std::uint64_t{g.italic} << 47 |
+         static_cast<std::uint64_t>(g.mark) << 48 | std::uint64_t{g.fine_x} << 49;
+}
+
 }  // namespace
 
 int EscpState::CharacterWidth() const {
-  int width = kPica;
-  if (emphasized) {
-    width = kPica;
-  } else if (condensed) {
-    width = kCondensed;
-  } else if (elite) {
-    width = kElite;
-  }
+  int width = ColumnWidth();
   if (DoubleWidth()) width *= 2;
   return width;
+}
+
+int EscpState::ColumnWidth() const {
+  if (emphasized) return kPica;
+  if (condensed) return kCondensed;
+  if (elite) return kElite;
+  return kPica;
 }
 
 int PrintedPage::RightEdge() const {
@@ -58,134 +73,109 @@ void EscpPrinter::ReleaseFinishedPages() {
   tray_full_ = false;
 }
 
-// The parameter bytes a command takes after its letter; kVariable when they depend on the
-// first ones (handled in Take).
-int EscpPrinter::ParameterCount(std::uint8_t command) const {
-  switch (command) {
-    case '!':
-    case '%':
-    case '-':
-    case '/':
-    case '3':
-    case 'A':
-    case 'I':
-    case 'J':
-    case 'N':
-    case 'Q':
-    case 'R':
-    case 'S':
-    case 'U':
-    case 'W':
-    case 'i':
-    case 'j':
-    case 'k':
-    case 'l':
-    case 'p':
-    case 's':
-    case 't':
-    case 'x':
-    case 0x19:
-      return 1;
-    case '?':
-    case 'e':
-    case 'f':
-      return 2;
-    case ':':
-      return 3;
-    case 'C':
-    case '*':
-    case 'K':
-    case 'L':
-    case 'Y':
-    case 'Z':
-    case '^':
-    case 'B':
-    case 'D':
-    case 'b':
-    case '&':
-      return kVariable;
-    default:
-      return 0;
-  }
-}
+int EscpParameterCount(std::uint8_t command);
 
 void EscpPrinter::Take(std::uint8_t byte) {
-  if (skip_ > 0) {
-    --skip_;  // graphics or character data: nothing of it is text
-    return;
-  }
+  if (Skipping(byte)) return;
   if (pending_.empty()) {
     if (byte == kEsc) {
       pending_.push_back(byte);
+    } else if (byte == 0x7F) {
+      DeleteLastCharacter();
     } else if (byte < 0x20) {
       Control(byte);
-    } else if (byte != 0x7F) {
+    } else {
       Print(byte);
     }
     return;
   }
   pending_.push_back(byte);
+  if (!CommandComplete(byte)) return;
+  // The command may start data of its own, so it is taken off the queue first.
+  std::vector<std::uint8_t> command;
+  command.swap(pending_);
+  Command(command[1], std::span(command).subspan(2));
+}
+
+// Data that follows a command and is not text: bit-image columns, or bytes to skip.
+bool EscpPrinter::Skipping(std::uint8_t byte) {
+  if (skip_ > 0) {
+    --skip_;
+    return true;
+  }
+  if (rle_left_ > 0) {
+    // A run-length count: n < 128 is n + 1 bytes as they are, more is one byte 257 - n times.
+    if (byte < 128) {
+      skip_ = byte + 1;
+      rle_left_ -= byte + 1;
+    } else {
+      skip_ = 1;
+      rle_left_ -= 257 - byte;
+    }
+    return true;
+  }
+  if (bit_image_.active()) {
+    std::uint16_t pins = 0;
+    if (bit_image_.Take(byte, &pins)) PrintColumn(pins);
+    return true;
+  }
+  return false;
+}
+
+// Whether the command in pending_ has all its parameters, `byte` the last one in.
+bool EscpPrinter::CommandComplete(std::uint8_t byte) {
   const std::uint8_t command = pending_[1];
-  const std::size_t have = pending_.size() - 2;  // parameters so far
-  int need = ParameterCount(command);
-  if (need == kVariable) {
-    switch (command) {
-      case 'C':  // ESC C n, or ESC C NUL n for inches
-        need = (have >= 1 && pending_[2] == 0) ? 2 : 1;
-        break;
-      case '*':  // ESC * m n1 n2, then n1 + 256 n2 columns
-        need = 3;
-        if (have == 3) skip_ = pending_[3] + 256L * pending_[4];
-        break;
-      case 'K':
-      case 'L':
-      case 'Y':
-      case 'Z':
-      case '^':  // ESC K n1 n2 and columns
-        need = command == '^' ? 3 : 2;
-        if (have == static_cast<std::size_t>(need)) {
-          const long columns = pending_[need] + 256L * pending_[need + 1];
-          skip_ = command == '^' ? 2 * columns : columns;
-        }
-        break;
-      case '&':  // ESC & NUL n m, then 12 bytes for each of the characters n to m
-        need = 3;
-        if (have == 3) skip_ = 12L * std::max(0, pending_[4] - pending_[3] + 1);
-        break;
-      default:  // tab stops up to a NUL (ESC B, ESC D, ESC b c): no more than 33 bytes
-        need = (byte == 0 && have >= (command == 'b' ? 2u : 1u)) || have >= 33
-                   ? static_cast<int>(have)
-                   : static_cast<int>(have) + 1;
-        break;
+  const std::size_t have = pending_.size() - 2;
+  const int count = EscpParameterCount(command);
+  if (count != kEscpVariable) return have >= static_cast<std::size_t>(count);
+  switch (command) {
+    case 'C':  // ESC C n, or ESC C NUL n for inches
+      return have >= ((have >= 1 && pending_[2] == 0) ? 2u : 1u);
+    case 'K':  // n1 n2, then the columns
+    case 'L':
+    case 'Y':
+    case 'Z':
+      return have >= 2;
+    case '*':  // m n1 n2
+    case '^':
+    case '&':  // NUL n m
+    case '(':  // c nL nH
+      return have >= 3;
+    case '.':  // c v h m nL nH
+      return have >= 6;
+    default: {  // tab stops, ascending, ended by one that is not (a NUL is one of those)
+      const std::size_t first = command == 'b' ? 1 : 0;  // ESC b: the channel comes first
+      const std::size_t most = kMostTabBytes[command == 'D' ? 0 : command == 'B' ? 1 : 2];
+      if (have <= first) return false;
+      const bool ascending = have == first + 1 ? byte != 0 : byte > pending_[pending_.size() - 2];
+      return !ascending || have >= most;
     }
   }
-  if (have < static_cast<std::size_t>(need)) return;
-  Command(command, std::span(pending_).subspan(2));
-  pending_.clear();
 }
 
 void EscpPrinter::Control(std::uint8_t byte) {
   switch (byte) {
-    case 0x08:  // BS: back one character
-      state_.x = std::max(0, state_.x - state_.CharacterWidth());
+    case 0x08:  // BS: prints the buffer, then back one character
+      state_.x = std::max(state_.left_margin, state_.x - state_.Advance());
+      FlushLine();
       break;
-    case 0x09: {  // HT: the next tab stop of the current pitch
-      const int stop = kTabStop * state_.CharacterWidth();
-      const int next = (state_.x / stop + 1) * stop;
-      if (next < kPrintableWidth) state_.x = next;
+    case 0x09:
+      HorizontalTab();
       break;
-    }
-    case 0x0A:  // LF (and VT, with no vertical tabs set)
-    case 0x0B:
-      state_.x = 0;
-      state_.line_double_width = false;
+    case 0x0A:  // LF: the carriage returns too
+      CarriageReturn();
       LineFeed(state_.line_spacing);
+      FlushLine();
+      break;
+    case 0x0B:
+      VerticalTab();
       break;
     case 0x0C:
       FormFeed();
       break;
     case 0x0D:
       CarriageReturn();
+      FlushLine();
       break;
     case 0x0E:
       state_.line_double_width = true;
@@ -199,7 +189,10 @@ void EscpPrinter::Control(std::uint8_t byte) {
     case 0x14:  // DC4: one-line double width off
       state_.line_double_width = false;
       break;
-    default:  // NUL, BEL, DC1, DC3, CAN and the rest: nothing to print
+    case 0x18:  // CAN: the line not yet printed is forgotten
+      CancelLine();
+      break;
+    default:  // NUL, BEL, DC1, DC3 and the rest: nothing to print
       break;
   }
 }
@@ -226,6 +219,10 @@ void EscpPrinter::Command(std::uint8_t command, std::span<const std::uint8_t> p)
       break;
     case 'J':
       LineFeed(p[0]);
+      FlushLine();
+      break;
+    case 'j':
+      ReverseFeed(p[0]);
       break;
     case 'C': {
       // The length counts in the spacing of the moment; later spacing leaves it alone.
@@ -271,17 +268,112 @@ void EscpPrinter::Command(std::uint8_t command, std::span<const std::uint8_t> p)
     case 'P':
       state_.elite = false;
       break;
-    case 'W':
+    case 'W':  // ESC W 0 ends the double width of SO as well
       if (On(p[0])) state_.double_width = true;
-      if (Off(p[0])) state_.double_width = false;
+      if (Off(p[0])) state_.double_width = state_.line_double_width = false;
       break;
-    case '!':  // master select: elite, condensed, emphasized, double strike, double width
+    case '-':
+      if (On(p[0])) state_.underline = true;
+      if (Off(p[0])) state_.underline = false;
+      break;
+    case '4':
+      state_.italic = true;
+      break;
+    case '5':
+      state_.italic = false;
+      break;
+    case '!':  // master select
       state_.elite = p[0] & 0x01;
       state_.condensed = p[0] & 0x04;
       state_.emphasized = p[0] & 0x08;
       state_.double_strike = p[0] & 0x10;
       state_.double_width = p[0] & 0x20;
+      state_.italic = p[0] & 0x40;
+      state_.underline = p[0] & 0x80;
       break;
+    case 'R':
+      if (p[0] < kNationalSets) state_.national_set = p[0];
+      break;
+    case ' ':
+      if (p[0] <= 127) state_.character_space = p[0] * kRelativeUnit;
+      break;
+    case 'l':
+      SetMargins(p[0] * state_.ColumnWidth(), state_.right_margin);
+      break;
+    case 'Q':
+      SetMargins(state_.left_margin, p[0] * state_.ColumnWidth());
+      break;
+    case '$': {  // from the left margin, in 1/60 inch
+      const int x = state_.left_margin + (p[0] + 256 * p[1]) * kAbsoluteUnit;
+      if (x <= state_.right_margin) MoveTo(x);
+      break;
+    }
+    case '\\': {  // from here, in 1/120 inch either way
+      const auto n = static_cast<std::int16_t>(p[0] | p[1] << 8);
+      const int x = state_.x + n * kRelativeUnit;
+      if (x >= state_.left_margin && x <= state_.right_margin) MoveTo(x);
+      break;
+    }
+    case 'D':
+      state_.tabs.SetHorizontal(p, state_.Advance());
+      break;
+    case 'B':
+      state_.tabs.SetVertical(0, p, state_.line_spacing);
+      break;
+    case 'b':
+      state_.tabs.SetVertical(p[0], p.subspan(1), state_.line_spacing);
+      break;
+    case '/':
+      state_.tabs.SelectChannel(p[0]);
+      break;
+    case 'e':
+      if (Off(p[0])) {
+        state_.tabs.SetHorizontalEvery(p[1], state_.Advance(),
+                                       state_.right_margin - state_.left_margin);
+      } else if (On(p[0])) {
+        state_.tabs.SetVerticalEvery(p[1], state_.line_spacing, state_.page_length);
+      }
+      break;
+    case 'f':
+      if (Off(p[0])) {
+        MoveTo(std::min(state_.right_margin, state_.x + p[1] * state_.Advance()));
+      } else if (On(p[0])) {
+        for (int i = 0; i < p[1]; ++i) Control(0x0A);
+      }
+      break;
+    case '?': {  // ESC ? K|L|Y|Z m: that letter prints in mode m from now on
+      const char letters[] = "KLYZ";
+      for (int i = 0; i < 4; ++i) {
+        if (p[0] == letters[i] && p[1] <= 7) state_.graphics_modes[i] = p[1];
+      }
+      break;
+    }
+    case 'K':
+    case 'L':
+    case 'Y':
+    case 'Z': {
+      const int index = command == 'K' ? 0 : command == 'L' ? 1 : command == 'Y' ? 2 : 3;
+      StartBitImage(BitImageModeOf(state_.graphics_modes[index]), p[0] + 256L * p[1]);
+      break;
+    }
+    case '*':
+      StartBitImage(BitImageModeOf(p[0]), p[1] + 256L * p[2]);
+      break;
+    case '^':
+      StartBitImage(NinePinModeOf(p[0]), p[1] + 256L * p[2]);
+      break;
+    case '&':  // NUL n m, then 12 bytes for each of the characters n to m
+      skip_ = 12L * std::max(0, p[2] - p[1] + 1);
+      break;
+    case '(':  // an ESC/P 2 command: c nL nH and that many bytes
+      skip_ = p[1] + 256L * p[2];
+      break;
+    case '.': {  // ESC/P 2 raster graphics: c v h m nL nH, then m rows of the dots
+      const long row_bytes = (p[4] + 256L * p[5] + 7) / 8;
+      if (p[0] == 0) skip_ = p[3] * row_bytes;
+      if (p[0] == 1) rle_left_ = p[3] * row_bytes;
+      break;
+    }
     case '8':
       state_.paper_out_detector = false;
       break;
@@ -292,49 +384,88 @@ void EscpPrinter::Command(std::uint8_t command, std::span<const std::uint8_t> p)
     case 0x0F:
       Control(command);
       break;
-    default:  // underline, tabs, margins, graphics and the rest change nothing drawn here
+    default:  // the rest change nothing drawn here
       break;
   }
 }
 
-void EscpPrinter::Print(std::uint8_t code) {
-  const int width = state_.CharacterWidth();
-  if (state_.x + width > kPrintableWidth) {
-    // The line is full: the printer prints it and goes on at the start of the next.
-    state_.x = 0;
-    state_.line_double_width = false;
-    LineFeed(state_.line_spacing);
-    Print(code);
+void EscpPrinter::StartBitImage(const BitImageMode& mode, long columns) {
+  if (columns <= 0) return;
+  if (!mode.prints) {
+    skip_ = columns * mode.bytes_per_column;
     return;
   }
-  if (code != ' ' && code != 0xFF) {
-    Strike(PrintedGlyph{code, state_.x, state_.y, width, state_.script, state_.emphasized,
-                        state_.double_strike, state_.DoubleWidth()});
+  bit_image_ = BitImageRun(mode, columns);
+  image_x_ = static_cast<long>(state_.x) * kFineUnitsPerDot;
+  buffered_.clear();  // DEL takes back characters only, and the image came after them
+}
+
+void EscpPrinter::PrintColumn(std::uint16_t pins) {
+  // Columns past the right margin are not printed, and the head stays there.
+  const long right = static_cast<long>(state_.right_margin) * kFineUnitsPerDot;
+  if (image_x_ >= right) return;
+  if (pins != 0) {
+    PrintedGlyph g;
+    g.code = pins;
+    g.x = static_cast<int>(image_x_ / kFineUnitsPerDot);
+    g.fine_x = static_cast<std::uint8_t>(image_x_ % kFineUnitsPerDot);
+    g.y = state_.y;
+    g.width = 1;
+    g.mark = Mark::kColumn;
+    Strike(g);
   }
-  state_.x += width;
+  image_x_ = std::min(right, image_x_ + bit_image_.mode().step);
+  state_.x = static_cast<int>((image_x_ + kFineUnitsPerDot - 1) / kFineUnitsPerDot);
+}
+
+void EscpPrinter::Print(std::uint8_t byte) {
+  const int width = state_.CharacterWidth();
+  if (state_.x + width > state_.right_margin) {
+    // The line is full: the printer prints it and goes on at the start of the next.
+    CarriageReturn();
+    LineFeed(state_.line_spacing);
+    FlushLine();
+    Print(byte);
+    return;
+  }
+  const std::uint16_t code = NationalCharacter(state_.national_set, byte);
+  const bool blank = code == ' ' || code == 0xFF;
+  bool struck = false;
+  if (!blank || state_.underline) {
+    PrintedGlyph g{blank ? std::uint16_t{' '} : code,
+                   state_.x,
+                   state_.y,
+                   width,
+                   state_.script,
+                   state_.emphasized,
+                   state_.double_strike,
+                   state_.DoubleWidth()};
+    g.underline = state_.underline;
+    g.italic = state_.italic;
+    const std::size_t before = current_.glyphs.size();
+    Strike(g);
+    struck = current_.glyphs.size() > before;
+  }
+  buffered_.push_back({state_.Advance(), struck});
+  state_.x = std::min(state_.right_margin, state_.x + state_.Advance());
 }
 
 void EscpPrinter::Strike(const PrintedGlyph& g) {
   if (current_.overfull) return;
-  // Every field in its own bits: x and y stay within the form, the width under 256.
-  const std::uint64_t key =
-      std::uint64_t{g.code} | static_cast<std::uint64_t>(g.x) << 8 |
-      static_cast<std::uint64_t>(g.y) << 24 | static_cast<std::uint64_t>(g.width) << 40 |
-      static_cast<std::uint64_t>(g.script) << 48 | std::uint64_t{g.emphasized} << 50 |
-      std::uint64_t{g.double_strike} << 51 | std::uint64_t{g.double_width} << 52;
   // The same character struck again leaves the paper as it was: it is kept once.
-  if (!struck_.insert(key).second) return;
+  if (!struck_.insert(KeyOf(g)).second) return;
   if (current_.glyphs.size() >= limits_.page_glyphs) {
     current_.overfull = true;
     current_.glyphs = {};
     struck_ = {};
+    line_first_glyph_ = 0;
     return;
   }
   current_.glyphs.push_back(g);
 }
 
 void EscpPrinter::CarriageReturn() {
-  state_.x = 0;
+  state_.x = state_.left_margin;
   state_.line_double_width = false;  // on 9-pin printers SO ends at CR too
 }
 
@@ -352,12 +483,92 @@ void EscpPrinter::LineFeed(int distance) {
   }
 }
 
+void EscpPrinter::ReverseFeed(int distance) {
+  // The paper goes back no further than the top of the form under the head.
+  state_.y = std::max(0, state_.y - distance);
+  FlushLine();
+}
+
+void EscpPrinter::VerticalTab() {
+  int stop = 0;
+  switch (state_.tabs.NextVertical(state_.y, state_.page_length, &stop)) {
+    case TabStops::VerticalMove::kLineFeed:
+      Control(0x0A);
+      return;
+    case TabStops::VerticalMove::kCarriageReturn:
+      Control(0x0D);
+      return;
+    case TabStops::VerticalMove::kStop:
+      CarriageReturn();
+      LineFeed(stop - state_.y);
+      FlushLine();
+      return;
+    case TabStops::VerticalMove::kNextPage:
+      FormFeed();
+      return;
+  }
+}
+
+void EscpPrinter::HorizontalTab() {
+  // The buffer prints first; the space the head skips is never underlined.
+  const int left = state_.left_margin;
+  if (const auto stop = state_.tabs.NextHorizontal(state_.x - left, state_.Advance(),
+                                                   state_.right_margin - left)) {
+    state_.x = left + *stop;
+  }
+  FlushLine();
+}
+
+void EscpPrinter::SetMargins(int left, int right) {
+  if (left < 0 || right > kPrintableWidth || right - left < kMinimumLine) return;
+  // A new margin drops what the buffer holds of the line and starts it afresh.
+  CancelLine();
+  state_.left_margin = left;
+  state_.right_margin = right;
+  state_.x = left;
+  FlushLine();
+}
+
+void EscpPrinter::MoveTo(int x) {
+  state_.x = std::clamp(x, 0, kPrintableWidth);
+  buffered_.clear();  // DEL would take back a character from elsewhere
+}
+
 void EscpPrinter::FormFeed() {
   ++form_feeds_;
   NewPage();
   state_.y = 0;
-  state_.x = 0;
+  state_.x = state_.left_margin;
   state_.line_double_width = false;
+  FlushLine();
+}
+
+void EscpPrinter::FlushLine() {
+  line_first_glyph_ = current_.glyphs.size();
+  line_start_x_ = state_.x;
+  buffered_.clear();
+}
+
+void EscpPrinter::CancelLine() {
+  const std::size_t first = std::min(line_first_glyph_, current_.glyphs.size());
+  for (std::size_t i = first; i < current_.glyphs.size(); ++i) {
+    struck_.erase(KeyOf(current_.glyphs[i]));
+  }
+  current_.glyphs.resize(first);
+  bit_image_ = {};
+  state_.x = line_start_x_;
+  FlushLine();
+}
+
+void EscpPrinter::DeleteLastCharacter() {
+  if (buffered_.empty()) return;
+  const Buffered last = buffered_.back();
+  buffered_.pop_back();
+  if (last.struck && current_.glyphs.size() > line_first_glyph_) {
+    struck_.erase(KeyOf(current_.glyphs.back()));
+    current_.glyphs.pop_back();
+  }
+  state_.x = std::max(line_start_x_, state_.x - last.advance);
 }
 
 void EscpPrinter::NewPage() {
@@ -375,6 +586,7 @@ void EscpPrinter::NewPage() {
   }
   current_ = PrintedPage{state_.page_length, {}, false};
   struck_ = {};  // assigned, not cleared: clearing walks all the buckets of the last page
+  line_first_glyph_ = 0;
 }
 
 void EscpPrinter::SetTopOfForm() {
@@ -386,7 +598,9 @@ void EscpPrinter::SetTopOfForm() {
 
 void EscpPrinter::Initialise() {
   state_ = EscpState{};  // the power-on settings; the head goes home
+  bit_image_ = {};
   SetTopOfForm();
+  FlushLine();
 }
 
 }  // namespace lablox

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+
+#include "platform/printout/bit_image.h"
+#include "platform/printout/tab_stops.h"
 
 namespace lablox {
 
@@ -25,29 +29,50 @@ struct EscpState {
   bool emphasized = false;         // ESC E / ESC F
   bool double_strike = false;      // ESC G / ESC H
   Script script = Script::kNormal;
-  int line_spacing = 36;                 // 1/216 inch; 1/6 inch at power-on
-  int page_length = 11 * kDotsPerInchY;  // 1/216 inch; 11 inches at power-on
-  int skip_perforation = 0;              // 1/216 inch left blank at the foot (ESC N)
-  bool paper_out_detector = true;        // ESC 8 turns it off, ESC 9 on
-  int x = 0;                             // 1/240 inch from the left margin
-  int y = 0;                             // 1/216 inch from the top of form
+  bool underline = false;              // ESC -, ESC ! bit 7
+  bool italic = false;                 // ESC 4 / ESC 5, ESC ! bit 6
+  int national_set = 0;                // ESC R: USA at power-on
+  int character_space = 0;             // 1/240 inch after each character (ESC SP n/120)
+  int left_margin = 0;                 // 1/240 inch from the leftmost column (ESC l)
+  int right_margin = kPrintableWidth;  // 1/240 inch from the leftmost column (ESC Q)
+  TabStops tabs;
+  std::array<int, 4> graphics_modes{0, 1, 2, 3};  // the ESC * mode of ESC K, L, Y, Z (ESC ?)
+  int line_spacing = 36;                          // 1/216 inch; 1/6 inch at power-on
+  int page_length = 11 * kDotsPerInchY;           // 1/216 inch; 11 inches at power-on
+  int skip_perforation = 0;                       // 1/216 inch left blank at the foot (ESC N)
+  bool paper_out_detector = true;                 // ESC 8 turns it off, ESC 9 on
+  int x = 0;                                      // 1/240 inch from the leftmost column
+  int y = 0;                                      // 1/216 inch from the top of form
 
   // The width of one character cell now: emphasized overrides condensed (the head cannot
   // fire that fast), double width doubles.
   int CharacterWidth() const;
+  // The head's move for one character: the cell and the space after it.
+  int Advance() const { return CharacterWidth() + character_space; }
+  // The pitch margins and tabs count in: the character width before double width.
+  int ColumnWidth() const;
   bool DoubleWidth() const { return line_double_width || double_width; }
 };
 
-// One character on paper, where the head put it.
+// What a mark on paper is: a character of the font, or one column of a bit image.
+enum class Mark : std::uint8_t { kCharacter, kColumn };
+
+// One character (or bit-image column) on paper, where the head put it.
 struct PrintedGlyph {
-  std::uint8_t code = 0;  // code page 437
-  int x = 0;              // left edge, 1/240 inch
-  int y = 0;              // top pin, 1/216 inch from the top of its page
-  int width = 24;         // cell width, 1/240 inch
+  // A character: its code page 437 code, or an extra character of the font after it. A
+  // column: its pins, bit 8 pin 1 (the top) to bit 0 pin 9.
+  std::uint16_t code = 0;
+  int x = 0;       // left edge, 1/240 inch
+  int y = 0;       // top pin, 1/216 inch from the top of its page
+  int width = 24;  // cell width, 1/240 inch; 1 for a column
   Script script = Script::kNormal;
   bool emphasized = false;
   bool double_strike = false;
   bool double_width = false;  // SO or ESC W: the width above is doubled already
+  bool underline = false;     // a character (or a space) with the line below it
+  bool italic = false;
+  Mark mark = Mark::kCharacter;
+  std::uint8_t fine_x = 0;  // a column: 1/720 inch to the right of x (0 to 2)
 };
 
 // One sheet of the continuous form, from one top of form to the next. Each different
@@ -101,14 +126,25 @@ class EscpPrinter {
 
  private:
   void Take(std::uint8_t byte);
+  bool Skipping(std::uint8_t byte);
+  bool CommandComplete(std::uint8_t byte);
   void Control(std::uint8_t byte);
   void Command(std::uint8_t command, std::span<const std::uint8_t> parameters);
-  int ParameterCount(std::uint8_t command) const;
+  void StartBitImage(const BitImageMode& mode, long columns);
+  void PrintColumn(std::uint16_t pins);
   void Print(std::uint8_t code);
   void Strike(const PrintedGlyph& glyph);
   void CarriageReturn();
   void LineFeed(int distance);
+  void ReverseFeed(int distance);
+  void VerticalTab();
+  void HorizontalTab();
+  void SetMargins(int left, int right);
+  void MoveTo(int x);
   void FormFeed();
+  void FlushLine();
+  void CancelLine();
+  void DeleteLastCharacter();
   void NewPage();
   void SetTopOfForm();
   void Initialise();
@@ -125,7 +161,26 @@ class EscpPrinter {
 
   // A command split across Feed calls waits here until it is whole.
   std::vector<std::uint8_t> pending_;
-  long skip_ = 0;  // bytes of graphics data still to skip
+  long skip_ = 0;          // bytes of data still to skip
+  long rle_left_ = 0;      // bytes a run-length compressed raster image still unpacks to
+  BitImageRun bit_image_;  // a bit image whose columns are coming
+  long image_x_ = 0;       // where its next column goes, 1/720 inch
+
+  // What the printer holds of the line since it last printed its buffer (CR, LF, VT, FF,
+  // a paper move, BS, HT): CAN takes it back, DEL its last character.
+  struct Buffered {
+    int advance = 0;      // the head's move for the character
+    bool struck = false;  // it left a glyph (the last of the page's at the time)
+  };
+  std::size_t line_first_glyph_ = 0;  // the page's glyphs from here are in the buffer
+  int line_start_x_ = 0;              // where the head was when the buffer began
+  std::vector<Buffered> buffered_;
 };
+
+// The parameter bytes an ESC command takes after its letter on a 9-pin FX (and, for the
+// commands of 24-pin and ESC/P 2 printers, the number those take, so they are skipped
+// whole); kEscpVariable when its first parameters give the length.
+inline constexpr int kEscpVariable = -1;
+int EscpParameterCount(std::uint8_t command);
 
 }  // namespace lablox

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/printout/dot_pattern.h"
+#include "platform/printout/glyph_index.h"
 #include "platform/printout/label_renderer.h"
 #include "platform/printout/label_sheet.h"
 
@@ -30,29 +31,9 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
   return CAIRO_STATUS_SUCCESS;
 }
 
-// The printer's characters as a font of its own: each different character (code, cell
-// width, script, emphasis, double strike, double width) becomes one glyph, drawn once in the PDF
-// and placed wherever it is printed, so the PDF stays small and quick to write however many labels
-// it holds. One unit of the font is one inch.
-unsigned long GlyphIndex(const PrintedGlyph& g) {
-  return g.code | static_cast<unsigned long>(g.width) << 8 |
-         static_cast<unsigned long>(g.script) << 16 |
-         static_cast<unsigned long>(g.emphasized) << 18 |
-         static_cast<unsigned long>(g.double_strike) << 19 |
-         static_cast<unsigned long>(g.double_width) << 20;
-}
-
-PrintedGlyph GlyphOfIndex(unsigned long index) {
-  PrintedGlyph g;
-  g.code = static_cast<std::uint8_t>(index & 0xFF);
-  g.width = static_cast<int>(index >> 8 & 0xFF);
-  g.script = static_cast<Script>(index >> 16 & 3);
-  g.emphasized = index >> 18 & 1;
-  g.double_strike = index >> 19 & 1;
-  g.double_width = index >> 20 & 1;
-  return g;
-}
-
+// The printer's characters as a font of its own: each different glyph (see GlyphIndex) is
+// drawn once in the PDF and placed wherever it is printed, so the PDF stays small and quick
+// to write however many labels it holds. One unit of the font is one inch.
 cairo_status_t RenderDotGlyph(cairo_scaled_font_t*, unsigned long index, cairo_t* cr,
                               cairo_text_extents_t* extents) {
   const PrintedGlyph g = GlyphOfIndex(index);
@@ -62,10 +43,11 @@ cairo_status_t RenderDotGlyph(cairo_scaled_font_t*, unsigned long index, cairo_t
     cairo_arc(cr, x, y, r, 0, 2 * M_PI);
   });
   cairo_fill(cr);
-  extents->x_bearing = -r;
-  extents->y_bearing = -r;
-  extents->width = static_cast<double>(g.width) / kDotsPerInchX + kEmphasisShift + 2 * r;
-  extents->height = kPinPitch * kDotRows + kDoubleStrikeShift + 2 * r;
+  const InkBox box = InkBoxOf(g);
+  extents->x_bearing = box.left;
+  extents->y_bearing = box.top;
+  extents->width = box.width;
+  extents->height = box.height;
   extents->x_advance = static_cast<double>(g.width) / kDotsPerInchX;
   extents->y_advance = 0;
   return CAIRO_STATUS_SUCCESS;
