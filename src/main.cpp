@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "platform/devices/monotonic.h"
 #include "platform/devices/sdl_speaker.h"
 #include "platform/devices/wav_file.h"
@@ -20,6 +19,7 @@
 #include "platform/targets/printer_targets.h"
 #include "platform/targets/target_check.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/user_folder.h"
 #include "printing/return_address.h"
 #include "shell/program.h"
 
@@ -39,37 +39,69 @@ int RefuseTarget(const std::string& value, const std::string& reason) {
   return 2;
 }
 
-std::string Utf8(const std::string& cp437) {
-  std::string out;
-  for (char c : cp437) AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
-  return out;
+// The folders RETADDRS.TXT is looked for in, as a message says them.
+std::string ReturnAddressFolders(const Files& files) {
+  std::string where = files.folder().string();
+  if (!files.user_folder().empty()) where += " or " + files.user_folder().string();
+  return where;
 }
 
 // Said once before the screen is taken, so it stays in the scrollback: without the
 // return-address file the first print run ends the program.
-void NoteMissingReturnAddress(const std::filesystem::path& folder) {
-  Steps steps;
-  Files files(steps, folder);
+void NoteMissingReturnAddress(Files& files) {
   if (files.Find("RETADDRS.TXT")) return;
-  std::cerr << "lablox: there is no RETADDRS.TXT in " << folder.string()
+  std::cerr << "lablox: there is no RETADDRS.TXT in " << ReturnAddressFolders(files)
             << " (any case of the name): labels cannot print until it is there, "
             << kReturnAddressFileHolds << "\n";
 }
 
-void Report(const ProgramEnd& end) {
+// The settings file's lines applied to o; an error naming the file, or empty.
+std::string LoadSettings(const std::optional<std::filesystem::path>& user_folder, Options& o) {
+  if (!user_folder) return {};
+  const std::filesystem::path path = *user_folder / kSettingsFileName;
+  const SettingsFile file = ReadSettingsFile(path);
+  if (!file.error.empty()) return file.error;
+  return ApplySettings(file.text, path.string(), o);
+}
+
+int PrintConfig(const Options& options, const std::optional<std::filesystem::path>& user_folder,
+                Files& files) {
+  std::cout << "# The settings in effect, and where each came from.\n";
+  if (user_folder) {
+    const std::filesystem::path path = *user_folder / kSettingsFileName;
+    std::cout << "# Settings file: " << path.string()
+              << (ReadSettingsFile(path).found ? "" : " (there is none)") << "\n";
+  } else {
+    std::cout << "# Settings file: none (neither XDG_CONFIG_HOME nor HOME is set)\n";
+  }
+  std::cout << SettingsInEffect(options);
+  if (const std::optional<std::string> found = files.Find("RETADDRS.TXT")) {
+    const std::filesystem::path path = found->find('/') == std::string::npos
+                                           ? files.folder() / *found
+                                           : std::filesystem::path(*found);
+    std::cout << "# Return address: " << path.string() << "\n";
+  } else {
+    std::cout << "# Return address: no RETADDRS.TXT in " << ReturnAddressFolders(files) << "\n";
+  }
+  return 0;
+}
+
+// In the locale's character set, so that the address given back can be pasted back.
+void Report(const ProgramEnd& end, const LocaleCharset& charset) {
   std::string_view rest = end.message;
   while (!rest.empty()) {
     const std::size_t line_end = rest.find('\n');
-    std::cerr << "lablox: " << Utf8(std::string(rest.substr(0, line_end))) << "\n";
+    std::cerr << "lablox: " << Encoded(rest.substr(0, line_end), charset) << "\n";
     rest = line_end == std::string_view::npos ? std::string_view() : rest.substr(line_end + 1);
   }
-  for (const std::string& line : end.given_back) std::cerr << Utf8(line) << "\n";
+  for (const std::string& line : end.given_back) std::cerr << Encoded(line, charset) << "\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  Options options = ParseOptions(args);
   if (!options.error.empty()) return Fail(options.error);
   if (options.help) {
     std::cout << UsageText();
@@ -79,6 +111,24 @@ int main(int argc, char** argv) {
     std::cout << kVersion << "\n";
     return 0;
   }
+  // The settings file first, the command line over it, and NO_COLOR where neither chose
+  // the colours.
+  const std::optional<std::filesystem::path> user_folder =
+      UserFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  Options settings;
+  if (const std::string problem = LoadSettings(user_folder, settings); !problem.empty()) {
+    std::cerr << "lablox: " << problem << "\n";
+    return 2;
+  }
+  options = ParseOptions(args, settings);
+  ApplyNoColor(std::getenv("NO_COLOR"), options);
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::current_path(ec);
+  if (ec) folder = ".";
+  Steps file_steps;
+  Files files(file_steps, folder, user_folder.value_or(std::filesystem::path()));
+  if (options.print_config) return PrintConfig(options, user_folder, files);
+
   std::string why;
   std::optional<PrinterTarget> target = ParsePrinterTarget(options.printer, &why);
   if (!target) return RefuseTarget(options.printer, why);
@@ -102,29 +152,28 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
-  std::error_code ec;
-  std::filesystem::path folder = std::filesystem::current_path(ec);
-  if (ec) folder = ".";
-  NoteMissingReturnAddress(folder);
+  NoteMissingReturnAddress(files);
   // The audio device is opened before the terminal is taken over (see SdlSpeaker).
   std::optional<SdlSpeaker> audio;
   if (!options.no_sound) speaker.Add(audio.emplace(&MonotonicSeconds));
 
   OutputTally tally;
   int status = 0;
+  const LocaleCharset charset = UserLocaleCharset();
   try {
     TerminalOptions terminal_options;
+    terminal_options.locale = charset;
     terminal_options.force_mono = options.mono;
     terminal_options.colour_override = ColourModeNamed(options.colours);
     terminal_options.escape_delay_ms = EscapeDelayMs(std::getenv("ESCDELAY"));
     TerminalBackend terminal(terminal_options);
     Machine machine(MachineParts{terminal, *printer, speaker, folder, options.command_tail,
-                                 std::random_device{}(), &tally});
+                                 std::random_device{}(), &tally, files.user_folder()});
     Program program(machine);
     RunProgram(program);
   } catch (const ProgramEnd& end) {
     // The terminal is ours again here, so the message stays readable after the screen goes.
-    Report(end);
+    Report(end, charset);
     status = end.status;
   } catch (const std::exception& e) {
     std::cerr << "lablox: " << e.what() << "\n";

@@ -27,34 +27,46 @@ bool IsOrdinaryFile(const std::filesystem::path& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The name as spelled in the folder, if an ordinary file of that name is there.
+std::optional<std::string> FindIn(const std::filesystem::path& folder, std::string_view name) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec), end;
+  std::optional<std::string> found;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (!SameNameIgnoringCase(entry, name) || !IsOrdinaryFile(it->path())) continue;
+    // An exact spelling wins over another case of the same name; else the first in order.
+    if (entry == name) return entry;
+    if (!found || entry < *found) found = entry;
+  }
+  return found;
+}
+
 }  // namespace
 
-Files::Files(Steps& steps, std::filesystem::path folder)
-    : steps_(steps), folder_(std::move(folder)) {}
+Files::Files(Steps& steps, std::filesystem::path folder, std::filesystem::path user_folder)
+    : steps_(steps), folder_(std::move(folder)), user_folder_(std::move(user_folder)) {}
 
 std::optional<std::string> Files::Find(std::string_view name) {
   return steps_.Run([&]() -> std::optional<std::string> {
     if (name.empty() || name.front() == '.' || name.find('/') != std::string_view::npos) {
       return std::nullopt;
     }
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder_, ec), end;
-    std::optional<std::string> found;
-    for (; !ec && it != end; it.increment(ec)) {
-      const std::string entry = it->path().filename().string();
-      if (!SameNameIgnoringCase(entry, name) || !IsOrdinaryFile(it->path())) continue;
-      // An exact spelling wins over another case of the same name; else the first in order.
-      if (entry == name) return entry;
-      if (!found || entry < *found) found = entry;
+    if (std::optional<std::string> here = FindIn(folder_, name)) return here;
+    if (user_folder_.empty()) return std::nullopt;
+    // With its folder: ReadPart tells it from a name of the current folder by the slash.
+    if (std::optional<std::string> theirs = FindIn(user_folder_, name)) {
+      return (user_folder_ / *theirs).string();
     }
-    return found;
+    return std::nullopt;
   });
 }
 
 std::optional<std::string> Files::ReadPart(const std::string& found_name, std::uint64_t offset,
                                            std::size_t count) {
   return steps_.Run([&]() -> std::optional<std::string> {
-    const auto path = folder_ / found_name;
+    const auto path = found_name.find('/') == std::string::npos ? folder_ / found_name
+                                                                : std::filesystem::path(found_name);
     // Without blocking: a FIFO or device put there since the search must not hang the read.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;

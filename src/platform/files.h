@@ -13,12 +13,14 @@ namespace lablox {
 
 // The file system as DOS searched it: ordinary files of one folder, found without regard
 // to letter case. Directories, FIFOs, devices, sockets and names starting with a dot count
-// as hidden or system files and are never found.
+// as hidden or system files and are never found. A file not in the folder is looked for
+// in the user's own folder after it, when there is one.
 class Files {
  public:
-  Files(Steps& steps, std::filesystem::path folder);
+  Files(Steps& steps, std::filesystem::path folder, std::filesystem::path user_folder = {});
 
-  // The name of the file as it is spelled in the folder, if there is one.
+  // The name of the file as it is spelled in the folder, if there is one; one found in the
+  // user's folder comes with that folder's path before it.
   std::optional<std::string> Find(std::string_view name);
 
   // Up to count bytes of a file found by Find, from offset on: fewer at its end, nothing
@@ -28,10 +30,13 @@ class Files {
                                       std::size_t count);
 
   const std::filesystem::path& folder() const { return folder_; }
+  // Empty when there is none.
+  const std::filesystem::path& user_folder() const { return user_folder_; }
 
  private:
   Steps& steps_;
   std::filesystem::path folder_;
+  std::filesystem::path user_folder_;
 };
 
 }  // namespace lablox

@@ -10,7 +10,7 @@ Machine::Machine(const MachineParts& parts)
           parts.tone_sink),
       printer_(steps_, parts.printer_port, parts.output_tally ? *parts.output_tally : own_tally_,
                [this] { Show(); }),
-      files_(steps_, parts.folder),
+      files_(steps_, parts.folder, parts.user_folder),
       random_(parts.random_seed),
       environment_(parts.command_tail) {
   steps_.SetHook([this] { Boundary(); });

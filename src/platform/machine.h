@@ -27,6 +27,8 @@ struct MachineParts {
   // Where the printer's steps are counted, when it must outlive the machine; else the
   // machine keeps its own.
   OutputTally* output_tally = nullptr;
+  // Where a file not in folder is looked for next (the user's own folder), if anywhere.
+  std::filesystem::path user_folder = {};
 };
 
 // The PC the program runs on. Every operation of its services is one step; at each step

@@ -1,7 +1,11 @@
 #include "platform/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
+
+#include "platform/settings_text.h"
 
 namespace lablox {
 
@@ -18,73 +22,156 @@ bool ParseSeconds(const std::string& text, double& out) {
   return true;
 }
 
+std::string Seconds(double value) {
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  return ec == std::errc{} ? std::string(text, end) : std::to_string(value);
+}
+
+// One option of the command line. A setting key makes it a line of the settings file too:
+// the key is accepted there exactly when the option exists.
+struct OptionSpec {
+  std::string_view name = {};   // the long option without its dashes
+  std::string_view alias = {};  // another spelling, on the command line and in the file
+  char letter = 0;              // its short form (-h), if any
+  std::string_view setting = {};
+  // A switch: the flag it sets. In the settings file it is "on" or "off", or the other way
+  // round where the option says what is not to be (sound = off is --no-sound).
+  bool Options::*flag = nullptr;
+  bool setting_inverts = false;
+  // An option with a value: sets it, or says what is wrong with it ("needs ...").
+  std::string (*take)(Options&, const std::string&) = nullptr;
+  // The value in effect as the settings file writes it, and what it means when not set.
+  std::optional<std::string> (*show)(const Options&) = nullptr;
+  std::string_view unset = {};
+};
+
+const OptionSpec kOptions[] = {
+    {.name = "printer",
+     .setting = "printer",
+     .take = [](Options& o, const std::string& v) -> std::string {
+       if (v.empty()) return "needs a target (a file or device path)";
+       o.printer = v;
+       o.printer_named = true;
+       return {};
+     },
+     .show = [](const Options& o) -> std::optional<std::string> { return o.printer; }},
+    {.name = "printer-timeout",
+     .setting = "printer-timeout",
+     .take = [](Options& o, const std::string& v) -> std::string {
+       if (ParseSeconds(v, o.printer_timeout)) return {};
+       return "needs a number of seconds above 0, not '" + v + "'";
+     },
+     .show = [](const Options& o) -> std::optional<std::string> {
+       return Seconds(o.printer_timeout);
+     }},
+    {.name = "mono", .flag = &Options::mono},
+    {.name = "colours",
+     .alias = "colors",
+     .setting = "colours",
+     .take = [](Options& o, const std::string& v) -> std::string {
+       if (v != "24bit" && v != "256" && v != "16" && v != "mono") {
+         return "needs 24bit, 256, 16 or mono, not '" + v + "'";
+       }
+       o.colours = v;
+       return {};
+     },
+     .show = [](const Options& o) -> std::optional<std::string> {
+       if (o.colours.empty()) return std::nullopt;
+       return o.colours;
+     },
+     .unset = "what the terminal says"},
+    {.name = "no-sound",
+     .setting = "sound",
+     .flag = &Options::no_sound,
+     .setting_inverts = true,
+     .show = [](const Options& o) -> std::optional<std::string> {
+       return o.no_sound ? "off" : "on";
+     }},
+    {.name = "quiet", .flag = &Options::quiet},
+    {.name = "sound-file",
+     .setting = "sound-file",
+     .take = [](Options& o, const std::string& v) -> std::string {
+       if (v.empty()) return "needs a file name";
+       o.sound_file = v;
+       return {};
+     },
+     .show = [](const Options& o) -> std::optional<std::string> {
+       if (o.sound_file.empty()) return std::nullopt;
+       return o.sound_file;
+     },
+     .unset = "nothing is recorded"},
+    {.name = "print-config", .flag = &Options::print_config},
+    {.name = "help", .letter = 'h', .flag = &Options::help},
+    {.name = "version", .letter = 'V', .flag = &Options::version},
+};
+
+const OptionSpec* Named(std::string_view name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (name == spec.name || (!spec.alias.empty() && name == spec.alias)) return &spec;
+  }
+  return nullptr;
+}
+
+const OptionSpec* Lettered(std::string_view arg) {
+  if (arg.size() != 2 || arg[0] != '-') return nullptr;
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.letter != 0 && arg[1] == spec.letter) return &spec;
+  }
+  return nullptr;
+}
+
+const OptionSpec* Setting(std::string_view key) {
+  const OptionSpec* spec = Named(key);
+  return spec != nullptr && !spec->setting.empty() ? spec : nullptr;
+}
+
+// Sets a long option; an error naming it, or empty.
+std::string TakeLong(const std::vector<std::string>& args, std::size_t& i, Options& o) {
+  const std::string& a = args[i];
+  // --name VALUE or --name=VALUE
+  const std::size_t eq = a.find('=');
+  const std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+  const OptionSpec* spec = Named(name);
+  if (spec == nullptr) return "unknown option '" + a + "'";
+  if (spec->flag != nullptr) {
+    if (eq != std::string::npos) return "option --" + name + " takes no value";
+    o.*spec->flag = true;
+  } else {
+    std::string value;
+    if (eq != std::string::npos) {
+      value = a.substr(eq + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    }
+    if (std::string problem = spec->take(o, value); !problem.empty()) {
+      return "option --" + name + " " + problem;
+    }
+  }
+  if (!spec->setting.empty()) o.origin[std::string(spec->setting)] = "command line";
+  return {};
+}
+
 }  // namespace
 
-Options ParseOptions(const std::vector<std::string>& args) {
-  Options o;
+Options ParseOptions(const std::vector<std::string>& args, Options start) {
+  Options o = std::move(start);
   std::vector<std::string> tail;
   bool options_done = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (options_done || a.size() < 2 || a.compare(0, 2, "--") != 0) {
+    if (options_done) {
       tail.push_back(a);
-      continue;
-    }
-    if (a == "--") {
+    } else if (a == "--") {
       options_done = true;
-      continue;
-    }
-    // --name VALUE or --name=VALUE
-    std::string name = a;
-    std::string value;
-    bool has_value = false;
-    if (auto eq = a.find('='); eq != std::string::npos) {
-      name = a.substr(0, eq);
-      value = a.substr(eq + 1);
-      has_value = true;
-    }
-    auto take_value = [&]() -> bool {
-      if (has_value) return true;
-      if (i + 1 >= args.size()) return false;
-      value = args[++i];
-      return true;
-    };
-    if (name == "--printer") {
-      if (!take_value() || value.empty()) {
-        o.error = "option --printer needs a target (a file or device path)";
-        return o;
-      }
-      o.printer = value;
-      o.printer_named = true;
-    } else if (name == "--printer-timeout") {
-      if (!take_value() || !ParseSeconds(value, o.printer_timeout)) {
-        o.error = "option --printer-timeout needs a number of seconds above 0, not '" + value + "'";
-        return o;
-      }
-    } else if (name == "--colours") {
-      if (!take_value() ||
-          (value != "24bit" && value != "256" && value != "16" && value != "mono")) {
-        o.error = "option --colours needs 24bit, 256, 16 or mono, not '" + value + "'";
-        return o;
-      }
-      o.colours = value;
-    } else if (name == "--sound-file") {
-      if (!take_value() || value.empty()) {
-        o.error = "option --sound-file needs a file name";
-        return o;
-      }
-      o.sound_file = value;
-    } else if ((name == "--mono" || name == "--no-sound" || name == "--quiet" || name == "--help" ||
-                name == "--version") &&
-               !has_value) {
-      (name == "--mono"       ? o.mono
-       : name == "--no-sound" ? o.no_sound
-       : name == "--quiet"    ? o.quiet
-       : name == "--help"     ? o.help
-                              : o.version) = true;
+    } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+      o.error = TakeLong(args, i, o);
+      if (!o.error.empty()) return o;
+    } else if (const OptionSpec* spec = Lettered(a)) {
+      o.*spec->flag = true;
     } else {
-      o.error = "unknown option '" + a + "'";
-      return o;
+      // Everything else is the program's own switch, as typed.
+      tail.push_back(a);
     }
   }
   for (std::size_t i = 0; i < tail.size(); ++i) {
@@ -94,29 +181,111 @@ Options ParseOptions(const std::vector<std::string>& args) {
   return o;
 }
 
+std::string ApplySettings(std::string_view text, const std::string& file_name, Options& o) {
+  const SettingLines read = ReadSettingLines(text);
+  const auto at = [&](int line) { return file_name + ":" + std::to_string(line) + ": "; };
+  for (const SettingLine& line : read.lines) {
+    const OptionSpec* spec = Setting(line.key);
+    if (spec == nullptr) return at(line.number) + "unknown setting '" + line.key + "'";
+    if (spec->flag != nullptr) {
+      if (line.value != "on" && line.value != "off") {
+        return at(line.number) + line.key + " needs on or off, not '" + line.value + "'";
+      }
+      o.*spec->flag = (line.value == "on") != spec->setting_inverts;
+    } else if (std::string problem = spec->take(o, line.value); !problem.empty()) {
+      return at(line.number) + line.key + " " + problem;
+    }
+    o.origin[std::string(spec->setting)] = file_name + " line " + std::to_string(line.number);
+  }
+  if (read.bad_line != 0) return at(read.bad_line) + read.error;
+  return {};
+}
+
+void ApplyNoColor(const char* no_color, Options& o) {
+  if (no_color == nullptr || *no_color == '\0' || !o.colours.empty()) return;
+  o.colours = "mono";
+  o.origin["colours"] = "NO_COLOR";
+}
+
+std::string SettingsInEffect(const Options& o) {
+  constexpr std::size_t kCommentColumn = 32;
+  std::string out;
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.setting.empty()) continue;
+    const std::optional<std::string> value = spec.show(o);
+    if (!value) {
+      out += "# " + std::string(spec.setting) + " is not set: " + std::string(spec.unset) + "\n";
+      continue;
+    }
+    std::string line = std::string(spec.setting) + " = " + *value;
+    line.resize(std::max(line.size() + 2, kCommentColumn), ' ');
+    const auto from = o.origin.find(spec.setting);
+    out += line + "# " + (from == o.origin.end() ? std::string("default") : from->second) + "\n";
+  }
+  return out;
+}
+
 std::string UsageText() {
+  // The settings file's keys, as many a line as fit in 80 columns.
+  constexpr std::size_t kIndent = 28;
+  constexpr std::size_t kWidth = 80;
+  std::string keys = std::string(kIndent, ' ') + "keys:";
+  std::size_t line_start = 0;
+  bool first = true;
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.setting.empty()) continue;
+    const std::string word = std::string(first ? " " : ", ") + std::string(spec.setting);
+    if (keys.size() - line_start + word.size() + 1 > kWidth) {
+      keys += ",\n";
+      line_start = keys.size();
+      keys += std::string(kIndent, ' ') + std::string(spec.setting);
+    } else {
+      keys += word;
+    }
+    first = false;
+  }
   return "Usage: lablox [OPTIONS] [--] [SWITCH...]\n"
          "Makes mailing labels on an Epson-compatible dot-matrix printer.\n"
          "\n"
-         "  --printer TARGET          where the printer's bytes go: a file (appended to), a\n"
-         "                            character device such as /dev/usb/lp0, or\n"
-         "                            socket://HOST[:PORT] for a network printer (port 9100)\n"
-         "                            (default labels.prn, begun anew by each session that\n"
-         "                            prints, the last one's kept as labels-previous.prn)\n"
+         "  --printer TARGET          where the printer's bytes go (default labels.prn,\n"
+         "                            begun anew by each session that prints, the one\n"
+         "                            before kept as labels-previous.prn); TARGET is\n"
+         "                              FILE                  a file, appended to\n"
+         "                              /dev/usb/lp0          a character device\n"
+         "                              socket://HOST[:PORT]  a network printer (port 9100\n"
+         "                                                    unless given)\n"
+         "                              pdf:FILE              a PDF of the labels only\n"
+         "                              png:DIR               one PNG a label in DIR\n"
          "  --printer-timeout SECONDS how long the printer may take to accept (default 10)\n"
          "  --mono                    treat the display as monochrome\n"
-         "  --colours MODE            the colours the terminal shows, where it does not say:\n"
-         "                            24bit, 256, 16 or mono\n"
+         "  --colours MODE            colours the terminal shows, where it does not say:\n"
+         "                            24bit, 256, 16 or mono (also --colors)\n"
          "  --no-sound                keep the audio device silent\n"
          "  --sound-file FILE.wav     record everything the speaker plays\n"
          "  --quiet                   no summary of the labels sent when LABLOX ends\n"
-         "  --help                    show this text\n"
-         "  --version                 show the version\n"
+         "  --print-config            show the settings in effect and where each came from\n"
+         "  -h, --help                show this text\n"
+         "  -V, --version             show the version\n"
          "\n"
          "Anything else is the program's switch: /R makes the label's rule of \"-\".\n"
          "\n"
-         "Exit status: 0 done, 1 RETADDRS.TXT missing at printing, 2 bad usage or a printer\n"
-         "target that cannot work, 3 the printer refused output, 128+N ended by signal N.\n";
+         "Files:\n"
+         "  ~/.config/lablox/config   settings, a \"key = value\" a line, read before the\n"
+         "                            options ($XDG_CONFIG_HOME/lablox/config where set);\n" +
+         keys +
+         "\n"
+         "  RETADDRS.TXT              the return address: in the current folder, else in\n"
+         "                            ~/.config/lablox/\n"
+         "  labels.prn, labels.pdf    this session's labels and their preview\n"
+         "\n"
+         "Exit status:\n"
+         "  0      done, and the printer took everything\n"
+         "  1      RETADDRS.TXT was missing when labels were to print\n"
+         "  2      a bad option, value or setting, or a printer target that cannot work\n"
+         "  3      the printer refused output: some was lost\n"
+         "  128+N  ended by signal N\n"
+         "\n"
+         "More in the manual page: man lablox\n";
 }
 
 }  // namespace lablox

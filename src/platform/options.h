@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lablox {
@@ -18,11 +20,26 @@ struct Options {
   std::string sound_file;  // a WAV recording of everything the speaker plays
   bool help = false;
   bool version = false;
+  bool print_config = false;  // print the settings in effect and where each came from
   std::string command_tail;
   std::string error;  // a one-line message naming the faulty option, or empty
+  // Where each setting in effect came from, by its key in the settings file ("printer"):
+  // "command line", "FILE line N" or "NO_COLOR"; a setting not here has its default.
+  std::map<std::string, std::string, std::less<>> origin;
 };
 
-Options ParseOptions(const std::vector<std::string>& args);
+// The command line applied over start (the defaults, or what the settings file set).
+Options ParseOptions(const std::vector<std::string>& args, Options start = {});
+
+// The lines of a settings file (`key = value`) applied over o, each key being the name of a
+// long option. An error, naming the file and the line, or empty.
+std::string ApplySettings(std::string_view text, const std::string& file_name, Options& o);
+
+// NO_COLOR (when not empty) asks for the colourless rendering, unless colours were chosen.
+void ApplyNoColor(const char* no_color, Options& o);
+
+// The settings in effect as lines of a settings file, each saying where it came from.
+std::string SettingsInEffect(const Options& o);
 
 // The text of --help.
 std::string UsageText();

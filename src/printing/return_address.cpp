@@ -38,8 +38,12 @@ void ReadReturnAddress(Program& p) {
     // The screen goes with the terminal at the end, so the message goes to standard error
     // too; a missing file is a failure for whoever started the program. The address
     // typed goes with it, to be pasted back once the file is there.
+    const Files& files = p.m.files();
+    const std::string where =
+        files.folder().string() +
+        (files.user_folder().empty() ? "" : ", then in " + files.user_folder().string());
     const std::string message = Trimmed(kMissingReturnAddressFile) + "\nit is looked for in " +
-                                p.m.files().folder().string() +
+                                where +
                                 " (any case of the name): " + std::string(kReturnAddressFileHolds) +
                                 "\nthe address typed, one line per field:";
     p.m.environment().End(1, message, TypedFields(p.s));

@@ -24,8 +24,10 @@ struct EndToEndTest : ::testing::Test {
   }
   int RunPlain(const std::string& args, std::string& err) {
     const fs::path err_file = dir / "stderr.txt";
-    const std::string cmd = std::string("cd '") + dir.string() + "' && '" + LABLOX_BINARY + "' " +
-                            args + " </dev/null >/dev/null 2>'" + err_file.string() + "'";
+    // Settings of the user's own stay out of it.
+    const std::string cmd = std::string("cd '") + dir.string() + "' && XDG_CONFIG_HOME='" +
+                            dir.string() + "' '" + LABLOX_BINARY + "' " + args +
+                            " </dev/null >/dev/null 2>'" + err_file.string() + "'";
     const int status = std::system(cmd.c_str());
     std::ifstream in(err_file);
     err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

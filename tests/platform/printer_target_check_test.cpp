@@ -126,7 +126,9 @@ struct PlainRun {
 PlainRun RunLablox(const fs::path& cwd, const std::string& args) {
   const TempFolder outputs{"target_refusal_out"};
   const fs::path out = outputs / "out", err = outputs / "err";
-  const std::string cmd = "cd '" + cwd.string() + "' && '" + LABLOX_BINARY + "' " + args +
+  // Settings of the user's own stay out of it.
+  const std::string cmd = "cd '" + cwd.string() + "' && XDG_CONFIG_HOME='" +
+                          outputs.path().string() + "' '" + LABLOX_BINARY + "' " + args +
                           " </dev/null >'" + out.string() + "' 2>'" + err.string() + "'";
   const int status = std::system(cmd.c_str());
   const auto read = [](const fs::path& p) {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <stdexcept>
@@ -62,6 +63,10 @@ PtySession::PtySession(const Setup& setup) {
   for (auto& a : argv_store) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::vector<std::string> env_store = setup.env;
+  const bool names_locale = std::any_of(env_store.begin(), env_store.end(), [](const auto& e) {
+    return e.rfind("LANG=", 0) == 0 || e.rfind("LC_ALL=", 0) == 0 || e.rfind("LC_CTYPE=", 0) == 0;
+  });
+  if (setup.utf8 && !names_locale) env_store.emplace_back("LANG=C.UTF-8");
   std::vector<char*> envp;
   for (auto& e : env_store) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -75,7 +80,7 @@ PtySession::PtySession(const Setup& setup) {
   }
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
   vt_ = vterm_new(setup.rows, setup.cols);
-  vterm_set_utf8(vt_, 1);
+  vterm_set_utf8(vt_, setup.utf8 ? 1 : 0);
   vterm_output_set_callback(vt_, &Answer, &master_);
   screen_ = vterm_obtain_screen(vt_);
   vterm_screen_enable_altscreen(screen_, 1);

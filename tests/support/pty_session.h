@@ -22,6 +22,9 @@ class PtySession {
     std::vector<std::string> env = {"TERM=xterm-256color", "COLORTERM=truecolor"};
     int rows = 25;
     int cols = 80;
+    // The terminal's character set. A UTF-8 terminal's program gets LANG=C.UTF-8 unless env
+    // names a locale itself.
+    bool utf8 = true;
   };
 
   explicit PtySession(const Setup& setup);

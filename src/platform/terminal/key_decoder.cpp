@@ -106,7 +106,7 @@ void KeyDecoder::Decode(bool final) {
 KeyDecoder::Step KeyDecoder::Next(std::string_view s, bool final) const {
   std::uint8_t b = Byte(s, 0);
   if (b == kEsc) return Escape(s, final);
-  if (b >= 0x80) return Utf8(s, final);
+  if (b >= 0x80) return charset_.utf8 ? Utf8(s, final) : HighByte(b);
   switch (b) {
     case 0x00:  // Ctrl+Space: nothing on the PC's character path
       return {Kind::kDrop, 1};
@@ -207,6 +207,7 @@ KeyDecoder::Step KeyDecoder::Alt(std::string_view s, bool final) const {
   std::uint8_t c = Byte(s, 1);
   if (c >= 0x80) {
     // Alt with a non-ASCII character: nothing on the PC; the whole character goes.
+    if (!charset_.utf8) return {Kind::kDrop, 2};
     Step inner = Utf8(s.substr(1), final);
     if (inner.kind == Kind::kWait) return inner;
     return {Kind::kDrop, inner.length + 1};
@@ -216,6 +217,12 @@ KeyDecoder::Step KeyDecoder::Alt(std::string_view s, bool final) const {
   // Alt with anything that has no DOS key goes.
   if (auto key = CharWithModifiers(c, modifier::kAlt)) return {Kind::kKey, 2, *key};
   return {Kind::kDrop, 2};
+}
+
+KeyDecoder::Step KeyDecoder::HighByte(std::uint8_t byte) const {
+  // As with UTF-8, a character the PC does not have is refused.
+  const std::uint8_t code = charset_.typed[byte - 0x80];
+  return {Kind::kKey, 1, code != 0 ? Key::Char(code) : Key::Extended(scan::kUnprintable)};
 }
 
 KeyDecoder::Step KeyDecoder::Utf8(std::string_view s, bool final) const {

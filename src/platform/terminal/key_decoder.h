@@ -10,6 +10,7 @@
 #include "platform/key.h"
 #include "platform/keyboard.h"
 #include "platform/terminal/key_table.h"
+#include "platform/terminal/locale_charset.h"
 
 namespace lablox {
 
@@ -34,6 +35,9 @@ class KeyDecoder {
   explicit KeyDecoder(int escape_delay_ms = kDefaultEscapeDelayMs);
 
   void MergeTerminfo(const std::vector<TerminfoKey>& terminfo) { table_.Merge(terminfo); }
+
+  // Bytes from 0x80 up are characters of this set (UTF-8 until told otherwise).
+  void ReadBytesAs(const LocaleCharset& charset) { charset_ = charset; }
 
   // Takes in bytes that arrived at time now (seconds). held_modifiers are the modifier keys
   // held as they came, where the terminal tells them apart from the bytes (the Linux
@@ -79,11 +83,14 @@ class KeyDecoder {
   Step EscapePrefix(std::string_view s, bool final) const;
   Step Alt(std::string_view s, bool final) const;
   Step Utf8(std::string_view s, bool final) const;
+  // A byte from 0x80 up in a set of one byte a character.
+  Step HighByte(std::uint8_t byte) const;
   void Decode(bool final);
   // Drops what is left of an over-long control sequence; false once it has ended.
   bool SkipOverlong(std::string_view& rest);
 
   KeyTable table_;
+  LocaleCharset charset_;
   double delay_;
   std::string pending_;
   std::vector<Key> keys_;

@@ -61,6 +61,7 @@ void Renderer::Invalidate() {
   cursor_row_ = cursor_col_ = 0;
   cursor_visible_.reset();
   cursor_style_.reset();
+  alternate_.reset();
 }
 
 std::string Renderer::Frame(const Screen& screen, int rows, int cols) {
@@ -179,7 +180,7 @@ void Renderer::Paint(std::string& out, const Target& target, const Shown* pen) {
       wanted.blink = wanted.blink && pen_->blink;
     }
     SetPen(out, wanted);
-    AppendUtf8(out, wanted.ch);
+    Put(out, wanted.ch);
     shown_[i] = wanted;
     // In the last column the terminal holds the cursor for a pending wrap; we do not
     // rely on where it goes from there.
@@ -279,6 +280,7 @@ void Renderer::Clear(std::string& out) {
 
 void Renderer::Notice(std::string& out, int rows, int cols) {
   Clear(out);
+  LeaveAlternate(out);
   notice_ = true;
   if (cursor_visible_ != false) {
     out += "\x1b[?25l";
@@ -308,7 +310,14 @@ std::string Renderer::GapBytes(int row, int from, int to) const {
         shown.bg_index != pen_->bg_index) {
       return {};
     }
-    AppendUtf8(gap, shown.ch);
+    if (charset_.utf8()) {
+      AppendUtf8(gap, shown.ch);
+      continue;
+    }
+    // Only what needs no switch of the character set.
+    const ScreenCharset::Glyph& glyph = GlyphOf(shown.ch);
+    if (charset_.UsesAlternate() && alternate_ != glyph.alternate) return {};
+    gap.push_back(glyph.byte);
   }
   return gap;
 }
@@ -422,6 +431,28 @@ void Renderer::SetPen(std::string& out, const Shown& cell) {
   }
   pen_ = next;
   if (!params.empty()) out += "\x1b[" + params + 'm';
+}
+
+const ScreenCharset::Glyph& Renderer::GlyphOf(char32_t ch) const {
+  return charset_.For(UnicodeToCp437(ch).value_or(static_cast<std::uint8_t>('?')));
+}
+
+void Renderer::Put(std::string& out, char32_t ch) {
+  if (charset_.utf8()) {
+    AppendUtf8(out, ch);
+    return;
+  }
+  const ScreenCharset::Glyph& glyph = GlyphOf(ch);
+  if (alternate_ != glyph.alternate && charset_.UsesAlternate()) {
+    out += glyph.alternate ? charset_.enter() : charset_.leave();
+  }
+  alternate_ = glyph.alternate;
+  out.push_back(glyph.byte);
+}
+
+void Renderer::LeaveAlternate(std::string& out) {
+  if (charset_.UsesAlternate() && alternate_ != false) out += charset_.leave();
+  alternate_ = false;
 }
 
 void Renderer::Cursor(std::string& out, const Screen& screen) {

@@ -8,6 +8,7 @@
 
 #include "platform/screen.h"
 #include "platform/terminal/colour.h"
+#include "platform/terminal/screen_charset.h"
 
 namespace lablox {
 
@@ -24,8 +25,10 @@ class Renderer {
   // On the Linux console (linux_console) the palette goes into the console's own registers,
   // blink is shown by hiding the blinking text in one half of each blink period (SGR 5
   // gives a bright background there) and the cursor takes the console's shapes.
-  explicit Renderer(ColourMode mode, bool linux_console = false, TerminalEdits edits = {})
-      : mode_(mode), console_(linux_console), edits_(edits) {}
+  // The characters go as charset says (UTF-8 unless the locale is not).
+  explicit Renderer(ColourMode mode, bool linux_console = false, TerminalEdits edits = {},
+                    ScreenCharset charset = {})
+      : mode_(mode), console_(linux_console), edits_(edits), charset_(std::move(charset)) {}
 
   // The bytes that bring a terminal of rows x cols from what it shows to the screen.
   std::string Frame(const Screen& screen, int rows, int cols);
@@ -36,6 +39,7 @@ class Renderer {
 
   ColourMode mode() const { return mode_; }
   TerminalEdits edits() const { return edits_; }
+  const ScreenCharset& charset() const { return charset_; }
 
   // Console only: whether blinking text shows in the next frame, and whether any cell of
   // the last frame blinks (so the frames must go on while nothing else changes).
@@ -94,6 +98,11 @@ class Renderer {
   void MoveTo(std::string& out, int row, int col);
   std::string GapBytes(int row, int from, int to) const;
   void SetPen(std::string& out, const Shown& cell);
+  // Sends a character in the terminal's character set, switching the alternate set on or
+  // off as it needs.
+  void Put(std::string& out, char32_t ch);
+  const ScreenCharset::Glyph& GlyphOf(char32_t ch) const;
+  void LeaveAlternate(std::string& out);
   void Cursor(std::string& out, const Screen& screen);
   void ConsolePalette(std::string& out, const Screen& screen);
   void ConsolePen(std::string& params, const Pen& next);
@@ -101,6 +110,8 @@ class Renderer {
   ColourMode mode_;
   bool console_;
   TerminalEdits edits_;
+  ScreenCharset charset_;
+  std::optional<bool> alternate_;  // whether the terminal is in its alternate set; unknown
   bool blink_shown_ = true;
   bool blinking_ = false;
   std::array<std::optional<Rgb>, 16> registers_{};  // what the console's registers hold

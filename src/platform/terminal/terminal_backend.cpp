@@ -51,6 +51,11 @@ UniqueFd OpenTerminal() {
   throw ProgramEnd{128 + SIGHUP};
 }
 
+// The xterm window operation that asks the terminal for a size in characters.
+std::string SizeRequest(int rows, int cols) {
+  return "\x1b[8;" + std::to_string(rows) + ';' + std::to_string(cols) + 't';
+}
+
 }  // namespace
 
 TerminalBackend::TerminalBackend(const TerminalOptions& options)
@@ -65,7 +70,8 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options)
   ColourMode mode = options.force_mono ? ColourMode::kMono : DetectColourMode(caps.colour);
   if (options.colour_override) mode = *options.colour_override;
   console_ = IsLinuxConsole(in_fd_);
-  renderer_ = Renderer(mode, console_, caps.edits);
+  renderer_ = Renderer(mode, console_, caps.edits, ScreenCharset(options.locale, caps.alternate));
+  decoder_.ReadBytesAs(options.locale);
   monochrome_ = options.force_mono || mode == ColourMode::kMono;
   if (auto size = ReadWindowSize(in_fd_)) {
     rows_ = size->rows;
@@ -82,6 +88,7 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options)
   leave_ = LeaveBytes();
   signals_ = std::make_unique<SignalWatch>(in_fd_, mode_before, leave_);
   Enter();
+  AskToGrow();
 }
 
 TerminalBackend::TerminalBackend(const TerminalOptions& options, const TerminalDevice& device)
@@ -106,12 +113,16 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options, const TerminalD
   termios mode_before{};
   if (tcgetattr(in_fd_, &mode_before) == 0) saved_mode_ = mode_before;
   console_ = device.linux_console;
-  renderer_ = Renderer(renderer_.mode(), console_);
+  renderer_ =
+      Renderer(renderer_.mode(), console_, {}, ScreenCharset(options.locale, device.alternate));
+  decoder_.ReadBytesAs(options.locale);
   leave_ = LeaveBytes();
   Enter();
+  AskToGrow();
 }
 
 TerminalBackend::~TerminalBackend() {
+  GiveBackSize();
   Leave();
   signals_.reset();
   for (auto [fd, flags] : saved_flags_) fcntl(fd, F_SETFL, flags);
@@ -123,19 +134,43 @@ double TerminalBackend::Now() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+void TerminalBackend::AskToGrow() {
+  // Most terminals open a row short. The console's size is not the program's to change.
+  if (console_ || (rows_ >= kRows && cols_ >= kCols)) return;
+  size_before_ = WindowSize{rows_, cols_};
+  size_asked_ = WindowSize{std::max(rows_, kRows), std::max(cols_, kCols)};
+  Write(SizeRequest(size_asked_->rows, size_asked_->cols));
+}
+
+void TerminalBackend::GiveBackSize() {
+  if (!size_asked_) return;
+  WindowSize now{rows_, cols_};
+  if (signals_) {
+    if (auto size = ReadWindowSize(in_fd_)) now = *size;
+  }
+  // Only a terminal that took the size asked for, and kept it: one the user has resized
+  // since is left as the user made it.
+  if (now.rows == size_asked_->rows && now.cols == size_asked_->cols) {
+    Write(SizeRequest(size_before_->rows, size_before_->cols));
+  }
+}
+
 void TerminalBackend::Enter() {
   if (saved_mode_) {
     termios raw = RawMode(*saved_mode_);
     tcsetattr(in_fd_, TCSANOW, &raw);
   }
   Write(kEnterScreen);
+  Write(renderer_.charset().enable());
   if (!console_) Write(kKeyboardModes);
   renderer_.Invalidate();
   entered_ = true;
 }
 
 std::string TerminalBackend::LeaveBytes() const {
-  std::string bytes(console_ ? kConsoleReset : kKeyboardModesOff);
+  // Out of the alternate character set first, so that what follows reads as it is.
+  std::string bytes = renderer_.charset().leave();
+  bytes += console_ ? kConsoleReset : kKeyboardModesOff;
   bytes += kLeaveScreen;
   return bytes;
 }

@@ -10,7 +10,9 @@
 #include "platform/backend.h"
 #include "platform/terminal/colour.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/locale_charset.h"
 #include "platform/terminal/renderer.h"
+#include "platform/terminal/screen_charset.h"
 #include "platform/terminal/tty_io.h"
 
 namespace lablox {
@@ -21,6 +23,7 @@ struct TerminalOptions {
   bool force_mono = false;                    // --mono: show and start as monochrome
   std::optional<ColourMode> colour_override;  // instead of what the terminal says
   int escape_delay_ms = kDefaultEscapeDelayMs;
+  LocaleCharset locale;  // what the terminal's bytes mean, both ways
 };
 
 // A terminal that is already open, for tests: no signal handlers, no terminfo (the built-in
@@ -31,6 +34,7 @@ struct TerminalDevice {
   int rows = kRows;
   int cols = kCols;
   bool linux_console = false;
+  AlternateCharset alternate = {};
 };
 
 // The machine's backend on the user's terminal: keys from it, frames to it, the monotonic
@@ -68,6 +72,9 @@ class TerminalBackend final : public Backend {
  private:
   void Enter();
   void Leave();
+  // Asks a terminal smaller than the screen to grow, and at the end for its old size back.
+  void AskToGrow();
+  void GiveBackSize();
   std::string LeaveBytes() const;
   void DrainReplies();
   double NextBlinkChange() const;
@@ -99,6 +106,8 @@ class TerminalBackend final : public Backend {
   bool console_ = false;      // the Linux console: its own palette, blink and cursor
   std::string leave_;         // what puts the terminal back
   bool console_leds_ = true;  // until the terminal says it has none
+  std::optional<WindowSize> size_before_;  // the size before we asked for a larger one
+  std::optional<WindowSize> size_asked_;
 };
 
 }  // namespace lablox

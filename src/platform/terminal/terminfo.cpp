@@ -32,6 +32,11 @@ TerminalCapabilities ReadCapabilities(int fd) {
   caps.colour.colors = tigetnum("colors");
   // Erasing is used only where the erased cells take the background colour.
   caps.edits.erase_in_colour = tigetflag("bce") > 0 && Valid(tigetstr("ech"));
+  const auto text = [](const char* name) {
+    const char* value = tigetstr(name);
+    return Valid(value) ? std::string(value) : std::string();
+  };
+  caps.alternate = {text("smacs"), text("rmacs"), text("enacs"), text("acsc")};
   for (const std::string& name : KeyTable::TerminfoNames()) {
     const char* value = tigetstr(name.c_str());
     if (Valid(value)) caps.keys.emplace_back(name, value);

@@ -5,6 +5,7 @@
 #include "platform/terminal/colour.h"
 #include "platform/terminal/key_table.h"
 #include "platform/terminal/renderer.h"
+#include "platform/terminal/screen_charset.h"
 
 namespace lablox {
 
@@ -13,6 +14,7 @@ struct TerminalCapabilities {
   bool known = false;  // terminfo has an entry for $TERM
   ColourFacts colour;
   TerminalEdits edits;
+  AlternateCharset alternate;
   std::vector<TerminfoKey> keys;
 };
 

@@ -1,0 +1,73 @@
+#include "platform/user_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace lablox {
+
+namespace {
+
+// Far more than any settings file; a larger one is something else put there by mistake.
+constexpr off_t kLargestSettingsFile = 64 * 1024;
+
+}  // namespace
+
+std::optional<std::filesystem::path> UserFolder(const char* xdg_config_home, const char* home) {
+  // A relative $XDG_CONFIG_HOME is not to be used, as if it were not set.
+  if (xdg_config_home != nullptr && xdg_config_home[0] == '/') {
+    return std::filesystem::path(xdg_config_home) / "lablox";
+  }
+  if (home != nullptr && home[0] != '\0') {
+    return std::filesystem::path(home) / ".config" / "lablox";
+  }
+  return std::nullopt;
+}
+
+SettingsFile ReadSettingsFile(const std::filesystem::path& path) {
+  SettingsFile file;
+  const auto fail = [&](const std::string& why) {
+    file.error = "cannot read the settings file " + path.string() + ": " + why;
+    return file;
+  };
+  // Without blocking: a FIFO put there must not hang the start.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return file;
+    return fail(std::strerror(errno));
+  }
+  file.found = true;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail("not an ordinary file");
+  }
+  if (st.st_size > kLargestSettingsFile) {
+    ::close(fd);
+    return fail("larger than a settings file can be (64 KiB)");
+  }
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      file.text.append(buffer, static_cast<std::size_t>(n));
+      if (file.text.size() > static_cast<std::size_t>(kLargestSettingsFile)) {
+        ::close(fd);
+        return fail("larger than a settings file can be (64 KiB)");
+      }
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      const int error = errno;
+      ::close(fd);
+      return fail(std::strerror(error));
+    }
+  }
+  ::close(fd);
+  return file;
+}
+
+}  // namespace lablox

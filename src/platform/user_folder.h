@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace lablox {
+
+// The folder of the user's own LABLOX files (the settings, a RETADDRS.TXT of their own):
+// $XDG_CONFIG_HOME/lablox where that is an absolute path, else ~/.config/lablox; none when
+// neither is known. Either value may be null (unset).
+std::optional<std::filesystem::path> UserFolder(const char* xdg_config_home, const char* home);
+
+// The settings file in it.
+inline constexpr const char* kSettingsFileName = "config";
+
+// A settings file's text. No file there is no error; one that is there and cannot be read
+// (a folder, a FIFO, no permission, too large for a settings file) is.
+struct SettingsFile {
+  bool found = false;
+  std::string text;
+  std::string error;  // naming the file
+};
+
+SettingsFile ReadSettingsFile(const std::filesystem::path& path);
+
+}  // namespace lablox
