@@ -122,8 +122,11 @@ const OptionSpec* Lettered(std::string_view arg) {
 }
 
 const OptionSpec* Setting(std::string_view key) {
-  const OptionSpec* spec = Named(key);
-  return spec != nullptr && !spec->setting.empty() ? spec : nullptr;
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.setting.empty()) continue;
+    if (key == spec.setting || (!spec.alias.empty() && key == spec.alias)) return &spec;
+  }
+  return nullptr;
 }
 
 // Sets a long option; an error naming it, or empty.
@@ -252,18 +255,18 @@ std::string UsageText() {
          "                            before kept as labels-previous.prn); TARGET is\n"
          "                              FILE                  a file, appended to\n"
          "                              /dev/usb/lp0          a character device\n"
-         "                              socket://HOST[:PORT]  a network printer (port 9100\n"
-         "                                                    unless given)\n"
+         "                              socket://HOST[:PORT]  a network printer\n"
+         "                                                    (port 9100 by default)\n"
          "                              pdf:FILE              a PDF of the labels only\n"
          "                              png:DIR               one PNG a label in DIR\n"
-         "  --printer-timeout SECONDS how long the printer may take to accept (default 10)\n"
+         "  --printer-timeout SECONDS how long the printer may take to take bytes (10)\n"
          "  --mono                    treat the display as monochrome\n"
          "  --colours MODE            colours the terminal shows, where it does not say:\n"
          "                            24bit, 256, 16 or mono (also --colors)\n"
          "  --no-sound                keep the audio device silent\n"
          "  --sound-file FILE.wav     record everything the speaker plays\n"
          "  --quiet                   no summary of the labels sent when LABLOX ends\n"
-         "  --print-config            show the settings in effect and where each came from\n"
+         "  --print-config            the settings in effect and where they came from\n"
          "  -h, --help                show this text\n"
          "  -V, --version             show the version\n"
          "\n"

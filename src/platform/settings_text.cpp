@@ -58,7 +58,16 @@ SettingLines ReadSettingLines(std::string_view text) {
       read.error = std::move(problem);
       return read;
     }
-    read.lines.push_back({number, std::string(key), std::string(Trimmed(content.substr(eq + 1)))});
+    // A # after a blank starts a comment; one inside a word (a#b.prn) is part of it.
+    std::string_view value = content.substr(eq + 1);
+    for (std::size_t hash = value.find('#'); hash != std::string_view::npos;
+         hash = value.find('#', hash + 1)) {
+      if (hash == 0 || value[hash - 1] == ' ' || value[hash - 1] == '\t') {
+        value = value.substr(0, hash);
+        break;
+      }
+    }
+    read.lines.push_back({number, std::string(key), std::string(Trimmed(value))});
   }
   return read;
 }

@@ -15,7 +15,8 @@ struct SettingLine {
 
 // The settings lines of a text, up to the first line that is not one (bad_line, with what
 // is wrong with it in error; 0 when every line is good). Blank lines and lines whose first
-// non-blank character is # are left out; blanks around the key and the value do not count.
+// non-blank character is # are left out, and so is the rest of a line from a # after a
+// blank; blanks around the key and the value do not count.
 struct SettingLines {
   std::vector<SettingLine> lines;
   int bad_line = 0;

@@ -90,5 +90,26 @@ TEST_F(FilesTest, AMissingFolderFindsNothing) {
   EXPECT_EQ(files.Find("RETADDRS.TXT"), std::nullopt);
 }
 
+TEST_F(FilesTest, TheUsersFolderComesAfterTheCurrentOne) {
+  test::TempFolder theirs{"files_theirs"};
+  Files files(steps, dir, theirs.path());
+  EXPECT_EQ(files.Find("RETADDRS.TXT"), std::nullopt);
+  theirs.Write("RetAddrs.Txt", "theirs\n");
+  const std::optional<std::string> found = files.Find("RETADDRS.TXT");
+  EXPECT_EQ(found, (theirs.path() / "RetAddrs.Txt").string());
+  EXPECT_EQ(files.ReadPart(*found, 0, 100), "theirs\n");
+  Make("retaddrs.txt", "here\n");
+  EXPECT_EQ(files.Find("RETADDRS.TXT"), "retaddrs.txt");
+  EXPECT_EQ(files.ReadPart("retaddrs.txt", 0, 100), "here\n");
+  // What is not an ordinary file there is not found there either.
+  fs::remove(dir / "retaddrs.txt");
+  fs::remove(theirs.path() / "RetAddrs.Txt");
+  fs::create_directory(theirs.path() / "RETADDRS.TXT");
+  EXPECT_EQ(files.Find("RETADDRS.TXT"), std::nullopt);
+  // Without a user's folder only the current one counts.
+  Files only_here(steps, dir);
+  EXPECT_EQ(only_here.Find("RETADDRS.TXT"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace lablox

@@ -31,10 +31,63 @@ TEST(Options, DefaultsAndTheCommandTail) {
   }
 }
 
-TEST(Options, HelpAndVersion) {
+TEST(Options, ShortFormsAndSpellingsAndWhatStaysTheSwitch) {
+  struct Case {
+    std::vector<std::string> args;
+    bool help;
+    bool version;
+    std::string colours;
+    std::string tail;
+  } cases[] = {
+      {{"-h"}, true, false, "", ""},
+      {{"-V"}, false, true, "", ""},
+      {{"--colors", "256"}, false, false, "256", ""},
+      {{"--colors=mono", "/R"}, false, false, "mono", "/R"},
+      // Anything else that is not an option is the program's own, as typed and silently.
+      {{"-R"}, false, false, "", "-R"},
+      {{"-v"}, false, false, "", "-v"},
+      {{"-H"}, false, false, "", "-H"},
+      {{"-hR"}, false, false, "", "-hR"},
+      {{"-x", "/R"}, false, false, "", "-x /R"},
+      {{"-"}, false, false, "", "-"},
+      {{"--", "-h", "-V"}, false, false, "", "-h -V"},
+  };
+  for (const Case& c : cases) {
+    const Options o = ParseOptions(c.args);
+    SCOPED_TRACE(c.args[0]);
+    EXPECT_EQ(o.error, "");
+    EXPECT_EQ(o.help, c.help);
+    EXPECT_EQ(o.version, c.version);
+    EXPECT_EQ(o.colours, c.colours);
+    EXPECT_EQ(o.command_tail, c.tail);
+  }
   EXPECT_TRUE(ParseOptions({"--help"}).help);
   EXPECT_TRUE(ParseOptions({"--version"}).version);
-  EXPECT_NE(UsageText().find("--printer TARGET"), std::string::npos);
+  EXPECT_TRUE(ParseOptions({"--print-config"}).print_config);
+}
+
+TEST(Options, HelpFitsEightyColumnsAndSaysWhatAUserLooksFor) {
+  const std::string help = UsageText();
+  std::size_t start = 0;
+  while (start < help.size()) {
+    const std::size_t end = help.find('\n', start);
+    EXPECT_LT(end - start, 80u) << help.substr(start, end - start);
+    start = end + 1;
+  }
+  for (const char* wanted :
+       {"--printer TARGET", "socket://HOST[:PORT]", "pdf:FILE", "png:DIR", "/dev/usb/lp0",
+        "-h, --help", "-V, --version", "--colors", "--print-config", "~/.config/lablox/config",
+        "XDG_CONFIG_HOME", "RETADDRS.TXT", "labels.prn", "128+N", "man lablox"}) {
+    EXPECT_NE(help.find(wanted), std::string::npos) << wanted;
+  }
+  // Each exit status has its line.
+  for (const char* status : {"  0 ", "  1 ", "  2 ", "  3 "}) {
+    EXPECT_NE(help.find(std::string("\n") + status), std::string::npos) << status;
+  }
+  // Every key of the settings file is listed.
+  for (const char* key : {"printer,", "printer-timeout", "colours", "sound,", "sound-file"}) {
+    EXPECT_NE(help.find(key), std::string::npos) << key;
+  }
 }
 
 TEST(Options, BadOptionsNameThemselves) {
@@ -52,6 +105,9 @@ TEST(Options, BadOptionsNameThemselves) {
       {{"--printer-timeout", "5s"}, "--printer-timeout"},
       {{"--printer-timeout"}, "--printer-timeout"},
       {{"--mono=yes"}, "--mono"},
+      {{"--colors", "many"}, "--colors"},
+      {{"--help=me"}, "--help"},
+      {{"--sound"}, "--sound"},
   };
   for (const Case& c : cases) {
     const Options o = ParseOptions(c.args);

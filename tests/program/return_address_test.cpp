@@ -297,5 +297,39 @@ TEST(FileExists, AnswersMinusOneOrZero) {
   EXPECT_EQ(found, 0);
 }
 
+// Where the current folder has none, the user's own folder is looked in; the current
+// folder's file always comes first.
+TEST(ReturnAddressUserFolder, TheCurrentFolderFirstThenTheUsersOwn) {
+  TempFolder here{"retaddrs_here"};
+  TempFolder theirs{"retaddrs_theirs"};
+  PcSetup setup = InFolder(here.path());
+  setup.user_folder = theirs.path();
+  HeadlessPc pc(setup);
+  const auto first_line = [&] {
+    ReadReturnAddress(pc.program);
+    return pc.program.s.ReturnAddress[1];
+  };
+  theirs.Write("retaddrs.txt", "Their Name\nTheir Street\n");
+  EXPECT_EQ(first_line(), "Their Name");
+  EXPECT_EQ(pc.program.s.ReturnAddress[2], "Their Street");
+  here.Write("RETADDRS.TXT", "Here Name\n");
+  EXPECT_EQ(first_line(), "Here Name");
+
+  // Neither: the same end, naming both folders.
+  fs::remove(here / "RETADDRS.TXT");
+  fs::remove(theirs / "retaddrs.txt");
+  try {
+    ReadReturnAddress(pc.program);
+    ADD_FAILURE() << "the program did not end";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 1);
+    EXPECT_NE(end.message.find("it is looked for in " + here.path().string() + ", then in " +
+                               theirs.path().string() + " (any case of the name)"),
+              std::string::npos)
+        << end.message;
+  }
+  EXPECT_EQ(pc.Text(12, 26, 30), "File RETADDRS.TXT is missing o");
+}
+
 }  // namespace
 }  // namespace lablox::test

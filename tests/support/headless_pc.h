@@ -19,6 +19,7 @@ struct PcSetup {
   bool monochrome = false;
   std::string command_tail;
   std::filesystem::path folder = ".";
+  std::filesystem::path user_folder = {};  // looked in after folder, if set
 };
 
 // The usual set-up on a folder of the test's own.

@@ -13,7 +13,9 @@ namespace lablox::test {
 
 class VtermView {
  public:
-  VtermView(int rows, int cols) : vt_(vterm_new(rows, cols)) {
+  // A terminal of one byte a character (utf8 false) reads bytes from 0x80 up as Latin-1
+  // (libvterm itself has no Latin-1, so they reach it as UTF-8).
+  VtermView(int rows, int cols, bool utf8 = true) : vt_(vterm_new(rows, cols)), utf8_(utf8) {
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     static const VTermScreenCallbacks callbacks = [] {
@@ -32,6 +34,19 @@ class VtermView {
   void Resize(int rows, int cols) { vterm_set_size(vt_, rows, cols); }
 
   void Write(std::string_view bytes) {
+    std::string latin1;
+    if (!utf8_) {
+      for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+          latin1.push_back(c);
+        } else {
+          latin1.push_back(static_cast<char>(0xC0 | (b >> 6)));
+          latin1.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+        }
+      }
+      bytes = latin1;
+    }
     vterm_input_write(vt_, bytes.data(), bytes.size());
     vterm_screen_flush_damage(screen_);
   }
@@ -89,6 +104,7 @@ class VtermView {
   }
 
   VTerm* vt_;
+  bool utf8_;
   VTermScreen* screen_;
   bool cursor_visible_ = true;
   int cursor_shape_ = VTERM_PROP_CURSORSHAPE_BLOCK;

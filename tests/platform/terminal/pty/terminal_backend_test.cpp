@@ -153,6 +153,91 @@ TEST_F(TerminalBackendPtyTest, TakesTheTerminalAndGivesItBack) {
   EXPECT_EQ(pty.output.substr(pty.output.size() - kLeaveScreen.size()), kLeaveScreen);
 }
 
+// How many times the bytes ask the terminal for a size (CSI 8 ; rows ; cols t).
+int SizeRequests(std::string_view bytes) {
+  int count = 0;
+  for (std::size_t at = bytes.find("\x1b[8;"); at != std::string_view::npos;
+       at = bytes.find("\x1b[8;", at + 1)) {
+    std::size_t i = at + 4;
+    int semicolons = 0;
+    while (i < bytes.size() && ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';')) {
+      semicolons += bytes[i] == ';';
+      ++i;
+    }
+    if (i < bytes.size() && bytes[i] == 't' && semicolons == 1) ++count;
+  }
+  return count;
+}
+
+// A terminal smaller than the screen is asked to grow before the notice shows, and for its
+// size back at the end; the test's terminal honours the request as xterm does.
+TEST(TerminalBackendSize, ASmallTerminalIsAskedToGrowAndGivenItsSizeBack) {
+  struct Case {
+    int rows;
+    int cols;
+    std::string asked;  // empty: nothing asked
+    bool honoured;
+    std::string given_back;
+  } cases[] = {
+      {24, 80, "\x1b[8;25;80t", true, "\x1b[8;24;80t"},
+      {25, 60, "\x1b[8;25;80t", true, "\x1b[8;25;60t"},
+      {24, 120, "\x1b[8;25;120t", true, "\x1b[8;24;120t"},
+      {24, 80, "\x1b[8;25;80t", false, ""},
+      {25, 80, "", true, ""},
+      {50, 132, "", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols));
+    Pty pty(c.rows, c.cols);
+    Steps steps;
+    Screen screen{steps};
+    screen.Locate(1, 1);
+    screen.Print("Label text");
+    {
+      TerminalBackend backend(TrueColour(), TerminalDevice{pty.slave, pty.slave, c.rows, c.cols});
+      backend.Present(screen, false);
+      pty.Sync();
+      const std::size_t notice = pty.output.find("Please enlarge");
+      if (c.asked.empty()) {
+        EXPECT_EQ(SizeRequests(pty.output), 0);
+      } else {
+        const std::size_t asked = pty.output.find(c.asked);
+        ASSERT_NE(asked, std::string::npos);
+        ASSERT_NE(notice, std::string::npos);
+        EXPECT_LT(asked, notice);
+        EXPECT_EQ(SizeRequests(pty.output), 1);
+      }
+      if (c.honoured && !c.asked.empty()) {
+        pty.vt.Resize(kRows, std::max(c.cols, kCols));
+        backend.Resize(kRows, std::max(c.cols, kCols));
+        pty.Sync();
+        EXPECT_EQ(pty.vt.Text(1, 1, 10), U"Label text");
+      }
+      pty.output.clear();
+    }
+    pty.Sync();
+    if (c.given_back.empty()) {
+      EXPECT_EQ(SizeRequests(pty.output), 0);
+    } else {
+      EXPECT_EQ(SizeRequests(pty.output), 1);
+      const std::size_t back = pty.output.find(c.given_back);
+      ASSERT_NE(back, std::string::npos);
+      // Still on the program's screen, before the terminal is put back.
+      EXPECT_LT(back, pty.output.find(kLeaveScreen));
+    }
+  }
+  // One the user has resized since is left as the user made it.
+  Pty pty(24, 80);
+  {
+    TerminalBackend backend(TrueColour(), TerminalDevice{pty.slave, pty.slave, 24, 80});
+    backend.Resize(40, 100);
+    pty.Sync();
+    pty.output.clear();
+  }
+  pty.Sync();
+  EXPECT_EQ(SizeRequests(pty.output), 0);
+}
+
 TEST_F(TerminalBackendPtyTest, PresentedScreenArrives) {
   TerminalBackend backend(TrueColour(), TerminalDevice{pty.slave, pty.slave, 25, 80});
   screen.Colour(14, 1);
