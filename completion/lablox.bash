@@ -87,7 +87,7 @@ _lablox_values() {
     local name=$1 value=$2 word_prefix=$3 choice
     case $name in
     --printer) _lablox_printer_targets "$word_prefix" "$value" ;;
-    --colours)
+    --colours | --colors)
         for choice in 24bit 256 16 mono; do
             [[ $choice == "$value"* ]] && echo "$word_prefix$choice"
         done
@@ -101,9 +101,9 @@ _lablox() {
     local -a _lablox_before
     _lablox_words
     local cur=$_lablox_cur prev=${_lablox_before[-1]-} word
-    local takes_value=' --printer --printer-timeout --colours --sound-file '
-    local options='--printer --printer-timeout --mono --colours --no-sound --sound-file
-        --quiet --help --version --'
+    local takes_value=' --printer --printer-timeout --colours --colors --sound-file '
+    local options='--printer --printer-timeout --mono --colours --colors --no-sound
+        --sound-file --quiet --print-config --help -h --version -V --'
     COMPREPLY=()
     for word in "${_lablox_before[@]:1}"; do
         # After "--" every word is a switch.

@@ -38,10 +38,12 @@ complete_line() {
     fi
 }
 
-complete_line 'lablox --pr' '--printer --printer-timeout'
-complete_line 'lablox --col' '--colours'
-complete_line 'lablox -' '-- --colours --help --mono --no-sound --printer --printer-timeout --quiet --sound-file --version'
+complete_line 'lablox --pr' '--print-config --printer --printer-timeout'
+complete_line 'lablox --col' '--colors --colours'
+complete_line 'lablox -' '-- --colors --colours --help --mono --no-sound --print-config --printer --printer-timeout --quiet --sound-file --version -V -h'
 complete_line 'lablox --colours ' '16 24bit 256 mono'
+complete_line 'lablox --colors 2' '24bit 256'
+complete_line 'lablox --print' '--print-config --printer --printer-timeout'
 complete_line 'lablox --colours 2' '24bit 256'
 complete_line 'lablox --colours=m' 'mono'
 complete_line 'lablox --colours=m' '--colours=mono' ' '
