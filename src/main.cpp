@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "list_merge.h"
 #include "platform/cp437.h"
 #include "platform/devices/monotonic.h"
 #include "platform/devices/sdl_speaker.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
   if (const std::optional<std::string> problem = TargetProblem(*target)) {
     return RefuseTarget(options.printer, *problem);
   }
+  if (!options.merge.empty()) return RunListMerge(options, *target);
 
   std::unique_ptr<PrinterPort> printer;
   ToneFanOut speaker;

@@ -24,6 +24,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
   Options o;
   std::vector<std::string> tail;
   bool options_done = false;
+  std::string merge_only;  // the first option that belongs to --merge
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (options_done || a.size() < 2 || a.compare(0, 2, "--") != 0) {
@@ -74,6 +75,41 @@ Options ParseOptions(const std::vector<std::string>& args) {
         return o;
       }
       o.sound_file = value;
+    } else if (name == "--merge") {
+      if (!take_value() || value.empty()) {
+        o.error = "option --merge needs a list: a CSV or vCard file, or - for standard input";
+        return o;
+      }
+      o.merge = value;
+    } else if (name == "--size") {
+      const bool taken = take_value();
+      o.merge_size = !taken             ? 0
+                     : value == "4x2"   ? 1
+                     : value == "4x1.5" ? 2
+                     : value == "3.5x1" ? 3
+                                        : 0;
+      if (o.merge_size == 0) {
+        o.error = "option --size needs 4x2, 4x1.5 or 3.5x1, not '" + value + "'";
+        return o;
+      }
+      merge_only = merge_only.empty() ? name : merge_only;
+    } else if (name == "--quantity") {
+      int n = 0;
+      const bool taken = take_value();
+      const char* end = value.data() + value.size();
+      const auto [ptr, ec] = std::from_chars(value.data(), end, n);
+      if (!taken || ec != std::errc{} || ptr != end || n < 1 || n > 99) {
+        o.error = "option --quantity needs a number of labels from 1 to 99, not '" + value + "'";
+        return o;
+      }
+      o.merge_quantity = n;
+      merge_only = merge_only.empty() ? name : merge_only;
+    } else if ((name == "--bold" || name == "--single-strike" || name == "--skip-bad") &&
+               !has_value) {
+      (name == "--bold"            ? o.merge_bold
+       : name == "--single-strike" ? o.merge_single_strike
+                                   : o.merge_skip_bad) = true;
+      merge_only = merge_only.empty() ? name : merge_only;
     } else if ((name == "--mono" || name == "--no-sound" || name == "--quiet" || name == "--help" ||
                 name == "--version") &&
                !has_value) {
@@ -87,6 +123,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
       return o;
     }
   }
+  if (!merge_only.empty() && o.merge.empty()) {
+    o.error = "option " + merge_only + " goes with --merge";
+    return o;
+  }
   for (std::size_t i = 0; i < tail.size(); ++i) {
     if (i) o.command_tail += ' ';
     o.command_tail += tail[i];
@@ -96,6 +136,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   return "Usage: lablox [OPTIONS] [--] [SWITCH...]\n"
+         "       lablox --merge FILE [--size SIZE] [--quantity N] [--bold] [--single-strike]\n"
+         "              [--skip-bad] [OPTIONS] [/R]\n"
          "Makes mailing labels on an Epson-compatible dot-matrix printer.\n"
          "\n"
          "  --printer TARGET          where the printer's bytes go: a file (appended to), a\n"
@@ -110,13 +152,22 @@ std::string UsageText() {
          "  --no-sound                keep the audio device silent\n"
          "  --sound-file FILE.wav     record everything the speaker plays\n"
          "  --quiet                   no summary of the labels sent when LABLOX ends\n"
+         "  --merge FILE              print labels for every address in FILE, a CSV or\n"
+         "                            vCard list (- for standard input), without the form\n"
+         "  --size SIZE               the label for --merge: 4x2 (default), 4x1.5 or 3.5x1\n"
+         "  --quantity N              labels per address for --merge, 1 to 99 (default 1)\n"
+         "  --bold                    --merge prints in bold (as F6 does)\n"
+         "  --single-strike           --merge prints without double strike (as F7 does)\n"
+         "  --skip-bad                --merge prints the good addresses of a list with bad\n"
+         "                            ones (else a bad one stops it before anything prints)\n"
          "  --help                    show this text\n"
          "  --version                 show the version\n"
          "\n"
          "Anything else is the program's switch: /R makes the label's rule of \"-\".\n"
          "\n"
          "Exit status: 0 done, 1 RETADDRS.TXT missing at printing, 2 bad usage or a printer\n"
-         "target that cannot work, 3 the printer refused output, 128+N ended by signal N.\n";
+         "target that cannot work, 3 the printer refused output, 4 --merge found bad\n"
+         "addresses, 128+N ended by signal N.\n";
 }
 
 }  // namespace lablox

@@ -19,6 +19,15 @@ struct Options {
   bool help = false;
   bool version = false;
   std::string command_tail;
+
+  // Labels for a list without the form (--merge FILE, "-" for standard input).
+  std::string merge;
+  int merge_size = 1;  // the label size: 1 4x2, 2 4x1.5, 3 3.5x1
+  int merge_quantity = 1;
+  bool merge_bold = false;
+  bool merge_single_strike = false;
+  bool merge_skip_bad = false;
+
   std::string error;  // a one-line message naming the faulty option, or empty
 };
 
