@@ -145,6 +145,7 @@ bool VcardReader::Next(AddressRecord& record) {
   }
   record.line = line_at_;
   bool named = false;
+  bool have_adr = false;
   int adr_preference = INT_MAX;
   std::vector<std::string> n_parts;
   long n_line = 0;
@@ -190,7 +191,8 @@ bool VcardReader::Next(AddressRecord& record) {
       if (parts.size() > 1) Set(record, kDeptField, Part(parts, 1), line_at_);
     } else if (content.name == "ADR") {
       const int preference = Preference(content.params);
-      if (preference >= adr_preference) continue;
+      if (have_adr && preference >= adr_preference) continue;
+      have_adr = true;
       adr_preference = preference;
       // PO box; extended address; street; locality; region; postal code; country.
       const std::vector<std::string> parts = Parts(content.value);

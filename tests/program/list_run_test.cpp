@@ -166,5 +166,72 @@ TEST(ListRun, CountsItsLabelsAsTheFormDoes) {
   EXPECT_EQ(tally.labels[0].second, 8);
 }
 
+TEST(ListRun, ChecksEveryRecordAndPrintsOnlyTheGoodOnes) {
+  TempFolder folder("list-run-bad");
+  folder.Write("RETADDRS.TXT", "Sender\r\n");
+  const std::string list = "Name,State,Zip\nAda,IL,62701\nBob,I1,1\nCy,NY,12a45\nDee,CA,90210\n";
+  ListRunPc with_bad(folder.path());
+  const std::string printed = with_bad.Run(list, {.label_size = 2, .skip_bad = true});
+  EXPECT_EQ(with_bad.check.good, 2);
+  EXPECT_EQ(with_bad.check.bad, 2);
+  EXPECT_EQ(with_bad.report.problems,
+            (std::vector<std::string>{"3: field State: \"I1\" has a digit",
+                                      "4: field Zip: \"12a45\" has a letter"}));
+  ListRunPc good_only(folder.path());
+  EXPECT_EQ(printed,
+            good_only.Run("Name,State,Zip\nAda,IL,62701\nDee,CA,90210\n", {.label_size = 2}));
+  EXPECT_EQ(with_bad.printed.addresses, 2);
+}
+
+TEST(ListRun, StopsWhereTheListIsNoLongerTheOneChecked) {
+  TempFolder folder("list-run-changed");
+  folder.Write("RETADDRS.TXT", "Sender\r\n");
+  const struct {
+    const char* what;
+    std::string then;
+    long printed;
+    std::string problem;
+  } cases[] = {
+      {"a record gone bad", "Name,Zip\nA,1\nB,x\nC,3\n", 1,
+       "3: field Zip: \"x\" has a letter (the list changed while it was read)"},
+      {"a record more", "Name,Zip\nA,1\nB,2\nC,3\nD,4\n", 3,
+       "5: the list has more addresses than when it was checked"},
+      {"a record fewer", "Name,Zip\nA,1\n", 1,
+       "3: the list has fewer addresses than when it was checked"},
+  };
+  for (const auto& c : cases) {
+    ListRunPc pc(folder.path());
+    const OpenList first = ListOf("Name,Zip\nA,1\nB,2\nC,3\n");
+    const OpenList second = ListOf(c.then);
+    ListRunSettings settings;
+    pc.check = CheckList(first, 1, pc.report);
+    ASSERT_EQ(pc.check.good, 3);
+    pc.printed = PrintList(pc.program, second, settings, pc.check, pc.report);
+    EXPECT_TRUE(pc.printed.changed) << c.what;
+    EXPECT_EQ(pc.printed.addresses, c.printed) << c.what;
+    EXPECT_EQ(pc.report.problems, std::vector<std::string>{c.problem}) << c.what;
+    // The run still ends as the program ends: the printer reset.
+    EXPECT_TRUE(pc.scripted_printer.taken().ends_with("\x1B@")) << c.what;
+  }
+}
+
+TEST(ListRun, StopsBeforeTheNextAddressWhenAsked) {
+  TempFolder folder("list-run-stop");
+  folder.Write("RETADDRS.TXT", "Sender\r\n");
+  struct StopAfterOne : KeptReport {
+    void Printed(long records, long, long) override { printed = records; }
+    bool StopAsked() override { return printed >= 1; }
+    long printed = 0;
+  };
+  ListRunPc pc(folder.path());
+  StopAfterOne report;
+  const OpenList open = ListOf("Name\nA\nB\nC\n");
+  pc.check = CheckList(open, 1, report);
+  pc.printed = PrintList(pc.program, open, {.quantity = 2}, pc.check, report);
+  EXPECT_TRUE(pc.printed.stopped);
+  EXPECT_EQ(pc.printed.addresses, 1);
+  EXPECT_EQ(pc.machine.printer().tally().Labels(), 2);
+}
+
 }  // namespace
 }  // namespace lablox::test
