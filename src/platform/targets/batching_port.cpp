@@ -16,7 +16,7 @@ BatchingPort::~BatchingPort() {
 
 PrinterStatus BatchingPort::Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) {
   // Only whole labels go: a step after a label's end starts the next batch.
-  const bool after_label = !steps_.empty() && tally_.Labels() != steps_.front().labels_before;
+  const bool after_label = !steps_.empty() && tally_.Labels() != steps_.back().labels_before;
   if (after_label && (bytes_.size() >= kMostBytes ||
                       (bytes_.size() >= kBatchBytes && clock_() >= next_send_at_))) {
     Send();
