@@ -46,9 +46,10 @@ ContentLine Split(const std::string& line) {
   return out;
 }
 
-// The value's parts apart by unescaped semicolons, unescaped; the values in a part apart
-// by unescaped commas are joined by ", " (and so are lines of a value).
-std::vector<std::string> Parts(const std::string& value) {
+// The value's parts apart by unescaped semicolons (a single text when split is off),
+// unescaped; the lines of a value are joined by ", ", and the values a part lists stay
+// apart by their commas.
+std::vector<std::string> Parts(const std::string& value, bool split = true) {
   std::vector<std::string> parts(1);
   for (std::size_t i = 0; i < value.size(); ++i) {
     const char c = value[i];
@@ -59,10 +60,8 @@ std::vector<std::string> Parts(const std::string& value) {
       } else {
         parts.back() += next;
       }
-    } else if (c == ';') {
+    } else if (c == ';' && split) {
       parts.emplace_back();
-    } else if (c == ',') {
-      parts.back() += ", ";
     } else {
       parts.back() += c;
     }
@@ -181,7 +180,7 @@ bool VcardReader::Next(AddressRecord& record) {
       }
     } else if (content.name == "FN" && !named) {
       named = true;
-      Set(record, kNameField, Part(Parts(content.value), 0), line_at_);
+      Set(record, kNameField, Part(Parts(content.value, false), 0), line_at_);
     } else if (content.name == "N" && n_parts.empty()) {
       n_parts = Parts(content.value);
       n_line = line_at_;

@@ -152,6 +152,10 @@ TEST(VcardReader, ReadsNameOrganisationAndAddress) {
        "FN:B\nPHOTO;ENCODING=b:" +
            std::string(10000, 'Q') + "\nEND:VCARD\n",
        {"2: A||||||||", "7: B||||||||"}},
+      {"a name with commas and semicolons as they are, a street listing two values",
+       "BEGIN:VCARD\nVERSION:3.0\nFN:Lovelace, Ada; Countess\nADR:;;Flat 2,1 Dorset St;L;;;\n"
+       "END:VCARD\n",
+       {"1: Lovelace, Ada; Countess|||Flat 2,1 Dorset St|L||||"}},
       {"a parameter value in quotes holding a colon",
        "BEGIN:VCARD\nVERSION:4.0\nFN;ALTID=\"a:b\":Ada\nEND:VCARD\n",
        {"1: Ada||||||||"}},
