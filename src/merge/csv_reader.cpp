@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "merge/address_check.h"
+
 namespace lablox {
 
 namespace {
@@ -123,7 +125,8 @@ void CsvReader::ReadHeader() {
     }
     columns_.push_back(field);
     any = any || field != 0;
-    if (field == 0) ignored.push_back("\"" + Trimmed(row_[i]) + "\"");
+    // As the terminal can show it, and no longer than a name.
+    if (field == 0) ignored.push_back("\"" + Shown(Trimmed(row_[i]).substr(0, 40)) + "\"");
   }
   if (!any) {
     throw ListError(line,

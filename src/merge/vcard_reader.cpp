@@ -4,6 +4,8 @@
 #include <cctype>
 #include <climits>
 
+#include "merge/address_check.h"
+
 namespace lablox {
 
 namespace {
@@ -176,7 +178,7 @@ bool VcardReader::Next(AddressRecord& record) {
       const std::string version = content.value;
       if (version != "3.0" && version != "4.0" && record.problem.empty()) {
         record.problem =
-            "vCard version " + version.substr(0, 16) + " is not read (3.0 and 4.0 are)";
+            "vCard version " + Shown(version.substr(0, 16)) + " is not read (3.0 and 4.0 are)";
       }
     } else if (content.name == "FN" && !named) {
       named = true;

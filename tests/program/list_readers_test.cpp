@@ -116,6 +116,9 @@ TEST(CsvReader, WarnsOnceOfColumnsPassedOver) {
   EXPECT_EQ(ReadAll("Phone,Name\n1,A\n").warning,
             "1: the column \"Phone\" is not an address field and is passed over");
   EXPECT_EQ(ReadAll("Name\nA\n").warning, "");
+  // A column's name never reaches the terminal as a control sequence.
+  EXPECT_EQ(ReadAll("Name,\x1B[2Jx\nA,1\n").warning,
+            "1: the column \"\\x1B[2Jx\" is not an address field and is passed over");
 }
 
 TEST(CsvReader, RefusesAHeaderThatNamesNoField) {
@@ -168,6 +171,9 @@ TEST(VcardReader, TellsWhatIsWrongWithACard) {
       {"a version it does not read",
        "BEGIN:VCARD\nVERSION:2.1\nFN:A\nEND:VCARD\n",
        {"1: A|||||||| ! vCard version 2.1 is not read (3.0 and 4.0 are)"}},
+      {"a version it does not read, shown as the terminal can show it",
+       "BEGIN:VCARD\nVERSION:\x1B[2J\nEND:VCARD\n",
+       {"1: |||||||| ! vCard version \\x1B[2J is not read (3.0 and 4.0 are)"}},
       {"a card without its end",
        "BEGIN:VCARD\nVERSION:3.0\nFN:A\n",
        {"1: A|||||||| ! the card has no END:VCARD"}},
