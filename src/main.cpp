@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "list_merge.h"
+#include "platform/cp437.h"
 #include "platform/devices/monotonic.h"
 #include "platform/devices/sdl_speaker.h"
 #include "platform/devices/wav_file.h"
@@ -138,6 +140,7 @@ int main(int argc, char** argv) {
   if (const std::optional<std::string> problem = TargetProblem(*target)) {
     return RefuseTarget(options.printer, *problem);
   }
+  if (!options.merge.empty()) return RunListMerge(options, *target, files.user_folder());
 
   std::unique_ptr<PrinterPort> printer;
   ToneFanOut speaker;

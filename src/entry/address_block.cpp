@@ -20,4 +20,9 @@ int LongestLine(const std::array<std::string, 11>& lines) {
   return std::max(longest, static_cast<int>(lines[10].size()) - 2);
 }
 
+void CompleteAddress(State& s) {
+  s.AddressLines[10] = CityLine(s.AddressLines);
+  s.LongestLine = LongestLine(s.AddressLines);
+}
+
 }  // namespace lablox

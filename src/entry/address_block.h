@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "shell/state.h"
+
 namespace lablox {
 
 // The city line the labels print (element 10 of AddressLines): City, State and Zip joined
@@ -12,5 +14,9 @@ std::string CityLine(const std::array<std::string, 11>& address_lines);
 // The width that centres the addressee block: the longest of elements 1 to 4, or the city
 // line less its two joining blanks when that is longer.
 int LongestLine(const std::array<std::string, 11>& address_lines);
+
+// The address is complete (the form is done): the city line is built and the block's
+// centring width worked out from it.
+void CompleteAddress(State& s);
 
 }  // namespace lablox

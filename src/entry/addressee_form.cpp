@@ -106,8 +106,7 @@ EditExit EditField(Program& p, int k) {
 
 Next FormDone(Program& p) {
   State& s = p.s;
-  s.AddressLines[10] = CityLine(s.AddressLines);
-  s.LongestLine = LongestLine(s.AddressLines);
+  CompleteAddress(s);
   s.HelpContext = 2;
   s.TextFg = 0;
   s.TextBg = InMonochromeScheme(s) ? 7 : 6;

@@ -57,24 +57,30 @@ Next MenuLoop(Program& p) {
   ParseCommandLine(p);
   LabelSizeMenu(p);
 
-  switch (p.s.MenuChoice) {
+  if (p.s.MenuChoice >= 1 && p.s.MenuChoice <= 3) {
+    ChooseLabelSize(p.s, p.s.MenuChoice);
+    return Next{&StartLabelJob};
+  }
+  return Next{&ProgramInfoScreen};
+}
+
+void ChooseLabelSize(State& s, int menu_choice) {
+  switch (menu_choice) {
     case 1:
-      p.s.LabelSize = 1;
-      p.s.PrintJobTitle = "Printing 4 X 2 mailing label w/ return address";
-      p.s.FormLength = 16;
-      return Next{&StartLabelJob};
+      s.LabelSize = 1;
+      s.PrintJobTitle = "Printing 4 X 2 mailing label w/ return address";
+      s.FormLength = 16;
+      break;
     case 2:
-      p.s.LabelSize = 2;
-      p.s.PrintJobTitle = "Printing 4 X 1.5 Mailing label w/ return address";
-      p.s.FormLength = 12;
-      return Next{&StartLabelJob};
-    case 3:
-      p.s.LabelSize = 3;
-      p.s.PrintJobTitle = "Printing 2- 3.5 X 1 mailing labels / return address";
-      p.s.FormLength = 16;
-      return Next{&StartLabelJob};
+      s.LabelSize = 2;
+      s.PrintJobTitle = "Printing 4 X 1.5 Mailing label w/ return address";
+      s.FormLength = 12;
+      break;
     default:
-      return Next{&ProgramInfoScreen};
+      s.LabelSize = 3;
+      s.PrintJobTitle = "Printing 2- 3.5 X 1 mailing labels / return address";
+      s.FormLength = 16;
+      break;
   }
 }
 

@@ -4,8 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "printing/printer_channel.h"
-#include "printing/printer_codes.h"
+#include "printing/label_job.h"
 #include "screen/colour_numbers.h"
 #include "screen/layout.h"
 #include "screen/panel.h"
@@ -83,7 +82,7 @@ void ClosingCredits(Program& p) {
   screen.Locate(21, 31);
   screen.Print("Turn Your Printer ON");
   // Reset; a printer that cannot take it is passed by.
-  OutputStep(p, {codes::kInitialise}, false);
+  ResetPrinter(p);
   if (p.s.SoundOn) {
     for (int i = 0; i < 40; ++i) m.speaker().Sound(5000 - 125 * i, 0.02);
   }

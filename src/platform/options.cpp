@@ -44,7 +44,18 @@ struct OptionSpec {
   // The value in effect as the settings file writes it, and what it means when not set.
   std::optional<std::string> (*show)(const Options&) = nullptr;
   std::string_view unset = {};
+  bool for_merge = false;  // only with --merge
 };
+
+// A number of labels from 1 to 99, as the quantity prompt takes.
+bool ParseQuantity(const std::string& text, int& out) {
+  int n = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, n);
+  if (ec != std::errc{} || ptr != end || n < 1 || n > 99) return false;
+  out = n;
+  return true;
+}
 
 const OptionSpec kOptions[] = {
     {.name = "printer",
@@ -101,6 +112,28 @@ const OptionSpec kOptions[] = {
        return o.sound_file;
      },
      .unset = "nothing is recorded"},
+    {.name = "merge",
+     .take = [](Options& o, const std::string& v) -> std::string {
+       if (v.empty()) return "needs a list: a CSV or vCard file, or - for standard input";
+       o.merge = v;
+       return {};
+     }},
+    {.name = "size",
+     .take = [](Options& o, const std::string& v) -> std::string {
+       o.merge_size = v == "4x2" ? 1 : v == "4x1.5" ? 2 : v == "3.5x1" ? 3 : 0;
+       if (o.merge_size != 0) return {};
+       return "needs 4x2, 4x1.5 or 3.5x1, not '" + v + "'";
+     },
+     .for_merge = true},
+    {.name = "quantity",
+     .take = [](Options& o, const std::string& v) -> std::string {
+       if (ParseQuantity(v, o.merge_quantity)) return {};
+       return "needs a number of labels from 1 to 99, not '" + v + "'";
+     },
+     .for_merge = true},
+    {.name = "bold", .flag = &Options::merge_bold, .for_merge = true},
+    {.name = "single-strike", .flag = &Options::merge_single_strike, .for_merge = true},
+    {.name = "skip-bad", .flag = &Options::merge_skip_bad, .for_merge = true},
     {.name = "print-config", .flag = &Options::print_config},
     {.name = "help", .letter = 'h', .flag = &Options::help},
     {.name = "version", .letter = 'V', .flag = &Options::version},
@@ -152,6 +185,7 @@ std::string TakeLong(const std::vector<std::string>& args, std::size_t& i, Optio
     }
   }
   if (!spec->setting.empty()) o.origin[std::string(spec->setting)] = "command line";
+  if (spec->for_merge && o.merge_only.empty()) o.merge_only = "--" + name;
   return {};
 }
 
@@ -176,6 +210,10 @@ Options ParseOptions(const std::vector<std::string>& args, Options start) {
       // Everything else is the program's own switch, as typed.
       tail.push_back(a);
     }
+  }
+  if (!o.merge_only.empty() && o.merge.empty()) {
+    o.error = "option " + o.merge_only + " goes with --merge";
+    return o;
   }
   for (std::size_t i = 0; i < tail.size(); ++i) {
     if (i) o.command_tail += ' ';
@@ -248,6 +286,8 @@ std::string UsageText() {
     first = false;
   }
   return "Usage: lablox [OPTIONS] [--] [SWITCH...]\n"
+         "       lablox --merge FILE [--size SIZE] [--quantity N] [--bold]\n"
+         "              [--single-strike] [--skip-bad] [OPTIONS] [/R]\n"
          "Makes mailing labels on an Epson-compatible dot-matrix printer.\n"
          "\n"
          "  --printer TARGET          where the printer's bytes go (default labels.prn,\n"
@@ -266,6 +306,14 @@ std::string UsageText() {
          "  --no-sound                keep the audio device silent\n"
          "  --sound-file FILE.wav     record everything the speaker plays\n"
          "  --quiet                   no summary of the labels sent when LABLOX ends\n"
+         "  --merge FILE              print labels for every address in FILE, a CSV or\n"
+         "                            vCard list (- for standard input), without the form\n"
+         "  --size SIZE               the label for --merge: 4x2 (default), 4x1.5, 3.5x1\n"
+         "  --quantity N              labels per address for --merge, 1 to 99 (default 1)\n"
+         "  --bold                    --merge prints in bold (as F6 does)\n"
+         "  --single-strike           --merge prints without double strike (as F7 does)\n"
+         "  --skip-bad                --merge prints the good addresses of a list with\n"
+         "                            bad ones (else a bad one stops it before printing)\n"
          "  --print-config            the settings in effect and where they came from\n"
          "  -h, --help                show this text\n"
          "  -V, --version             show the version\n"
@@ -286,6 +334,7 @@ std::string UsageText() {
          "  1      RETADDRS.TXT was missing when labels were to print\n"
          "  2      a bad option, value or setting, or a printer target that cannot work\n"
          "  3      the printer refused output: some was lost\n"
+         "  4      --merge found bad addresses, or could not read its list\n"
          "  128+N  ended by signal N\n"
          "\n"
          "More in the manual page: man lablox\n";

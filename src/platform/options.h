@@ -22,6 +22,16 @@ struct Options {
   bool version = false;
   bool print_config = false;  // print the settings in effect and where each came from
   std::string command_tail;
+
+  // Labels for a list without the form (--merge FILE, "-" for standard input).
+  std::string merge;
+  int merge_size = 1;  // the label size: 1 4x2, 2 4x1.5, 3 3.5x1
+  int merge_quantity = 1;
+  bool merge_bold = false;
+  bool merge_single_strike = false;
+  bool merge_skip_bad = false;
+  std::string merge_only;  // the first option given that goes with --merge only
+
   std::string error;  // a one-line message naming the faulty option, or empty
   // Where each setting in effect came from, by its key in the settings file ("printer"):
   // "command line", "FILE line N" or "NO_COLOR"; a setting not here has its default.

@@ -30,7 +30,7 @@ void AskAlignment(Program& p) {
   screen.Locate(15, 31);
   screen.Foreground(kBlink + kRed);
   screen.Print("Turn Your Printer ON", true);
-  OutputStep(p, {codes::kPaperOutDetectorOff}, false);
+  DisablePaperOutDetector(p);
   ArmFunctionKey(p, 8, &FeedStep);
 
   screen.Colour(kBlink + kYellow, InMonochromeScheme(p.s) ? kBlack : kRed);
@@ -50,6 +50,10 @@ void AskAlignment(Program& p) {
       p.m.speaker().Sound(frequency, 0.125);
     }
   }
+}
+
+void DisablePaperOutDetector(Program& p) {
+  OutputStep(p, {codes::kPaperOutDetectorOff}, false);
 }
 
 void FeedStep(Program& p) {

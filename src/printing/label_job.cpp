@@ -19,6 +19,10 @@ void SetUpPrinter(Program& p) {
   OutputStep(p, {page_length}, false);
 }
 
+void ResetPrinter(Program& p) {
+  OutputStep(p, {codes::kInitialise}, false);
+}
+
 Next StartLabelJob(Program& p) {
   Screen& screen = p.m.screen();
   screen.Colour(kBlink + kLightRed, kBlack);

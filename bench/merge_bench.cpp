@@ -1,0 +1,124 @@
+// lablox --merge from outside the process, as a user runs it: the built program on one
+// core, a generated CSV list, the labels a second and the peak resident memory of the
+// program (from wait4). The targets: a capture file without a preview, a .prn file with its
+// PDF preview, and pdf:.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+namespace lablox {
+namespace {
+
+// A list of n addresses, every field filled, as a spreadsheet writes it.
+std::filesystem::path ListOf(const test::TempFolder& folder, long n) {
+  const std::filesystem::path path = folder / ("list-" + std::to_string(n) + ".csv");
+  if (std::filesystem::exists(path)) return path;
+  std::ofstream out(path);
+  out << "Name,Company,Dept,Street,City,State,Zip,Ext,Notation\r\n";
+  for (long i = 0; i < n; ++i) {
+    out << "Person Number " << i << ",\"Company " << i % 977 << ", Ltd\",Dept " << i % 13 << ','
+        << i % 100000 << " Main Street,Springfield,IL," << 10000 + i % 89999 << ','
+        << 1000 + i % 8999 << ",Note " << i % 7 << "\r\n";
+  }
+  return path;
+}
+
+struct Measured {
+  double seconds = 0;
+  long peak_kib = 0;
+  int status = -1;
+};
+
+// The program in the folder, pinned to one core, its output thrown away.
+Measured RunLablox(const std::filesystem::path& folder, const std::vector<std::string>& args) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(static_cast<int>(::sched_getcpu()), &one);
+    ::sched_setaffinity(0, sizeof one, &one);
+    if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(null, 2);
+    std::vector<char*> argv{const_cast<char*>(LABLOX_BINARY)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(LABLOX_BINARY, argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  ::wait4(child, &status, 0, &usage);
+  Measured m;
+  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  m.peak_kib = usage.ru_maxrss;
+  m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return m;
+}
+
+void MergeTo(benchmark::State& state, const std::string& target) {
+  static test::TempFolder folder("bench-merge");
+  folder.Write("RETADDRS.TXT", "LABLOX Demo Office\r\n17 Sample Street\r\nSuite 4\r\n");
+  const long records = state.range(0);
+  const std::string list = ListOf(folder, records).string();
+  Measured last;
+  for (auto _ : state) {
+    for (const char* stale : {"out.raw", "out.prn", "out.pdf", "labels.prn", "labels.pdf"}) {
+      std::filesystem::remove(folder / stale);
+    }
+    last = RunLablox(folder.path(), {"--merge", list, "--printer", target, "--quiet"});
+    state.SetIterationTime(last.seconds);
+    if (last.status != 0) state.SkipWithError("lablox --merge failed");
+  }
+  state.counters["labels_per_s"] = static_cast<double>(records) / last.seconds;
+  state.counters["peak_rss_kib"] = static_cast<double>(last.peak_kib);
+}
+
+// The raw stream to a file (no preview): the list run's own speed.
+void BM_MergeToCaptureFile(benchmark::State& state) {
+  MergeTo(state, "out.raw");
+}
+BENCHMARK(BM_MergeToCaptureFile)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Memory for a list a thousand times longer.
+BENCHMARK(BM_MergeToCaptureFile)
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// A .prn file, with the emulated printer's PDF preview beside it.
+void BM_MergeToPrnWithPreview(benchmark::State& state) {
+  MergeTo(state, "out.prn");
+}
+BENCHMARK(BM_MergeToPrnWithPreview)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The emulated printer's PDF alone.
+void BM_MergeToPdf(benchmark::State& state) {
+  MergeTo(state, "pdf:out.pdf");
+}
+BENCHMARK(BM_MergeToPdf)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lablox

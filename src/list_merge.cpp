@@ -1,0 +1,193 @@
+// The list run's machine and its words on standard error.
+#include "list_merge.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "merge/list_format.h"
+#include "merge/list_run.h"
+#include "platform/cp437.h"
+#include "platform/devices/monotonic.h"
+#include "platform/files.h"
+#include "platform/lists/list_file.h"
+#include "platform/lists/progress_bar.h"
+#include "platform/lists/screenless_backend.h"
+#include "platform/machine.h"
+#include "platform/session_summary.h"
+#include "platform/targets/batching_port.h"
+#include "printing/return_address.h"
+#include "shell/program.h"
+
+namespace lablox {
+
+namespace {
+
+volatile std::sig_atomic_t end_signal = 0;
+
+// The first signal asks the run to stop after the address being printed, so that what was
+// printed is whole and said; a second one ends the program at once.
+extern "C" void AskToEnd(int signal) {
+  if (end_signal != 0) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return;
+  }
+  end_signal = signal;
+}
+
+void WatchEndSignals() {
+  struct sigaction action {};
+  action.sa_handler = &AskToEnd;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+class Silence : public ToneSink {
+ public:
+  void Play(const Tone& /*tone*/) override {}
+};
+
+// A reader with the source it reads.
+class ListReading : public AddressReader {
+ public:
+  explicit ListReading(std::unique_ptr<ListSource> source)
+      : source_(std::move(source)), reader_(ReaderFor(*source_)) {}
+  bool Next(AddressRecord& record) override { return reader_->Next(record); }
+  std::string Warning() const override { return reader_->Warning(); }
+  long Line() const override { return reader_->Line(); }
+
+ private:
+  std::unique_ptr<ListSource> source_;
+  std::unique_ptr<AddressReader> reader_;
+};
+
+class StandardErrorReport : public ListRunReport {
+ public:
+  StandardErrorReport(std::string name, ProgressBar& bar) : name_(std::move(name)), bar_(bar) {}
+  void Problem(long line, const std::string& message) override {
+    bar_.Clear();
+    std::cerr << name_ << ":" << line << ": " << message << "\n";
+  }
+  void Warning(const std::string& message) override {
+    bar_.Clear();
+    std::cerr << name_ << ":" << message << "\n";
+  }
+  void Checked(long records) override { bar_.Checking(records); }
+  void Printed(long records, long of, long labels) override { bar_.Printing(records, of, labels); }
+  bool StopAsked() override { return end_signal != 0; }
+
+ private:
+  std::string name_;
+  ProgressBar& bar_;
+};
+
+std::string Plural(long n, const std::string& one, const std::string& many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+int RunListMerge(const Options& options, const PrinterTarget& target,
+                 const std::filesystem::path& user_folder) {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::current_path(ec);
+  if (ec) folder = ".";
+  {
+    Steps steps;
+    if (!Files(steps, folder, user_folder).Find("RETADDRS.TXT")) {
+      std::cerr << "lablox: there is no RETADDRS.TXT in " << folder.string()
+                << (user_folder.empty() ? std::string() : " nor in " + user_folder.string())
+                << " (any case of the name): no label can print without it, "
+                << kReturnAddressFileHolds << "\n";
+      return 1;
+    }
+  }
+  WatchEndSignals();
+  std::unique_ptr<ListFile> list;
+  try {
+    list = std::make_unique<ListFile>(options.merge);
+  } catch (const ListUnreadable& e) {
+    std::cerr << "lablox: " << e.what() << "\n";
+    return 2;
+  }
+  ProgressBar bar(options.quiet ? -1 : STDERR_FILENO);
+  StandardErrorReport report(list->DisplayName(), bar);
+  const OpenList open = [&] { return std::make_unique<ListReading>(list->Open()); };
+  const std::string& name = list->DisplayName();
+
+  OutputTally tally;
+  ListPrint printed;
+  ListCheck check;
+  int status = 0;
+  std::unique_ptr<PrinterPort> port;
+  std::unique_ptr<BatchingPort> batch;
+  try {
+    check = CheckList(open, options.merge_size, report);
+    bar.Clear();
+    if (end_signal != 0) return 128 + end_signal;
+    if (check.unreadable) return 4;
+    if (check.bad > 0 && !options.merge_skip_bad) {
+      std::cerr << "lablox: " << Plural(check.bad, "bad address", "bad addresses") << " in " << name
+                << ": nothing printed (--skip-bad prints the good ones)\n";
+      return 4;
+    }
+    if (check.good == 0) {
+      if (!options.quiet) std::cerr << "lablox: " << name << " holds no address to print\n";
+      return check.bad > 0 ? 4 : 0;
+    }
+    try {
+      port = OpenPrinterTarget(target, options.printer_timeout);
+    } catch (const std::exception& e) {
+      std::cerr << "lablox: printer target " << options.printer << ": " << e.what() << "\n";
+      return 2;
+    }
+    batch = std::make_unique<BatchingPort>(*port, tally, &MonotonicSeconds);
+    ScreenlessBackend backend;
+    Silence silence;
+    Machine machine(MachineParts{backend, *batch, silence, folder, options.command_tail, 1, &tally,
+                                 user_folder});
+    Program program(machine);
+    ListRunSettings settings;
+    settings.label_size = options.merge_size;
+    settings.quantity = options.merge_quantity;
+    settings.bold = options.merge_bold;
+    settings.single_strike = options.merge_single_strike;
+    settings.skip_bad = options.merge_skip_bad;
+    printed = PrintList(program, open, settings, check, report);
+  } catch (const ProgramEnd& end) {
+    // The return-address file went between the start and the first label.
+    bar.Clear();
+    std::cerr << "lablox: "
+              << kMissingReturnAddressFile.substr(1, kMissingReturnAddressFile.size() - 2) << "\n";
+    status = end.status;
+  } catch (const ListUnreadable& e) {
+    bar.Clear();
+    std::cerr << "lablox: " << e.what() << "\n";
+    status = 2;
+  }
+  if (batch) batch->Finish();
+  bar.Clear();
+  if (!options.quiet && batch) {
+    for (const std::string& line : SummaryLines(tally, batch->Where())) {
+      std::cerr << "lablox: " << line << "\n";
+    }
+    if (check.bad > 0) {
+      std::cerr << "lablox: " << Plural(check.bad, "bad address", "bad addresses") << " in " << name
+                << " passed over (listed above)\n";
+    }
+    if (printed.stopped) {
+      std::cerr << "lablox: stopped after " << Plural(printed.addresses, "address", "addresses")
+                << " of " << check.good << "\n";
+    }
+  }
+  if (status != 0) return status;
+  if (printed.stopped) return 128 + end_signal;
+  if (tally.refused > 0) return kOutputLostStatus;
+  return check.bad > 0 || printed.changed ? 4 : 0;
+}
+
+}  // namespace lablox

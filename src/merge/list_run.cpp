@@ -1,0 +1,125 @@
+#include "merge/list_run.h"
+
+#include "entry/address_block.h"
+#include "flow/command_line.h"
+#include "flow/main_flow.h"
+#include "merge/address_check.h"
+#include "printing/alignment_prompt.h"
+#include "printing/emphasis.h"
+#include "printing/label_job.h"
+#include "printing/print_run.h"
+#include "printing/return_address.h"
+#include "shell/stages.h"
+
+namespace lablox {
+
+ListCheck CheckList(const OpenList& open, int label_size, ListRunReport& report) {
+  ListCheck check;
+  try {
+    const std::unique_ptr<AddressReader> reader = open();
+    AddressRecord record;
+    CheckedAddress checked;
+    bool warned = false;
+    while (reader->Next(record)) {
+      if (!warned) {
+        warned = true;
+        if (const std::string warning = reader->Warning(); !warning.empty()) {
+          report.Warning(warning);
+        }
+      }
+      CheckAddress(record, label_size, checked);
+      if (checked.problem.empty()) {
+        ++check.good;
+      } else {
+        ++check.bad;
+        report.Problem(checked.problem_line, checked.problem);
+      }
+      report.Checked(check.good + check.bad);
+    }
+  } catch (const ListError& e) {
+    check.unreadable = true;
+    report.Problem(e.line, e.what());
+  }
+  return check;
+}
+
+namespace {
+
+// What the user does on the way to the first label: the program starts (ESC O), F6 and F7
+// are pressed on the menu when asked for, the switch is read, the size is chosen and the
+// printer set up for it; the return address is read as the first print run reads it.
+void StartListRun(Program& p, const ListRunSettings& settings) {
+  StartUp(p);
+  if (settings.bold) ToggleBold(p);
+  if (settings.single_strike) ToggleDoubleStrike(p);
+  ParseCommandLine(p);
+  ChooseLabelSize(p.s, settings.label_size);
+  StartLabelJob(p);
+  ReadReturnAddress(p);
+}
+
+// One address as the form leaves it and its labels as a print run sends them.
+void PrintAddress(Program& p, const CheckedAddress& address, int quantity) {
+  State& s = p.s;
+  for (int i = 1; i <= 9; ++i)
+    s.AddressLines[static_cast<std::size_t>(i)] = address.lines[static_cast<std::size_t>(i)];
+  CompleteAddress(s);
+  s.LabelQuantity = quantity;
+  s.LabelsPrinted = 0;
+  DisablePaperOutDetector(p);
+  PrintLabels(p);
+}
+
+}  // namespace
+
+ListPrint PrintList(Program& p, const OpenList& open, const ListRunSettings& settings,
+                    const ListCheck& check, ListRunReport& report) {
+  ListPrint result;
+  StartListRun(p, settings);
+  long good = 0;
+  long bad = 0;
+  long labels = 0;
+  try {
+    const std::unique_ptr<AddressReader> reader = open();
+    AddressRecord record;
+    CheckedAddress checked;
+    while (reader->Next(record)) {
+      if (report.StopAsked()) {
+        result.stopped = true;
+        break;
+      }
+      CheckAddress(record, settings.label_size, checked);
+      if (!checked.problem.empty()) {
+        // Checked good, bad now, or more bad ones than there were: not the list checked.
+        if (++bad > check.bad) {
+          result.changed = true;
+          report.Problem(checked.problem_line,
+                         checked.problem + " (the list changed while it was read)");
+          break;
+        }
+        continue;
+      }
+      if (++good > check.good) {
+        result.changed = true;
+        report.Problem(record.line, "the list has more addresses than when it was checked");
+        break;
+      }
+      PrintAddress(p, checked, settings.quantity);
+      ++result.addresses;
+      labels += settings.quantity;
+      report.Printed(result.addresses, check.good, labels);
+    }
+    if (!result.stopped && !result.changed && good < check.good) {
+      result.changed = true;
+      report.Problem(reader->Line(), "the list has fewer addresses than when it was checked");
+    }
+  } catch (const ListError& e) {
+    result.changed = true;
+    report.Problem(e.line, std::string(e.what()) + " (the list changed while it was read)");
+  }
+  // The program's end, as after the last continue prompt.
+  ResetPrinter(p);
+  return result;
+}
+
+}  // namespace lablox

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "merge/address_record.h"
+#include "shell/program.h"
+
+namespace lablox {
+
+// Labels for a list of addresses, without the form: for each address the bytes the form
+// sends when the address is typed into it and its labels are printed, from the same
+// routines, after the start-up and the label job's set-up, and the printer reset that
+// ends the program after the last.
+struct ListRunSettings {
+  int label_size = 1;          // 1 4.0 x 2.0, 2 4.0 x 1.5, 3 3.5 x 1.0 double
+  int quantity = 1;            // labels per address, 1 to 99
+  bool bold = false;           // F6 pressed on the menu
+  bool single_strike = false;  // F7 pressed on the menu
+  bool skip_bad = false;       // print the good records of a list that has bad ones
+};
+
+// What a run tells its user while it goes; the caller says it on standard error.
+class ListRunReport {
+ public:
+  virtual ~ListRunReport() = default;
+  // Something wrong with the list or one record, at a line of it: "field Zip: ...".
+  virtual void Problem(long line, const std::string& message) = 0;
+  // Something to know about the list that does not stop it (columns passed over).
+  virtual void Warning(const std::string& message) = 0;
+  // How far the reading has gone: records checked, or records and labels printed.
+  virtual void Checked(long /*records*/) {}
+  virtual void Printed(long /*records*/, long /*of*/, long /*labels*/) {}
+  // True when the run is to stop before the next address (the user asked it to end).
+  virtual bool StopAsked() { return false; }
+};
+
+// Each call reads the list from its start.
+using OpenList = std::function<std::unique_ptr<AddressReader>()>;
+
+struct ListCheck {
+  long good = 0;
+  long bad = 0;
+  bool unreadable = false;  // the list as a whole cannot be read (its problem is reported)
+};
+
+// The first reading: every record checked against the form's rules, each bad one and any
+// problem of the list reported; nothing printed.
+ListCheck CheckList(const OpenList& open, int label_size, ListRunReport& report);
+
+struct ListPrint {
+  long addresses = 0;    // printed, each with all its labels
+  bool changed = false;  // the list was not what it was at the check (reported)
+  bool stopped = false;  // stopped because the user asked
+};
+
+// The second reading: the good records printed, as checked. The program's printer must be
+// fresh: the run sends the start-up's bytes first. A record that is bad now although the
+// check found it good (the file changed in between) stops the run there.
+ListPrint PrintList(Program& p, const OpenList& open, const ListRunSettings& settings,
+                    const ListCheck& check, ListRunReport& report);
+
+}  // namespace lablox

@@ -1,0 +1,119 @@
+#include "platform/lists/list_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace lablox {
+
+namespace {
+
+[[noreturn]] void Unreadable(const std::string& name, const std::string& what, int error) {
+  throw ListUnreadable(name + ": " + what + ": " + std::strerror(error));
+}
+
+// A file no folder holds, for the copy of standard input: gone as soon as it is closed.
+int NamelessFile(const std::string& list_name) {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string folder = tmp && *tmp ? tmp : "/tmp";
+#ifdef O_TMPFILE
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+#endif
+  std::string pattern = (std::filesystem::path(folder) / "lablox-list.XXXXXX").string();
+  const int made = ::mkstemp(pattern.data());
+  if (made < 0) Unreadable(list_name, "cannot make a temporary copy in " + folder, errno);
+  ::unlink(pattern.c_str());
+  return made;
+}
+
+std::size_t ReadSome(int fd, char* buffer, std::size_t size, const std::string& name) {
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, size);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) Unreadable(name, "cannot be read", errno);
+  }
+}
+
+std::size_t ReadAt(int fd, char* buffer, std::size_t size, off_t at, const std::string& name) {
+  for (;;) {
+    const ssize_t n = ::pread(fd, buffer, size, at);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) Unreadable(name, "cannot be read", errno);
+  }
+}
+
+}  // namespace
+
+// Standard input as it comes, copied to the spool on the way.
+class ListFile::FirstReading : public ListSource {
+ public:
+  FirstReading(int fd, int spool, const std::string& name) : fd_(fd), spool_(spool), name_(name) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    const std::size_t n = ReadSome(fd_, buffer, size, name_);
+    for (std::size_t done = 0; done < n;) {
+      const ssize_t w = ::write(spool_, buffer + done, n - done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) Unreadable(name_, "cannot be copied to a temporary file", w < 0 ? errno : EIO);
+      done += static_cast<std::size_t>(w);
+    }
+    return n;
+  }
+
+ private:
+  int fd_;
+  int spool_;
+  const std::string& name_;
+};
+
+// A file, or the spool, from its start.
+class ListFile::Rereading : public ListSource {
+ public:
+  Rereading(int fd, const std::string& name) : fd_(fd), name_(name) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    const std::size_t n = ReadAt(fd_, buffer, size, at_, name_);
+    at_ += static_cast<off_t>(n);
+    return n;
+  }
+
+ private:
+  int fd_;
+  const std::string& name_;
+  off_t at_ = 0;
+};
+
+ListFile::ListFile(const std::string& name) {
+  if (name == "-") {
+    display_name_ = "stdin";
+    fd_ = STDIN_FILENO;
+  } else {
+    display_name_ = name;
+    fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0) Unreadable(name, "cannot be opened", errno);
+  }
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) Unreadable(display_name_, "cannot be read", errno);
+  if (S_ISDIR(st.st_mode)) Unreadable(display_name_, "cannot be read", EISDIR);
+  // Only an ordinary file is sure to give the same bytes twice.
+  if (!S_ISREG(st.st_mode)) spool_ = NamelessFile(display_name_);
+}
+
+ListFile::~ListFile() {
+  if (spool_ >= 0) ::close(spool_);
+  if (fd_ > STDIN_FILENO) ::close(fd_);
+}
+
+std::unique_ptr<ListSource> ListFile::Open() {
+  const bool first = !read_once_;
+  read_once_ = true;
+  if (spool_ < 0) return std::make_unique<Rereading>(fd_, display_name_);
+  if (first) return std::make_unique<FirstReading>(fd_, spool_, display_name_);
+  return std::make_unique<Rereading>(spool_, display_name_);
+}
+
+}  // namespace lablox

@@ -1,0 +1,72 @@
+#include "platform/targets/batching_port.h"
+
+#include <algorithm>
+#include <set>
+
+namespace lablox {
+
+BatchingPort::BatchingPort(PrinterPort& target, OutputTally& tally, Clock clock)
+    : target_(target), tally_(tally), clock_(clock) {
+  bytes_.reserve(kBatchBytes + 4096);
+}
+
+BatchingPort::~BatchingPort() {
+  Finish();
+}
+
+PrinterStatus BatchingPort::Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) {
+  // Only whole labels go: a step after a label's end starts the next batch.
+  const bool after_label = !steps_.empty() && tally_.Labels() != steps_.back().labels_before;
+  if (after_label && (bytes_.size() >= kMostBytes ||
+                      (bytes_.size() >= kBatchBytes && clock_() >= next_send_at_))) {
+    Send();
+  }
+  bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+  steps_.push_back(StepEnd{bytes_.size(), tally_.Labels()});
+  accepted = bytes.size();
+  return PrinterStatus::kOk;
+}
+
+void BatchingPort::Send() {
+  if (bytes_.empty()) {
+    steps_.clear();
+    return;
+  }
+  const double start = clock_();
+  std::size_t taken = 0;
+  const PrinterStatus status = target_.Take(bytes_, taken);
+  const double end = clock_();
+  next_send_at_ = end + 4 * (end - start);
+  if (status != PrinterStatus::kOk) {
+    // The steps the target did not take in whole are lost after all.
+    const int labels_now = tally_.Labels();
+    std::set<int> broken_labels;
+    long lost_in_finished = 0;
+    long lost = 0;
+    for (const StepEnd& step : steps_) {
+      if (step.end <= taken) continue;
+      ++lost;
+      if (step.labels_before < labels_now) {
+        broken_labels.insert(step.labels_before);
+        ++lost_in_finished;
+      }
+    }
+    tally_.refused += lost;
+    tally_.reason = target_.RefusalReason(status);
+    // Finished labels were counted whole: they are incomplete now. Steps of the label
+    // still being sent make it incomplete when it ends, as any refused step does.
+    tally_.incomplete += static_cast<int>(broken_labels.size());
+    tally_.refused_before_label += lost_in_finished;
+  }
+  bytes_.clear();
+  steps_.clear();
+}
+
+void BatchingPort::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  Send();
+  target_.Finish();
+}
+
+}  // namespace lablox

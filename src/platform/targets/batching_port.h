@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/output_tally.h"
+#include "platform/printer.h"
+
+namespace lablox {
+
+// The printer of a list run, which sends label after label without a screen to keep up:
+// the output steps are gathered and handed to the target a batch of whole labels at a
+// time, so that a file takes one write for hundreds of labels rather than one for every
+// step. A batch goes when it holds 64 KiB, but not sooner than four times as long after the
+// last one as that one took, so a slow target (the emulated printer's PDF) is not made to
+// redo its work for every batch; and always at 16 MiB and at the end.
+//
+// The steps of a batch count as taken when they are gathered. When the target refuses a
+// batch, the steps it did not take are counted as refused after all, with the reason, and
+// the labels they belonged to as incomplete, so the summary and the exit status tell of
+// every step lost.
+class BatchingPort : public PrinterPort {
+ public:
+  using Clock = double (*)();
+  BatchingPort(PrinterPort& target, OutputTally& tally, Clock clock);
+  ~BatchingPort() override;
+
+  PrinterStatus Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) override;
+  void Rearm() override { target_.Rearm(); }
+  std::string RefusalReason(PrinterStatus status) const override {
+    return target_.RefusalReason(status);
+  }
+  std::string Where() const override { return target_.Where(); }
+  void Finish() override;
+
+  static constexpr std::size_t kBatchBytes = 64 * 1024;
+  static constexpr std::size_t kMostBytes = 16 * 1024 * 1024;
+
+ private:
+  void Send();
+
+  PrinterPort& target_;
+  OutputTally& tally_;
+  Clock clock_;
+  std::vector<std::uint8_t> bytes_;
+  // For each step gathered: where it ends in bytes_, and the labels finished before it.
+  struct StepEnd {
+    std::size_t end;
+    int labels_before;
+  };
+  std::vector<StepEnd> steps_;
+  double next_send_at_ = 0;
+  bool finished_ = false;
+};
+
+}  // namespace lablox
