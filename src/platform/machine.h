@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/address_book.h"
 #include "platform/backend.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -27,6 +28,8 @@ struct MachineParts {
   // Where the printer's steps are counted, when it must outlive the machine; else the
   // machine keeps its own.
   OutputTally* output_tally = nullptr;
+  // Where the address book is kept, if there is one this session.
+  AddressStore* address_store = nullptr;
 };
 
 // The PC the program runs on. Every operation of its services is one step; at each step
@@ -44,6 +47,7 @@ class Machine {
   Printer& printer() { return printer_; }
   Files& files() { return files_; }
   Environment& environment() { return environment_; }
+  AddressBook& address_book() { return address_book_; }
   Steps& steps() { return steps_; }
   Backend& backend() { return backend_; }
 
@@ -104,6 +108,7 @@ class Machine {
   Files files_;
   Random random_;
   Environment environment_;
+  AddressBook address_book_;
   std::uint64_t presented_ = ~std::uint64_t{0};
   double queue_end_seen_ = 0;  // the speaker's queue end at the last animation step
   bool waited_ = false;        // the program has waited since the last animation step

@@ -74,6 +74,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
         return o;
       }
       o.sound_file = value;
+    } else if (name == "--address-book") {
+      if (!take_value() || value.empty()) {
+        o.error = "option --address-book needs a file name";
+        return o;
+      }
+      o.address_book = value;
+    } else if (name == "--no-address-book" && !has_value) {
+      o.no_address_book = true;
     } else if ((name == "--mono" || name == "--no-sound" || name == "--quiet" || name == "--help" ||
                 name == "--version") &&
                !has_value) {
@@ -86,6 +94,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.error = "unknown option '" + a + "'";
       return o;
     }
+  }
+  if (o.no_address_book && !o.address_book.empty()) {
+    o.error = "options --address-book and --no-address-book cannot be given together";
+    return o;
   }
   for (std::size_t i = 0; i < tail.size(); ++i) {
     if (i) o.command_tail += ' ';
@@ -110,6 +122,10 @@ std::string UsageText() {
          "  --no-sound                keep the audio device silent\n"
          "  --sound-file FILE.wav     record everything the speaker plays\n"
          "  --quiet                   no summary of the labels sent when LABLOX ends\n"
+         "  --address-book FILE       the address book F11 picks addresses from (default\n"
+         "                            $XDG_DATA_HOME/lablox/addresses.db, or\n"
+         "                            ~/.local/share/lablox/addresses.db)\n"
+         "  --no-address-book         keep no address book: nothing is read or saved\n"
          "  --help                    show this text\n"
          "  --version                 show the version\n"
          "\n"
