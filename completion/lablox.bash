@@ -93,6 +93,7 @@ _lablox_values() {
         done
         ;;
     --sound-file) _lablox_files "$word_prefix" "$value" wav ;;
+    --address-book) _lablox_files "$word_prefix" "$value" db ;;
     esac
 }
 
@@ -101,9 +102,9 @@ _lablox() {
     local -a _lablox_before
     _lablox_words
     local cur=$_lablox_cur prev=${_lablox_before[-1]-} word
-    local takes_value=' --printer --printer-timeout --colours --sound-file '
+    local takes_value=' --printer --printer-timeout --colours --sound-file --address-book '
     local options='--printer --printer-timeout --mono --colours --no-sound --sound-file
-        --quiet --help --version --'
+        --quiet --address-book --no-address-book --help --version --'
     COMPREPLY=()
     for word in "${_lablox_before[@]:1}"; do
         # After "--" every word is a switch.

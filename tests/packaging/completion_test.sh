@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 mkdir sub pics
-touch labels.prn notes.txt out.pdf rec.wav sub/inner.prn
+touch labels.prn notes.txt out.pdf rec.wav book.db sub/inner.prn
 # shellcheck source=/dev/null
 source "$script"
 # Outside a completion compopt has nothing to set; record what was asked instead.
@@ -40,12 +40,12 @@ complete_line() {
 
 complete_line 'lablox --pr' '--printer --printer-timeout'
 complete_line 'lablox --col' '--colours'
-complete_line 'lablox -' '-- --colours --help --mono --no-sound --printer --printer-timeout --quiet --sound-file --version'
+complete_line 'lablox -' '-- --address-book --colours --help --mono --no-address-book --no-sound --printer --printer-timeout --quiet --sound-file --version'
 complete_line 'lablox --colours ' '16 24bit 256 mono'
 complete_line 'lablox --colours 2' '24bit 256'
 complete_line 'lablox --colours=m' 'mono'
 complete_line 'lablox --colours=m' '--colours=mono' ' '
-complete_line 'lablox --printer ' 'labels.prn notes.txt out.pdf pdf: pics/ png: rec.wav socket:// sub/ +nospace'
+complete_line 'lablox --printer ' 'book.db labels.prn notes.txt out.pdf pdf: pics/ png: rec.wav socket:// sub/ +nospace'
 complete_line 'lablox --printer so' 'socket:// +nospace'
 complete_line 'lablox --printer socket:' '// +nospace'
 complete_line 'lablox --printer socket://printer:91' ''
@@ -59,6 +59,8 @@ complete_line 'lablox --printer lab' 'labels.prn'
 complete_line 'lablox --printer sub/' 'sub/inner.prn'
 complete_line 'lablox --sound-file ' 'pics/ rec.wav sub/ +nospace'
 complete_line 'lablox --printer-timeout ' ''
+complete_line 'lablox --address-book ' 'book.db pics/ sub/ +nospace'
+complete_line 'lablox --address-book=b' 'book.db'
 complete_line 'lablox --mono ' '/R'
 complete_line 'lablox --mono /' '/R'
 complete_line 'lablox -- --pr' ''

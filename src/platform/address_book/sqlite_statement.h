@@ -11,14 +11,15 @@ namespace lablox {
 // One prepared statement, finalized when it goes; values are bound, never spliced in.
 class SqliteStatement {
  public:
-  SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
-    rc_ = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
+  SqliteStatement(sqlite3* db, std::string_view sql) {
+    prepared_ =
+        sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
   }
   ~SqliteStatement() { sqlite3_finalize(stmt_); }
   SqliteStatement(const SqliteStatement&) = delete;
   SqliteStatement& operator=(const SqliteStatement&) = delete;
 
-  bool Prepared() const { return rc_ == SQLITE_OK && stmt_ != nullptr; }
+  bool Prepared() const { return prepared_ == SQLITE_OK && stmt_ != nullptr; }
   // Parameters count from 1.
   void Bind(int i, std::string_view text) {
     sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -27,11 +28,9 @@ class SqliteStatement {
 
   // SQLITE_ROW, SQLITE_DONE or the error.
   int Step() {
-    if (!Prepared()) return rc_ == SQLITE_OK ? SQLITE_MISUSE : rc_;
-    rc_ = sqlite3_step(stmt_);
-    return rc_;
+    if (!Prepared()) return prepared_ == SQLITE_OK ? SQLITE_MISUSE : prepared_;
+    return sqlite3_step(stmt_);
   }
-  int Code() const { return rc_; }
 
   std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
   std::string_view Text(int column) const {
@@ -42,9 +41,8 @@ class SqliteStatement {
   }
 
  private:
-  sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
-  int rc_ = SQLITE_OK;
+  int prepared_ = SQLITE_OK;
 };
 
 }  // namespace lablox
