@@ -19,6 +19,7 @@ struct PcSetup {
   bool monochrome = false;
   std::string command_tail;
   std::filesystem::path folder = ".";
+  AddressStore* address_store = nullptr;  // the address book, if any
 };
 
 // The usual set-up on a folder of the test's own.
