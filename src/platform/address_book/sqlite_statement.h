@@ -12,8 +12,7 @@ namespace lablox {
 class SqliteStatement {
  public:
   SqliteStatement(sqlite3* db, std::string_view sql) {
-    prepared_ =
-        sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
+    prepared_ = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
   }
   ~SqliteStatement() { sqlite3_finalize(stmt_); }
   SqliteStatement(const SqliteStatement&) = delete;
