@@ -99,6 +99,7 @@ _lablox_values() {
             [[ $choice == "$value"* ]] && echo "$word_prefix$choice"
         done
         ;;
+    --address-book) _lablox_files "$word_prefix" "$value" db ;;
     esac
 }
 
@@ -107,10 +108,10 @@ _lablox() {
     local -a _lablox_before
     _lablox_words
     local cur=$_lablox_cur prev=${_lablox_before[-1]-} word
-    local takes_value=' --printer --printer-timeout --colours --colors --sound-file --merge --size --quantity '
+    local takes_value=' --printer --printer-timeout --colours --colors --sound-file --merge --size --quantity --address-book '
     local options='--printer --printer-timeout --mono --colours --colors --no-sound
         --sound-file --quiet --merge --size --quantity --bold --single-strike --skip-bad
-        --print-config --help -h --version -V --'
+        --address-book --no-address-book --print-config --help -h --version -V --'
     COMPREPLY=()
     for word in "${_lablox_before[@]:1}"; do
         # After "--" every word is a switch.

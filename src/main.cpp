@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "list_merge.h"
+#include "platform/address_book/open_address_book.h"
 #include "platform/cp437.h"
 #include "platform/devices/monotonic.h"
 #include "platform/devices/sdl_speaker.h"
@@ -160,6 +161,12 @@ int main(int argc, char** argv) {
   std::optional<SdlSpeaker> audio;
   if (!options.no_sound) speaker.Add(audio.emplace(&MonotonicSeconds));
 
+  // A book that cannot be used leaves the form as it is without one; the end says why.
+  std::optional<OpenedBook> book;
+  if (!options.no_address_book) {
+    book = OpenAddressBook(options.address_book, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  }
+
   OutputTally tally;
   int status = 0;
   const LocaleCharset charset = UserLocaleCharset();
@@ -171,7 +178,8 @@ int main(int argc, char** argv) {
     terminal_options.escape_delay_ms = EscapeDelayMs(std::getenv("ESCDELAY"));
     TerminalBackend terminal(terminal_options);
     Machine machine(MachineParts{terminal, *printer, speaker, folder, options.command_tail,
-                                 std::random_device{}(), &tally, files.user_folder()});
+                                 std::random_device{}(), &tally, files.user_folder(),
+                                 book ? book->store.get() : nullptr});
     Program program(machine);
     RunProgram(program);
   } catch (const ProgramEnd& end) {
@@ -187,6 +195,11 @@ int main(int argc, char** argv) {
   if (!options.quiet) {
     for (const std::string& line : SummaryLines(tally, printer->Where())) {
       std::cerr << "lablox: " << line << "\n";
+    }
+  }
+  if (book) {
+    if (const std::string note = BookNote(*book); !note.empty()) {
+      std::cerr << "lablox: " << note << "\n";
     }
   }
   // Let the last tones be heard; an end by signal does not wait.

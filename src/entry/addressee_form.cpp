@@ -1,10 +1,13 @@
 // The addressee form: its prompts, the way from field to field, and what it leaves for
 // the print stage.
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "entry/address_block.h"
 #include "entry/edit_line.h"
+#include "entry/pick_list.h"
 #include "help/help_screen.h"
 #include "keys/function_keys.h"
 #include "screen/colour_numbers.h"
@@ -88,7 +91,7 @@ void ShowFieldPrompt(Program& p, std::string_view prompt, int k) {
   screen.Colour(kBlack, kLightGrey);
 }
 
-EditExit EditField(Program& p, int k) {
+EditExit EditField(Program& p, int k, const CallerKeys* caller_keys) {
   State& s = p.s;
   Screen& screen = p.m.screen();
   const FormField& f = kFields[static_cast<std::size_t>(k)];
@@ -96,12 +99,32 @@ EditExit EditField(Program& p, int k) {
   s.FieldCol = f.col;
   std::string& text = s.AddressLines[static_cast<std::size_t>(k)];
   screen.Locate(s.FieldRow, s.FieldCol);
-  const EditExit exit = EditLine(p, text, f.options);
+  const EditExit exit = EditLine(p, text, f.options, caller_keys);
   // The edited text in black on green; the rest of the field keeps the editor's colours.
   screen.Locate(s.FieldRow, s.FieldCol);
   screen.Colour(kBlack, kGreen);
   screen.Print(text, true);
   return exit;
+}
+
+// An address from the book in all nine fields; each field shows as on a form just drawn,
+// its text in black on green and the rest of its cells blank on the panel.
+void FillForm(Program& p, const BookAddress& address) {
+  State& s = p.s;
+  Screen& screen = p.m.screen();
+  for (int k = 1; k <= kNotation; ++k) {
+    s.AddressLines[static_cast<std::size_t>(k)] = address.fields[static_cast<std::size_t>(k - 1)];
+  }
+  const int last = HasNotation(s) ? kNotation : 8;
+  for (int k = 1; k <= last; ++k) {
+    const FormField& f = kFields[static_cast<std::size_t>(k)];
+    screen.Locate(f.row, f.col);
+    screen.Colour(kBlack, kLightGrey);
+    screen.Print(std::string(static_cast<std::size_t>(f.options.FieldWidth), ' '));
+    screen.Locate(f.row, f.col);
+    screen.Colour(kBlack, kGreen);
+    screen.Print(s.AddressLines[static_cast<std::size_t>(k)], true);
+  }
 }
 
 Next FormDone(Program& p) {
@@ -138,9 +161,28 @@ Next AddresseeForm(Program& p) {
   }
   screen.Colour(kBlack, kGreen);
 
+  // F11, or Alt+A where the terminal keeps F11, opens the address book's pick list.
+  std::optional<BookAddress> picked;
+  CallerKeys pick_keys;
+  if (p.m.address_book().Present()) {
+    pick_keys = [&](const Key& key, std::string_view text) -> std::optional<bool> {
+      if (key != Key::Extended(scan::kF11) && key != Key::Extended(scan::kAltA)) {
+        return std::nullopt;
+      }
+      picked = PickAddress(p, text);
+      return picked.has_value();
+    };
+  }
+
   s.CurrentField = 1;
   for (;;) {
-    const EditExit exit = EditField(p, s.CurrentField);
+    const EditExit exit = EditField(p, s.CurrentField, &pick_keys);
+    if (picked) {
+      FillForm(p, *picked);
+      picked.reset();
+      s.CurrentField = 1;
+      continue;
+    }
     const int next = NextField(p, s.CurrentField, exit);
     if (next == kMenu) return Next{&ReturnToMenu};
     if (next == kDone) return FormDone(p);

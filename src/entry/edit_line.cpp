@@ -10,8 +10,9 @@ namespace {
 
 class LineEditor final : public FieldEditor {
  public:
-  LineEditor(Program& p, std::string& text, const FieldOptions& field)
-      : FieldEditor(p), options_(field), text_(text), original_(text) {}
+  LineEditor(Program& p, std::string& text, const FieldOptions& field,
+             const CallerKeys* caller_keys)
+      : FieldEditor(p, caller_keys), options_(field), text_(text), original_(text) {}
 
  private:
   void SetOverwriteCursor() {
@@ -199,6 +200,8 @@ class LineEditor final : public FieldEditor {
     return length_ == width_ ? Outcome::kEnd : Outcome::kGoOn;
   }
 
+  std::string_view TextNow() const override { return Cells(1, length_); }
+
   void End() override {
     SetOverwriteCursor();
     text_ = cells_.substr(0, static_cast<std::size_t>(length_));
@@ -216,8 +219,9 @@ class LineEditor final : public FieldEditor {
 
 }  // namespace
 
-EditExit EditLine(Program& p, std::string& text, const FieldOptions& field) {
-  return LineEditor(p, text, field).Run();
+EditExit EditLine(Program& p, std::string& text, const FieldOptions& field,
+                  const CallerKeys* caller_keys) {
+  return LineEditor(p, text, field, caller_keys).Run();
 }
 
 void ErrorTone(Program& p) {

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "platform/key.h"
+
 namespace lablox {
 
 // What the caller of a field editor passes: the field's options, with the cursor already
@@ -10,6 +16,11 @@ struct FieldOptions {
   bool DigitsOnly = false;  // EditLine: only "0" to "9" are taken
   int DecimalPlaces = 0;    // EditNumber: digits after the point
 };
+
+// Keys the caller of an editor gives a meaning of its own (the form's pick list). The call
+// runs between two keys of the edit, outside their steps, with the field's text as it
+// stands, and says whether the edit ends there; nullopt for a key that is not the caller's.
+using CallerKeys = std::function<std::optional<bool>(const Key& key, std::string_view text)>;
 
 // How a field was left; the caller chooses the next field by it.
 enum class EditExit {

@@ -14,6 +14,12 @@ EditExit FieldEditor::Run() {
     PollLockKeys(p_);
     if (AtPoll()) break;
     const Key key = p_.m.ReadKey();
+    if (caller_keys_ && *caller_keys_) {
+      if (const std::optional<bool> ends = (*caller_keys_)(key, TextNow())) {
+        if (*ends) break;
+        continue;
+      }
+    }
     const Outcome outcome = p_.m.Step([&] {
       PollLockKeys(p_);
       return Handle(key);

@@ -21,7 +21,8 @@ class FieldEditor {
  protected:
   enum class Outcome { kGoOn, kEnd, kRefused };  // kRefused sounds ErrorTone, then goes on
 
-  explicit FieldEditor(Program& p) : p_(p), s_(p.s), screen_(p.m.screen()) {}
+  explicit FieldEditor(Program& p, const CallerKeys* caller_keys = nullptr)
+      : p_(p), s_(p.s), screen_(p.m.screen()), caller_keys_(caller_keys) {}
   ~FieldEditor() = default;
 
   // The start, one step; false when the field cannot be edited (nothing was drawn).
@@ -31,6 +32,8 @@ class FieldEditor {
   virtual Outcome Handle(const Key& key) = 0;
   // The end, one step, on every way of leaving but a failed start.
   virtual void End() = 0;
+  // The text as it stands, for the caller's keys.
+  virtual std::string_view TextNow() const { return {}; }
 
   // Cells are counted from 1, the field's first.
   int CellCount() const { return static_cast<int>(cells_.size()); }
@@ -63,6 +66,7 @@ class FieldEditor {
   Program& p_;
   State& s_;
   Screen& screen_;
+  const CallerKeys* caller_keys_;
   int row_ = 1;  // the field's first cell
   int col_ = 1;
   std::string cells_;

@@ -28,6 +28,7 @@ struct Key {
 namespace scan {
 inline constexpr std::uint8_t kShiftTab = 15;
 inline constexpr std::uint8_t kAltR = 19;
+inline constexpr std::uint8_t kAltA = 30;
 inline constexpr std::uint8_t kAltC = 46;
 inline constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68
 inline constexpr std::uint8_t kF10 = 68;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/address_book.h"
 #include "platform/backend.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -29,6 +30,8 @@ struct MachineParts {
   OutputTally* output_tally = nullptr;
   // Where a file not in folder is looked for next (the user's own folder), if anywhere.
   std::filesystem::path user_folder = {};
+  // Where the address book is kept, if there is one this session.
+  AddressStore* address_store = nullptr;
 };
 
 // The PC the program runs on. Every operation of its services is one step; at each step
@@ -46,6 +49,7 @@ class Machine {
   Printer& printer() { return printer_; }
   Files& files() { return files_; }
   Environment& environment() { return environment_; }
+  AddressBook& address_book() { return address_book_; }
   Steps& steps() { return steps_; }
   Backend& backend() { return backend_; }
 
@@ -106,6 +110,7 @@ class Machine {
   Files files_;
   Random random_;
   Environment environment_;
+  AddressBook address_book_;
   std::uint64_t presented_ = ~std::uint64_t{0};
   double queue_end_seen_ = 0;  // the speaker's queue end at the last animation step
   bool waited_ = false;        // the program has waited since the last animation step

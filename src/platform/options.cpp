@@ -134,6 +134,19 @@ const OptionSpec kOptions[] = {
     {.name = "bold", .flag = &Options::merge_bold, .for_merge = true},
     {.name = "single-strike", .flag = &Options::merge_single_strike, .for_merge = true},
     {.name = "skip-bad", .flag = &Options::merge_skip_bad, .for_merge = true},
+    {.name = "address-book",
+     .setting = "address-book",
+     .take = [](Options& o, const std::string& v) -> std::string {
+       if (v.empty()) return "needs a file name";
+       o.address_book = v;
+       return {};
+     },
+     .show = [](const Options& o) -> std::optional<std::string> {
+       if (o.address_book.empty()) return std::nullopt;
+       return o.address_book;
+     },
+     .unset = "the one in $XDG_DATA_HOME/lablox or ~/.local/share/lablox"},
+    {.name = "no-address-book", .flag = &Options::no_address_book},
     {.name = "print-config", .flag = &Options::print_config},
     {.name = "help", .letter = 'h', .flag = &Options::help},
     {.name = "version", .letter = 'V', .flag = &Options::version},
@@ -210,6 +223,10 @@ Options ParseOptions(const std::vector<std::string>& args, Options start) {
       // Everything else is the program's own switch, as typed.
       tail.push_back(a);
     }
+  }
+  if (o.no_address_book && !o.address_book.empty()) {
+    o.error = "options --address-book and --no-address-book cannot be given together";
+    return o;
   }
   if (!o.merge_only.empty() && o.merge.empty()) {
     o.error = "option " + o.merge_only + " goes with --merge";
@@ -314,6 +331,10 @@ std::string UsageText() {
          "  --single-strike           --merge prints without double strike (as F7 does)\n"
          "  --skip-bad                --merge prints the good addresses of a list with\n"
          "                            bad ones (else a bad one stops it before printing)\n"
+         "  --address-book FILE       the address book F11 picks addresses from (default\n"
+         "                            $XDG_DATA_HOME/lablox/addresses.db, or\n"
+         "                            ~/.local/share/lablox/addresses.db)\n"
+         "  --no-address-book         keep no address book: nothing is read or saved\n"
          "  --print-config            the settings in effect and where they came from\n"
          "  -h, --help                show this text\n"
          "  -V, --version             show the version\n"

@@ -18,6 +18,11 @@ struct Options {
   bool no_sound = false;   // the audio device stays silent; timing and settings unchanged
   bool quiet = false;      // no summary of the labels on standard error at the end
   std::string sound_file;  // a WAV recording of everything the speaker plays
+
+  // The address book's file (empty: the default one), or no book at all this session.
+  std::string address_book;
+  bool no_address_book = false;
+
   bool help = false;
   bool version = false;
   bool print_config = false;  // print the settings in effect and where each came from

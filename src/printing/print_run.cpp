@@ -31,6 +31,13 @@ void ShowRunStopped(Program& p) {
   p.m.WaitSeconds(2);
 }
 
+// The run's address goes into the address book (or counts one more print there).
+void CountInAddressBook(Program& p) {
+  BookAddress address;
+  for (std::size_t i = 0; i < kBookFields; ++i) address.fields[i] = p.s.AddressLines[i + 1];
+  p.m.address_book().Printed(address);
+}
+
 }  // namespace
 
 bool EndLabel(Program& p) {
@@ -42,9 +49,17 @@ bool EndLabel(Program& p) {
 }
 
 bool PrintLabels(Program& p) {
+  // A run counts in the address book once, at its first label the printer took whole.
+  bool counted = false;
   while (p.s.LabelQuantity > p.s.LabelsPrinted) {
     SendLabel(p);
-    if (EndLabel(p)) {
+    const int incomplete = p.m.printer().tally().incomplete;
+    const bool stop = EndLabel(p);
+    if (!counted && p.m.printer().tally().incomplete == incomplete) {
+      CountInAddressBook(p);
+      counted = true;
+    }
+    if (stop) {
       ShowRunStopped(p);
       return false;
     }

@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 mkdir sub pics
-touch labels.prn list.csv notes.txt out.pdf rec.wav sub/inner.prn
+touch labels.prn list.csv notes.txt out.pdf rec.wav book.db sub/inner.prn
 # shellcheck source=/dev/null
 source "$script"
 # Outside a completion compopt has nothing to set; record what was asked instead.
@@ -40,7 +40,7 @@ complete_line() {
 
 complete_line 'lablox --pr' '--print-config --printer --printer-timeout'
 complete_line 'lablox --col' '--colors --colours'
-complete_line 'lablox -' '-- --bold --colors --colours --help --merge --mono --no-sound --print-config --printer --printer-timeout --quantity --quiet --single-strike --size --skip-bad --sound-file --version -V -h'
+complete_line 'lablox -' '-- --address-book --bold --colors --colours --help --merge --mono --no-address-book --no-sound --print-config --printer --printer-timeout --quantity --quiet --single-strike --size --skip-bad --sound-file --version -V -h'
 complete_line 'lablox --merge list.csv --size ' '3.5x1 4x1.5 4x2'
 complete_line 'lablox --size=4' '4x1.5 4x2'
 complete_line 'lablox --merge ' 'list.csv pics/ sub/ +nospace'
@@ -51,7 +51,7 @@ complete_line 'lablox --print' '--print-config --printer --printer-timeout'
 complete_line 'lablox --colours 2' '24bit 256'
 complete_line 'lablox --colours=m' 'mono'
 complete_line 'lablox --colours=m' '--colours=mono' ' '
-complete_line 'lablox --printer ' 'labels.prn list.csv notes.txt out.pdf pdf: pics/ png: rec.wav socket:// sub/ +nospace'
+complete_line 'lablox --printer ' 'book.db labels.prn list.csv notes.txt out.pdf pdf: pics/ png: rec.wav socket:// sub/ +nospace'
 complete_line 'lablox --printer so' 'socket:// +nospace'
 complete_line 'lablox --printer socket:' '// +nospace'
 complete_line 'lablox --printer socket://printer:91' ''
@@ -65,6 +65,8 @@ complete_line 'lablox --printer lab' 'labels.prn'
 complete_line 'lablox --printer sub/' 'sub/inner.prn'
 complete_line 'lablox --sound-file ' 'pics/ rec.wav sub/ +nospace'
 complete_line 'lablox --printer-timeout ' ''
+complete_line 'lablox --address-book ' 'book.db pics/ sub/ +nospace'
+complete_line 'lablox --address-book=b' 'book.db'
 complete_line 'lablox --mono ' '/R'
 complete_line 'lablox --mono /' '/R'
 complete_line 'lablox -- --pr' ''

@@ -90,6 +90,20 @@ TEST(Options, HelpFitsEightyColumnsAndSaysWhatAUserLooksFor) {
   }
 }
 
+TEST(Options, TheAddressBook) {
+  const Options usual = ParseOptions({});
+  EXPECT_EQ(usual.address_book, "");
+  EXPECT_FALSE(usual.no_address_book);
+  const Options named = ParseOptions({"--address-book", "/tmp/a.db", "/R"});
+  EXPECT_EQ(named.error, "");
+  EXPECT_EQ(named.address_book, "/tmp/a.db");
+  EXPECT_EQ(named.command_tail, "/R");
+  EXPECT_EQ(ParseOptions({"--address-book=b.db"}).address_book, "b.db");
+  const Options none = ParseOptions({"--no-address-book"});
+  EXPECT_EQ(none.error, "");
+  EXPECT_TRUE(none.no_address_book);
+}
+
 TEST(Options, BadOptionsNameThemselves) {
   struct Case {
     std::vector<std::string> args;
@@ -108,6 +122,10 @@ TEST(Options, BadOptionsNameThemselves) {
       {{"--colors", "many"}, "--colors"},
       {{"--help=me"}, "--help"},
       {{"--sound"}, "--sound"},
+      {{"--address-book"}, "--address-book"},
+      {{"--address-book="}, "--address-book"},
+      {{"--no-address-book=1"}, "--no-address-book"},
+      {{"--address-book", "a.db", "--no-address-book"}, "--no-address-book"},
   };
   for (const Case& c : cases) {
     const Options o = ParseOptions(c.args);

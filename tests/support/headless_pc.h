@@ -20,6 +20,7 @@ struct PcSetup {
   std::string command_tail;
   std::filesystem::path folder = ".";
   std::filesystem::path user_folder = {};  // looked in after folder, if set
+  AddressStore* address_store = nullptr;   // the address book, if any
 };
 
 // The usual set-up on a folder of the test's own.

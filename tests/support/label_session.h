@@ -9,13 +9,11 @@ namespace lablox::test {
 inline const std::string kMenuItem1 = "║   4.0 x 2.0   single label  ║";
 inline const std::string kMoreLabels = "Would you like to print more Labels for this ADDRESS?";
 
-// In a program at the label-size menu: the 4.0 x 2.0 label, an address typed (the form
-// filled in when it is empty, else taken as it shows), quantity labels (1 to 9) printed,
-// and the continue prompts reached. False, with a failure recorded, when a screen does not come.
-inline bool PrintLabels(PtySession& s, int quantity) {
-  s.Send("\r");
-  if (!s.WaitForText(13, 23, "State  :")) return false;
-  s.Drain(0.3);
+// From the addressee form of the 4.0 x 2.0 label, the cursor on the Name: the address
+// typed (the form filled in when it is empty, else taken as it shows), quantity labels (1
+// to 9) printed, and the continue prompts reached. False, with a failure recorded, when a
+// screen does not come.
+inline bool PrintFromTheForm(PtySession& s, int quantity) {
   if (s.Text(8, 31, 3) == "Ada") {
     s.Send("\r\r\r\r\r\r\r\r\r");
   } else {
@@ -40,6 +38,14 @@ inline bool PrintLabels(PtySession& s, int quantity) {
   if (!aligned) return false;
   s.Send(" ");
   return s.WaitForText(15, 13, kMoreLabels, 30);
+}
+
+// The same from the label-size menu, choosing the 4.0 x 2.0 label.
+inline bool PrintLabels(PtySession& s, int quantity) {
+  s.Send("\r");
+  if (!s.WaitForText(13, 23, "State  :")) return false;
+  s.Drain(0.3);
+  return PrintFromTheForm(s, quantity);
 }
 
 // From the continue prompts: no more labels, no other address, through the closing

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/steps.h"
+
+namespace lablox {
+
+// The nine fields of an address as the form holds them, in code page 437: Name, Company,
+// Dept., Street, City, State, Zip, Zip extension, Notation.
+inline constexpr std::size_t kBookFields = 9;
+struct BookAddress {
+  std::array<std::string, kBookFields> fields;
+  bool operator==(const BookAddress&) const = default;
+};
+
+// The widest each field can be (the form's field widths); a longer text is no address.
+inline constexpr std::array<std::size_t, kBookFields> kBookFieldWidths = {26, 26, 26, 26, 17,
+                                                                          2,  5,  4,  16};
+
+// The address as the book keeps it: every field without its trailing blanks. Two addresses
+// with the same form are the same entry.
+BookAddress BookForm(BookAddress address);
+
+// Whether the Name, Company or City contains the text, letters of either case alike
+// (accented ones and Greek included); the empty text matches every address.
+bool AddressMatches(const BookAddress& address, std::string_view text);
+
+// One entry of the book.
+struct BookEntry {
+  std::int64_t id = 0;
+  BookAddress address;
+  int times_printed = 0;     // print runs that sent at least one whole label
+  std::string last_printed;  // UTC, "2026-03-01T09:30:00.000Z"; empty when never printed
+  std::string added;         // UTC, when it came into the book
+};
+
+// Where the book is kept: a file, or memory. Every change is whole or not made at all.
+class AddressStore {
+ public:
+  virtual ~AddressStore() = default;
+
+  // Adds the address in its book form, or updates the entry of the same address; printed:
+  // one more print run, now. An address of nine empty fields is not kept. False when the
+  // address is refused (a field too wide, a control character) or the change was lost.
+  bool Put(const BookAddress& address, bool printed);
+
+  // The entries that match the text (AddressMatches), most printed first and among those
+  // the most recently printed, until visit returns false.
+  void ForEach(std::string_view text, const std::function<bool(const BookEntry&)>& visit);
+
+  // The matching entries, in that order.
+  std::vector<BookEntry> Find(std::string_view text);
+
+  // Removes the entry; false when the change was lost (an entry already gone is no loss).
+  virtual bool Remove(std::int64_t id) = 0;
+
+  // Why changes were lost this session, in one line, or empty.
+  virtual std::string Problem() const { return {}; }
+
+ protected:
+  // The address is in its book form and not empty.
+  virtual bool Store(const BookAddress& address, bool printed) = 0;
+  // Every entry, in the order of ForEach, until visit returns false.
+  virtual void EachEntry(const std::function<bool(const BookEntry&)>& visit) = 0;
+};
+
+// The address book as the program sees it: a store, or none (--no-address-book, or a book
+// that could not be opened). Each operation is one step.
+class AddressBook {
+ public:
+  AddressBook(Steps& steps, AddressStore* store) : steps_(steps), store_(store) {}
+
+  bool Present() const { return store_ != nullptr; }
+  // A print run of the address has sent a whole label.
+  void Printed(const BookAddress& address);
+  std::vector<BookEntry> Find(std::string_view text);
+  bool Remove(std::int64_t id);
+
+ private:
+  Steps& steps_;
+  AddressStore* store_;
+};
+
+}  // namespace lablox

@@ -1,0 +1,188 @@
+#include "platform/address_book/sqlite_address_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string_view>
+
+#include "platform/address_book/book_schema.h"
+#include "platform/address_book/book_text.h"
+#include "platform/address_book/sqlite_statement.h"
+
+namespace lablox {
+
+namespace {
+
+constexpr std::string_view kColumns =
+    "name, company, dept, street, city, state, zip, ext, notation";
+
+// Why a result code keeps the book from being used, in a few words.
+std::string Why(sqlite3* db, int rc) {
+  switch (rc & 0xFF) {
+    case SQLITE_NOTADB:
+      return "it is not an SQLite database";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "another program holds it locked";
+    case SQLITE_READONLY:
+      return "it cannot be written";
+    case SQLITE_CORRUPT:
+      return "it is damaged (" + std::string(sqlite3_errstr(rc)) + ")";
+    default:
+      break;
+  }
+  std::string why = sqlite3_errstr(rc);
+  if (db && sqlite3_system_errno(db) != 0) {
+    why += " (" + std::string(std::strerror(sqlite3_system_errno(db))) + ")";
+  }
+  return why;
+}
+
+int Exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// The schema version of a file that is LABLOX's, inside a transaction; -1 for another
+// program's database.
+int VersionOfOurs(sqlite3* db, int& rc) {
+  SqliteStatement marks(db,
+                        "SELECT (SELECT application_id FROM pragma_application_id),"
+                        " (SELECT user_version FROM pragma_user_version),"
+                        " (SELECT count(*) FROM sqlite_schema)");
+  rc = marks.Step();
+  if (rc != SQLITE_ROW) return -1;
+  rc = SQLITE_OK;
+  const std::int64_t id = marks.Int(0);
+  const std::int64_t version = marks.Int(1);
+  const std::int64_t objects = marks.Int(2);
+  if (id == 0 && version == 0 && objects == 0) return 0;  // a new, empty file
+  if (id != kBookApplicationId) return -1;
+  return static_cast<int>(version);
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteAddressStore> SqliteAddressStore::Open(const std::filesystem::path& path,
+                                                             std::string& why,
+                                                             int busy_milliseconds) {
+  // A new book is the user's alone: it holds other people's addresses. SQLite gives its
+  // journal files the same permissions.
+  const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (made >= 0) ::close(made);
+  sqlite3* db = nullptr;
+  int rc =
+      sqlite3_open_v2(path.c_str(), &db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
+  auto fail = [&](std::string reason) {
+    why = std::move(reason);
+    sqlite3_close(db);
+    return nullptr;
+  };
+  if (rc != SQLITE_OK) return fail(Why(db, rc));
+  // SQLite opens a file it may only read read-only, without a word.
+  if (sqlite3_db_readonly(db, "main") == 1) return fail("it cannot be written");
+  sqlite3_busy_timeout(db, busy_milliseconds);
+
+  // Nothing is written before the file has shown itself to be a book of ours, or new.
+  rc = Exec(db, "BEGIN IMMEDIATE");
+  if (rc != SQLITE_OK) return fail(Why(db, rc));
+  const int version = VersionOfOurs(db, rc);
+  auto abandon = [&](std::string reason) {
+    Exec(db, "ROLLBACK");
+    return fail(std::move(reason));
+  };
+  if (rc != SQLITE_OK) return abandon(Why(db, rc));
+  if (version < 0) return abandon("it is another program's SQLite database");
+  if (version > kBookSchemaVersion) {
+    return abandon("a newer LABLOX made it (schema version " + std::to_string(version) +
+                   ", this one knows up to " + std::to_string(kBookSchemaVersion) + ")");
+  }
+  if (version < kBookSchemaVersion) {
+    rc = MigrateBook(db, version);
+    if (rc != SQLITE_OK) return abandon(Why(db, rc));
+  }
+  rc = Exec(db, "COMMIT");
+  if (rc != SQLITE_OK) return abandon(Why(db, rc));
+
+  // WAL lets a session read while another writes; FULL makes each commit reach the disk.
+  // A file system without shared memory keeps the rollback journal, which works too.
+  Exec(db, "PRAGMA journal_mode = WAL");
+  Exec(db, "PRAGMA synchronous = FULL");
+  return std::unique_ptr<SqliteAddressStore>(new SqliteAddressStore(db));
+}
+
+SqliteAddressStore::~SqliteAddressStore() {
+  sqlite3_close(db_);
+}
+
+bool SqliteAddressStore::Lost(int rc, int& count) {
+  ++count;
+  reason_ = Why(db_, rc);
+  return false;
+}
+
+bool SqliteAddressStore::Store(const BookAddress& address, bool printed) {
+  // One statement: a transaction of its own.
+  SqliteStatement put(db_,
+                      "INSERT INTO addresses (" + std::string(kColumns) +
+                          ", times_printed, last_printed, added)"
+                          " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10,"
+                          " CASE WHEN ?10 > 0 THEN strftime('%Y-%m-%dT%H:%M:%fZ', 'now') END,"
+                          " strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))"
+                          " ON CONFLICT (" +
+                          std::string(kColumns) +
+                          ") DO UPDATE SET times_printed = times_printed + excluded.times_printed,"
+                          " last_printed = coalesce(excluded.last_printed, last_printed)");
+  for (std::size_t i = 0; i < kBookFields; ++i) {
+    put.Bind(static_cast<int>(i + 1), BookTextToFile(address.fields[i]));
+  }
+  put.Bind(10, std::int64_t{printed ? 1 : 0});
+  const int rc = put.Step();
+  return rc == SQLITE_DONE || Lost(rc, lost_changes_);
+}
+
+bool SqliteAddressStore::Remove(std::int64_t id) {
+  SqliteStatement remove(db_, "DELETE FROM addresses WHERE id = ?1");
+  remove.Bind(1, id);
+  const int rc = remove.Step();
+  return rc == SQLITE_DONE || Lost(rc, lost_changes_);
+}
+
+void SqliteAddressStore::EachEntry(const std::function<bool(const BookEntry&)>& visit) {
+  SqliteStatement each(db_, "SELECT id, " + std::string(kColumns) +
+                                ", times_printed, coalesce(last_printed, ''),"
+                                " coalesce(added, '') FROM addresses"
+                                " ORDER BY times_printed DESC, last_printed DESC, id DESC");
+  int rc = SQLITE_ROW;
+  while ((rc = each.Step()) == SQLITE_ROW) {
+    BookEntry entry;
+    entry.id = each.Int(0);
+    for (std::size_t i = 0; i < kBookFields; ++i) {
+      entry.address.fields[i] =
+          BookTextFromFile(each.Text(static_cast<int>(i + 1)), kBookFieldWidths[i]);
+    }
+    entry.times_printed = static_cast<int>(each.Int(10));
+    entry.last_printed = std::string(each.Text(11));
+    entry.added = std::string(each.Text(12));
+    if (!visit(entry)) return;
+  }
+  if (rc != SQLITE_DONE) Lost(rc, failed_reads_);
+}
+
+std::string SqliteAddressStore::Problem() const {
+  std::string problem;
+  if (lost_changes_ > 0) {
+    problem = lost_changes_ == 1 ? "a change was not saved"
+                                 : std::to_string(lost_changes_) + " changes were not saved";
+  }
+  if (failed_reads_ > 0) {
+    if (!problem.empty()) problem += " and ";
+    problem += failed_reads_ == 1 ? "a look-up failed"
+                                  : std::to_string(failed_reads_) + " look-ups failed";
+  }
+  return problem.empty() ? problem : problem + " (" + reason_ + ")";
+}
+
+}  // namespace lablox
