@@ -575,10 +575,18 @@ TEST(TerminalBackendChildTest, SecondEndSignalRestoresAndExitsAtOnce) {
         Steps steps;
         Screen screen(steps);
         TerminalBackend backend(TerminalOptions{});
+        // The end signals wait until the program waits for them, so one sent as soon as
+        // READY shows is not taken before the wait begins (and then waited for forever).
+        sigset_t ends;
+        sigset_t before;
+        sigemptyset(&ends);
+        sigaddset(&ends, SIGTERM);
+        sigaddset(&ends, SIGINT);
+        sigprocmask(SIG_BLOCK, &ends, &before);
         screen.Print("READY");
         backend.Present(screen, true);
         for (;;) {
-          pause();
+          sigsuspend(&before);
           [[maybe_unused]] ssize_t sent = write(report[1], "w", 1);
         }
       },
