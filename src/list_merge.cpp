@@ -101,23 +101,21 @@ class StandardErrorReport : public ListRunReport {
 };
 
 // The entries printed from the book, counted there as the form counts a print run: one
-// more print, now. Counted in batches, so that a long run pays a commit a batch.
+// more print, now. The printer's batches say only when they are sent whether it took them,
+// so the counts wait for the end of the run and are one change; a run the printer refused
+// output of counts nothing, as no entry can be known to have reached it whole.
 class BookCounts {
  public:
-  static constexpr std::size_t kBatch = 256;
   explicit BookCounts(AddressStore& store) : store_(store) {}
-  void Printed(const BookAddress& address) {
-    pending_.push_back(address);
-    if (pending_.size() == kBatch) Flush();
-  }
-  void Flush() {
-    if (!pending_.empty()) store_.PutAll(pending_, true);
-    pending_.clear();
+  void Printed(const BookAddress& address) { printed_.push_back(address); }
+  void Finish(bool printer_took_all) {
+    if (printer_took_all && !printed_.empty()) store_.PutAll(printed_, true);
+    printed_.clear();
   }
 
  private:
   AddressStore& store_;
-  std::vector<BookAddress> pending_;
+  std::vector<BookAddress> printed_;
 };
 
 std::string Plural(long n, const std::string& one, const std::string& many) {
@@ -229,7 +227,7 @@ int RunListMerge(const Options& options, const PrinterTarget& target,
     status = 2;
   }
   if (batch) batch->Finish();
-  if (counts) counts->Flush();
+  if (counts) counts->Finish(tally.refused == 0);
   bar.Clear();
   if (!options.quiet && batch) {
     for (const std::string& line : SummaryLines(tally, batch->Where())) {
@@ -238,6 +236,9 @@ int RunListMerge(const Options& options, const PrinterTarget& target,
     if (check.bad > 0) {
       std::cerr << "lablox: " << Plural(check.bad, "bad address", "bad addresses") << " in " << name
                 << " passed over (listed above)\n";
+    }
+    if (book && !book->Problem().empty()) {
+      std::cerr << "lablox: address book " << name << ": " << book->Problem() << "\n";
     }
     if (printed.stopped) {
       std::cerr << "lablox: stopped after " << Plural(printed.addresses, "address", "addresses")
