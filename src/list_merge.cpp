@@ -106,16 +106,24 @@ class StandardErrorReport : public ListRunReport {
 // output of counts nothing, as no entry can be known to have reached it whole.
 class BookCounts {
  public:
-  explicit BookCounts(AddressStore& store) : store_(store) {}
-  void Printed(const BookAddress& address) { printed_.push_back(address); }
+  BookCounts(AddressStore& store, const std::vector<BookEntry>& entries)
+      : store_(store), entries_(entries) {}
+  // The entry at its line of the list (from 1) was printed.
+  void Printed(long line) { printed_.push_back(static_cast<std::size_t>(line - 1)); }
   void Finish(bool printer_took_all) {
-    if (printer_took_all && !printed_.empty()) store_.PutAll(printed_, true);
+    if (printer_took_all && !printed_.empty()) {
+      std::vector<BookAddress> addresses;
+      addresses.reserve(printed_.size());
+      for (std::size_t at : printed_) addresses.push_back(entries_[at].address);
+      store_.PutAll(addresses, true);
+    }
     printed_.clear();
   }
 
  private:
   AddressStore& store_;
-  std::vector<BookAddress> printed_;
+  const std::vector<BookEntry>& entries_;
+  std::vector<std::size_t> printed_;
 };
 
 std::string Plural(long n, const std::string& one, const std::string& many) {
@@ -150,7 +158,7 @@ int RunListMerge(const Options& options, const PrinterTarget& target,
     // The entries as they are now: the check and the printing read the same ones, whatever
     // another session does meanwhile.
     entries = BookEntriesToPrint(*book, options.merge_book_text);
-    counts.emplace(*book);
+    counts.emplace(*book, entries);
     open = [&] { return std::make_unique<BookReader>(entries); };
     name = book_name;
   } else {
@@ -166,9 +174,7 @@ int RunListMerge(const Options& options, const PrinterTarget& target,
   ProgressBar bar(options.quiet ? -1 : STDERR_FILENO);
   StandardErrorReport report(name, bar);
   if (counts) {
-    report.OnPrinted([&](const AddressRecord& record) {
-      counts->Printed(entries[static_cast<std::size_t>(record.line - 1)].address);
-    });
+    report.OnPrinted([&](const AddressRecord& record) { counts->Printed(record.line); });
   }
 
   OutputTally tally;
