@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "merge/address_check.h"
 #include "platform/cp437.h"
 
 namespace lablox {
@@ -21,8 +22,10 @@ bool BookReader::Next(AddressRecord& record) {
   return true;
 }
 
-std::vector<BookEntry> BookEntriesToPrint(AddressStore& store, std::string_view text) {
-  std::vector<BookEntry> entries = store.Find(text);
+std::vector<BookEntry> BookEntriesToPrint(AddressStore& store, const std::string& text) {
+  const std::optional<std::string> wanted = Cp437Text(text);
+  if (!wanted) return {};
+  std::vector<BookEntry> entries = store.Find(*wanted);
   std::sort(entries.begin(), entries.end(),
             [](const BookEntry& a, const BookEntry& b) { return a.id < b.id; });
   return entries;

@@ -21,8 +21,9 @@ class BookReader : public AddressReader {
   std::size_t at_ = 0;
 };
 
-// The entries of the store that match the text as the pick list matches, in the order they
-// came into the book, so that an imported list prints in the order of its file.
-std::vector<BookEntry> BookEntriesToPrint(AddressStore& store, std::string_view text);
+// The entries of the store that match the text (UTF-8, as a command line gives it) as the
+// pick list matches, in the order they came into the book, so that an imported list prints
+// in the order of its file. A text with a character no address can hold matches none.
+std::vector<BookEntry> BookEntriesToPrint(AddressStore& store, const std::string& text);
 
 }  // namespace lablox
