@@ -1,7 +1,8 @@
 // lablox --merge from outside the process, as a user runs it: the built program on one
 // core, a generated CSV list, the labels a second and the peak resident memory of the
 // program (from wait4). The targets: a capture file without a preview, a .prn file with its
-// PDF preview, and pdf:.
+// PDF preview, and pdf:. Then --import of the list into an address book, and --merge-book
+// of that book.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sched.h>
@@ -118,6 +119,55 @@ BENCHMARK(BM_MergeToPdf)
     ->Arg(100000)
     ->UseManualTime()
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// lablox --import of the list into a new address book (WAL, synchronous = FULL): the
+// addresses put in the book a second.
+void BM_ImportToBook(benchmark::State& state) {
+  static test::TempFolder folder("bench-import");
+  const long records = state.range(0);
+  const std::string list = ListOf(folder, records).string();
+  Measured last;
+  for (auto _ : state) {
+    for (const char* stale : {"book.db", "book.db-wal", "book.db-shm"}) {
+      std::filesystem::remove(folder / stale);
+    }
+    last = RunLablox(folder.path(), {"--import", list, "--address-book", "book.db", "--quiet"});
+    state.SetIterationTime(last.seconds);
+    if (last.status != 0) state.SkipWithError("lablox --import failed");
+  }
+  state.counters["addresses_per_s"] = static_cast<double>(records) / last.seconds;
+  state.counters["peak_rss_kib"] = static_cast<double>(last.peak_kib);
+}
+BENCHMARK(BM_ImportToBook)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// lablox --merge-book of every entry of a book of the list, to a capture file: the run
+// reads the book, prints, and counts every entry printed in the book.
+void BM_MergeBookToCaptureFile(benchmark::State& state) {
+  static test::TempFolder folder("bench-merge-book");
+  folder.Write("RETADDRS.TXT", "LABLOX Demo Office\r\n17 Sample Street\r\nSuite 4\r\n");
+  const long records = state.range(0);
+  const std::string list = ListOf(folder, records).string();
+  if (RunLablox(folder.path(), {"--import", list, "--address-book", "book.db", "--quiet"}).status !=
+      0) {
+    state.SkipWithError("lablox --import failed");
+    return;
+  }
+  Measured last;
+  for (auto _ : state) {
+    std::filesystem::remove(folder / "out.raw");
+    last = RunLablox(folder.path(), {"--merge-book", "--address-book", "book.db", "--printer",
+                                     "out.raw", "--quiet"});
+    state.SetIterationTime(last.seconds);
+    if (last.status != 0) state.SkipWithError("lablox --merge-book failed");
+  }
+  state.counters["labels_per_s"] = static_cast<double>(records) / last.seconds;
+  state.counters["peak_rss_kib"] = static_cast<double>(last.peak_kib);
+}
+BENCHMARK(BM_MergeBookToCaptureFile)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

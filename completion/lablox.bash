@@ -93,7 +93,7 @@ _lablox_values() {
         done
         ;;
     --sound-file) _lablox_files "$word_prefix" "$value" wav ;;
-    --merge) _lablox_files "$word_prefix" "$value" csv vcf vcard ;;
+    --merge | --import) _lablox_files "$word_prefix" "$value" csv vcf vcard ;;
     --size)
         for choice in 4x2 4x1.5 3.5x1; do
             [[ $choice == "$value"* ]] && echo "$word_prefix$choice"
@@ -108,10 +108,12 @@ _lablox() {
     local -a _lablox_before
     _lablox_words
     local cur=$_lablox_cur prev=${_lablox_before[-1]-} word
-    local takes_value=' --printer --printer-timeout --colours --colors --sound-file --merge --size --quantity --address-book '
+    # --merge-book's TEXT is an address's words: there is nothing to offer for it.
+    local takes_value=' --printer --printer-timeout --colours --colors --sound-file --merge --import --size --quantity --address-book '
     local options='--printer --printer-timeout --mono --colours --colors --no-sound
-        --sound-file --quiet --merge --size --quantity --bold --single-strike --skip-bad
-        --address-book --no-address-book --print-config --help -h --version -V --'
+        --sound-file --quiet --merge --merge-book --import --size --quantity --bold
+        --single-strike --skip-bad --address-book --no-address-book --print-config --help
+        -h --version -V --'
     COMPREPLY=()
     for word in "${_lablox_before[@]:1}"; do
         # After "--" every word is a switch.

@@ -5,10 +5,16 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "merge/address_check.h"
+#include "merge/book_reader.h"
 #include "merge/list_format.h"
+#include "merge/list_import.h"
 #include "merge/list_run.h"
 #include "platform/cp437.h"
 #include "platform/devices/monotonic.h"
@@ -78,11 +84,46 @@ class StandardErrorReport : public ListRunReport {
   }
   void Checked(long records) override { bar_.Checking(records); }
   void Printed(long records, long of, long labels) override { bar_.Printing(records, of, labels); }
+  void Imported(long records, long of) override { bar_.Importing(records, of); }
+  void AddressPrinted(const AddressRecord& record) override {
+    if (printed_) printed_(record);
+  }
   bool StopAsked() override { return end_signal != 0; }
+  // Told of each address printed.
+  void OnPrinted(std::function<void(const AddressRecord&)> printed) {
+    printed_ = std::move(printed);
+  }
 
  private:
   std::string name_;
   ProgressBar& bar_;
+  std::function<void(const AddressRecord&)> printed_;
+};
+
+// The entries printed from the book, counted there as the form counts a print run: one
+// more print, now. The printer's batches say only when they are sent whether it took them,
+// so the counts wait for the end of the run and are one change; a run the printer refused
+// output of counts nothing, as no entry can be known to have reached it whole.
+class BookCounts {
+ public:
+  BookCounts(AddressStore& store, const std::vector<BookEntry>& entries)
+      : store_(store), entries_(entries) {}
+  // The entry at its line of the list (from 1) was printed.
+  void Printed(long line) { printed_.push_back(static_cast<std::size_t>(line - 1)); }
+  void Finish(bool printer_took_all) {
+    if (printer_took_all && !printed_.empty()) {
+      std::vector<BookAddress> addresses;
+      addresses.reserve(printed_.size());
+      for (std::size_t at : printed_) addresses.push_back(entries_[at].address);
+      store_.PutAll(addresses, true);
+    }
+    printed_.clear();
+  }
+
+ private:
+  AddressStore& store_;
+  const std::vector<BookEntry>& entries_;
+  std::vector<std::size_t> printed_;
 };
 
 std::string Plural(long n, const std::string& one, const std::string& many) {
@@ -92,7 +133,8 @@ std::string Plural(long n, const std::string& one, const std::string& many) {
 }  // namespace
 
 int RunListMerge(const Options& options, const PrinterTarget& target,
-                 const std::filesystem::path& user_folder) {
+                 const std::filesystem::path& user_folder, AddressStore* book,
+                 const std::string& book_name) {
   std::error_code ec;
   std::filesystem::path folder = std::filesystem::current_path(ec);
   if (ec) folder = ".";
@@ -108,16 +150,32 @@ int RunListMerge(const Options& options, const PrinterTarget& target,
   }
   WatchEndSignals();
   std::unique_ptr<ListFile> list;
-  try {
-    list = std::make_unique<ListFile>(options.merge);
-  } catch (const ListUnreadable& e) {
-    std::cerr << "lablox: " << e.what() << "\n";
-    return 2;
+  std::vector<BookEntry> entries;
+  std::optional<BookCounts> counts;
+  OpenList open;
+  std::string name;
+  if (book) {
+    // The entries as they are now: the check and the printing read the same ones, whatever
+    // another session does meanwhile.
+    entries = BookEntriesToPrint(*book, options.merge_book_text);
+    counts.emplace(*book, entries);
+    open = [&] { return std::make_unique<BookReader>(entries); };
+    name = book_name;
+  } else {
+    try {
+      list = std::make_unique<ListFile>(options.merge);
+    } catch (const ListUnreadable& e) {
+      std::cerr << "lablox: " << e.what() << "\n";
+      return 2;
+    }
+    open = [&] { return std::make_unique<ListReading>(list->Open()); };
+    name = list->DisplayName();
   }
   ProgressBar bar(options.quiet ? -1 : STDERR_FILENO);
-  StandardErrorReport report(list->DisplayName(), bar);
-  const OpenList open = [&] { return std::make_unique<ListReading>(list->Open()); };
-  const std::string& name = list->DisplayName();
+  StandardErrorReport report(name, bar);
+  if (counts) {
+    report.OnPrinted([&](const AddressRecord& record) { counts->Printed(record.line); });
+  }
 
   OutputTally tally;
   ListPrint printed;
@@ -136,7 +194,12 @@ int RunListMerge(const Options& options, const PrinterTarget& target,
       return 4;
     }
     if (check.good == 0) {
-      if (!options.quiet) std::cerr << "lablox: " << name << " holds no address to print\n";
+      if (!options.quiet && book && !options.merge_book_text.empty()) {
+        std::cerr << "lablox: the address book " << name << " holds no address whose Name,"
+                  << " Company or City holds \"" << Shown(options.merge_book_text) << "\"\n";
+      } else if (!options.quiet) {
+        std::cerr << "lablox: " << name << " holds no address to print\n";
+      }
       return check.bad > 0 ? 4 : 0;
     }
     try {
@@ -170,6 +233,7 @@ int RunListMerge(const Options& options, const PrinterTarget& target,
     status = 2;
   }
   if (batch) batch->Finish();
+  if (counts) counts->Finish(tally.refused == 0);
   bar.Clear();
   if (!options.quiet && batch) {
     for (const std::string& line : SummaryLines(tally, batch->Where())) {
@@ -178,6 +242,9 @@ int RunListMerge(const Options& options, const PrinterTarget& target,
     if (check.bad > 0) {
       std::cerr << "lablox: " << Plural(check.bad, "bad address", "bad addresses") << " in " << name
                 << " passed over (listed above)\n";
+    }
+    if (book && !book->Problem().empty()) {
+      std::cerr << "lablox: address book " << name << ": " << book->Problem() << "\n";
     }
     if (printed.stopped) {
       std::cerr << "lablox: stopped after " << Plural(printed.addresses, "address", "addresses")
@@ -188,6 +255,54 @@ int RunListMerge(const Options& options, const PrinterTarget& target,
   if (printed.stopped) return 128 + end_signal;
   if (tally.refused > 0) return kOutputLostStatus;
   return check.bad > 0 || printed.changed ? 4 : 0;
+}
+
+int RunListImport(const Options& options, AddressStore& book, const std::string& book_name) {
+  std::unique_ptr<ListFile> list;
+  try {
+    list = std::make_unique<ListFile>(options.import);
+  } catch (const ListUnreadable& e) {
+    std::cerr << "lablox: " << e.what() << "\n";
+    return 2;
+  }
+  const std::string& name = list->DisplayName();
+  ProgressBar bar(options.quiet ? -1 : STDERR_FILENO);
+  StandardErrorReport report(name, bar);
+  const OpenList open = [&] { return std::make_unique<ListReading>(list->Open()); };
+  ListCheck check;
+  ListImport imported;
+  try {
+    // Checked as for the label with every field, so that the Notation is kept.
+    check = CheckList(open, 1, report);
+    bar.Clear();
+    if (check.unreadable) return 4;
+    if (check.bad > 0 && !options.merge_skip_bad) {
+      std::cerr << "lablox: " << Plural(check.bad, "bad address", "bad addresses") << " in " << name
+                << ": nothing put in the address book (--skip-bad puts the good ones)\n";
+      return 4;
+    }
+    imported = ImportList(book, open, check, report);
+  } catch (const ListUnreadable& e) {
+    bar.Clear();
+    std::cerr << "lablox: " << e.what() << "\n";
+    return 2;
+  }
+  bar.Clear();
+  if (imported.lost) {
+    std::cerr << "lablox: address book " << book_name << ": " << book.Problem() << "; "
+              << Plural(imported.addresses, "address", "addresses") << " of " << name
+              << " put in it before\n";
+    return 2;
+  }
+  if (!options.quiet) {
+    std::cerr << "lablox: " << Plural(imported.addresses, "address", "addresses") << " of " << name
+              << " put in the address book " << book_name << "\n";
+    if (check.bad > 0) {
+      std::cerr << "lablox: " << Plural(check.bad, "bad address", "bad addresses") << " in " << name
+                << " passed over (listed above)\n";
+    }
+  }
+  return check.bad > 0 || imported.changed ? 4 : 0;
 }
 
 }  // namespace lablox

@@ -100,6 +100,21 @@ void Report(const ProgramEnd& end, const LocaleCharset& charset) {
   for (const std::string& line : end.given_back) std::cerr << Encoded(line, charset) << "\n";
 }
 
+// The book --import and --merge-book work on; without it they cannot run, which is said.
+std::optional<OpenedBook> BookForListRun(const Options& options) {
+  OpenedBook book =
+      OpenAddressBook(options.address_book, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (book.store) return book;
+  if (book.path.empty()) {
+    std::cerr << "lablox: there is no place for the address book: neither XDG_DATA_HOME nor HOME"
+                 " is set (--address-book FILE names one)\n";
+  } else {
+    std::cerr << "lablox: address book " << book.path.string()
+              << " cannot be used: " << book.not_used << "\n";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,6 +146,11 @@ int main(int argc, char** argv) {
   Steps file_steps;
   Files files(file_steps, folder, user_folder.value_or(std::filesystem::path()));
   if (options.print_config) return PrintConfig(options, user_folder, files);
+  if (!options.import.empty()) {
+    std::optional<OpenedBook> book = BookForListRun(options);
+    if (!book) return 2;
+    return RunListImport(options, *book->store, book->path.string());
+  }
 
   std::string why;
   std::optional<PrinterTarget> target = ParsePrinterTarget(options.printer, &why);
@@ -142,6 +162,12 @@ int main(int argc, char** argv) {
     return RefuseTarget(options.printer, *problem);
   }
   if (!options.merge.empty()) return RunListMerge(options, *target, files.user_folder());
+  if (options.merge_book) {
+    std::optional<OpenedBook> book = BookForListRun(options);
+    if (!book) return 2;
+    return RunListMerge(options, *target, files.user_folder(), book->store.get(),
+                        book->path.string());
+  }
 
   std::unique_ptr<PrinterPort> printer;
   ToneFanOut speaker;

@@ -117,6 +117,17 @@ bool IsDigits(const std::string& text, std::size_t from, std::size_t count) {
 
 }  // namespace
 
+std::optional<std::string> Cp437Text(const std::string& utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::optional<char32_t> cp = Decode(utf8, i);
+    const std::optional<std::uint8_t> code = cp ? UnicodeToCp437(*cp) : std::nullopt;
+    if (!code) return std::nullopt;
+    out += static_cast<char>(*code);
+  }
+  return out;
+}
+
 std::string Shown(const std::string& utf8) {
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "merge/address_record.h"
@@ -22,6 +23,10 @@ struct CheckedAddress {
 };
 
 void CheckAddress(const AddressRecord& record, int label_size, CheckedAddress& out);
+
+// A UTF-8 text in code page 437, as the form and the book hold texts; nothing when it is
+// not UTF-8 or has a character code page 437 lacks.
+std::optional<std::string> Cp437Text(const std::string& utf8);
 
 // The text as it can be shown in a message: control codes and bytes that are not UTF-8
 // are written as \xNN, so that no list can send the terminal a control sequence.

@@ -104,7 +104,11 @@ ListPrint PrintList(Program& p, const OpenList& open, const ListRunSettings& set
         report.Problem(record.line, "the list has more addresses than when it was checked");
         break;
       }
+      const int incomplete = p.m.printer().tally().incomplete;
       PrintAddress(p, checked, settings.quantity);
+      if (p.m.printer().tally().incomplete - incomplete < settings.quantity) {
+        report.AddressPrinted(record);
+      }
       ++result.addresses;
       labels += settings.quantity;
       report.Printed(result.addresses, check.good, labels);

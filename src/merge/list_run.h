@@ -32,6 +32,9 @@ class ListRunReport {
   // How far the reading has gone: records checked, or records and labels printed.
   virtual void Checked(long /*records*/) {}
   virtual void Printed(long /*records*/, long /*of*/, long /*labels*/) {}
+  virtual void Imported(long /*records*/, long /*of*/) {}
+  // The record's labels were printed, at least one of them whole.
+  virtual void AddressPrinted(const AddressRecord& /*record*/) {}
   // True when the run is to stop before the next address (the user asked it to end).
   virtual bool StopAsked() { return false; }
 };

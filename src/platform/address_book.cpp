@@ -69,6 +69,21 @@ bool AddressStore::Put(const BookAddress& address, bool printed) {
   return Store(kept, printed);
 }
 
+bool AddressStore::PutAll(const std::vector<BookAddress>& addresses, bool printed) {
+  std::vector<BookAddress> kept;
+  kept.reserve(addresses.size());
+  for (const BookAddress& address : addresses) {
+    BookAddress form = BookForm(address);
+    if (Refused(form)) return false;
+    if (std::all_of(form.fields.begin(), form.fields.end(),
+                    [](const std::string& f) { return f.empty(); })) {
+      continue;
+    }
+    kept.push_back(std::move(form));
+  }
+  return kept.empty() || StoreAll(kept, printed);
+}
+
 void AddressStore::ForEach(std::string_view text,
                            const std::function<bool(const BookEntry&)>& visit) {
   EachEntry([&](const BookEntry& entry) {

@@ -52,6 +52,12 @@ class AddressStore {
   // address is refused (a field too wide, a control character) or the change was lost.
   bool Put(const BookAddress& address, bool printed);
 
+  // Put for many addresses at once, as one change: all of them are kept or none is. A list
+  // brought into the book pays one commit (one sync to the disk) for the lot, not one an
+  // address. False when an address is refused (then nothing is changed) or the change was
+  // lost.
+  bool PutAll(const std::vector<BookAddress>& addresses, bool printed);
+
   // The entries that match the text (AddressMatches), most printed first and among those
   // the most recently printed, until visit returns false.
   void ForEach(std::string_view text, const std::function<bool(const BookEntry&)>& visit);
@@ -68,6 +74,14 @@ class AddressStore {
  protected:
   // The address is in its book form and not empty.
   virtual bool Store(const BookAddress& address, bool printed) = 0;
+  // Each address (in its book form, none empty) stored, as one change. A store whose every
+  // Store is already whole and cannot fail stores them one by one.
+  virtual bool StoreAll(const std::vector<BookAddress>& addresses, bool printed) {
+    for (const BookAddress& address : addresses) {
+      if (!Store(address, printed)) return false;
+    }
+    return true;
+  }
   // Every entry, in the order of ForEach, until visit returns false.
   virtual void EachEntry(const std::function<bool(const BookEntry&)>& visit) = 0;
 };

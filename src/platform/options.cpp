@@ -44,7 +44,12 @@ struct OptionSpec {
   // The value in effect as the settings file writes it, and what it means when not set.
   std::optional<std::string> (*show)(const Options&) = nullptr;
   std::string_view unset = {};
-  bool for_merge = false;  // only with --merge
+  // Only with a run that prints without the form (--merge, --merge-book), or one that
+  // checks a list (--merge, --import).
+  enum Goes { kAnywhere, kWithPrintRun, kWithListRun } goes_with = kAnywhere;
+  // The value may be left out: --name alone, --name=VALUE, or --name VALUE when VALUE
+  // begins with neither "-" nor "/" (an option or the program's switch).
+  bool value_optional = false;
 };
 
 // A number of labels from 1 to 99, as the quantity prompt takes.
@@ -124,16 +129,31 @@ const OptionSpec kOptions[] = {
        if (o.merge_size != 0) return {};
        return "needs 4x2, 4x1.5 or 3.5x1, not '" + v + "'";
      },
-     .for_merge = true},
+     .goes_with = OptionSpec::kWithPrintRun},
     {.name = "quantity",
      .take = [](Options& o, const std::string& v) -> std::string {
        if (ParseQuantity(v, o.merge_quantity)) return {};
        return "needs a number of labels from 1 to 99, not '" + v + "'";
      },
-     .for_merge = true},
-    {.name = "bold", .flag = &Options::merge_bold, .for_merge = true},
-    {.name = "single-strike", .flag = &Options::merge_single_strike, .for_merge = true},
-    {.name = "skip-bad", .flag = &Options::merge_skip_bad, .for_merge = true},
+     .goes_with = OptionSpec::kWithPrintRun},
+    {.name = "bold", .flag = &Options::merge_bold, .goes_with = OptionSpec::kWithPrintRun},
+    {.name = "single-strike",
+     .flag = &Options::merge_single_strike,
+     .goes_with = OptionSpec::kWithPrintRun},
+    {.name = "skip-bad", .flag = &Options::merge_skip_bad, .goes_with = OptionSpec::kWithListRun},
+    {.name = "merge-book",
+     .take = [](Options& o, const std::string& v) -> std::string {
+       o.merge_book = true;
+       o.merge_book_text = v;
+       return {};
+     },
+     .value_optional = true},
+    {.name = "import",
+     .take = [](Options& o, const std::string& v) -> std::string {
+       if (v.empty()) return "needs a list: a CSV or vCard file, or - for standard input";
+       o.import = v;
+       return {};
+     }},
     {.name = "address-book",
      .setting = "address-book",
      .take = [](Options& o, const std::string& v) -> std::string {
@@ -190,7 +210,8 @@ std::string TakeLong(const std::vector<std::string>& args, std::size_t& i, Optio
     std::string value;
     if (eq != std::string::npos) {
       value = a.substr(eq + 1);
-    } else if (i + 1 < args.size()) {
+    } else if (i + 1 < args.size() && !(spec->value_optional && (args[i + 1].starts_with('-') ||
+                                                                 args[i + 1].starts_with('/')))) {
       value = args[++i];
     }
     if (std::string problem = spec->take(o, value); !problem.empty()) {
@@ -198,7 +219,12 @@ std::string TakeLong(const std::vector<std::string>& args, std::size_t& i, Optio
     }
   }
   if (!spec->setting.empty()) o.origin[std::string(spec->setting)] = "command line";
-  if (spec->for_merge && o.merge_only.empty()) o.merge_only = "--" + name;
+  if (spec->goes_with == OptionSpec::kWithPrintRun && o.print_run_only.empty()) {
+    o.print_run_only = "--" + name;
+  }
+  if (spec->goes_with == OptionSpec::kWithListRun && o.list_run_only.empty()) {
+    o.list_run_only = "--" + name;
+  }
   return {};
 }
 
@@ -228,8 +254,21 @@ Options ParseOptions(const std::vector<std::string>& args, Options start) {
     o.error = "options --address-book and --no-address-book cannot be given together";
     return o;
   }
-  if (!o.merge_only.empty() && o.merge.empty()) {
-    o.error = "option " + o.merge_only + " goes with --merge";
+  if (int{!o.merge.empty()} + int{o.merge_book} + int{!o.import.empty()} > 1) {
+    o.error = "options --merge, --merge-book and --import cannot be given together";
+    return o;
+  }
+  if (o.no_address_book && (o.merge_book || !o.import.empty())) {
+    o.error = std::string("option ") + (o.merge_book ? "--merge-book" : "--import") +
+              " needs the address book: not with --no-address-book";
+    return o;
+  }
+  if (!o.print_run_only.empty() && o.merge.empty() && !o.merge_book) {
+    o.error = "option " + o.print_run_only + " goes with --merge or --merge-book";
+    return o;
+  }
+  if (!o.list_run_only.empty() && o.merge.empty() && o.import.empty()) {
+    o.error = "option " + o.list_run_only + " goes with --merge or --import";
     return o;
   }
   for (std::size_t i = 0; i < tail.size(); ++i) {
@@ -305,6 +344,9 @@ std::string UsageText() {
   return "Usage: lablox [OPTIONS] [--] [SWITCH...]\n"
          "       lablox --merge FILE [--size SIZE] [--quantity N] [--bold]\n"
          "              [--single-strike] [--skip-bad] [OPTIONS] [/R]\n"
+         "       lablox --import FILE [--skip-bad] [--address-book FILE]\n"
+         "       lablox --merge-book[=TEXT] [--size SIZE] [--quantity N] [--bold]\n"
+         "              [--single-strike] [OPTIONS] [/R]\n"
          "Makes mailing labels on an Epson-compatible dot-matrix printer.\n"
          "\n"
          "  --printer TARGET          where the printer's bytes go (default labels.prn,\n"
@@ -325,12 +367,20 @@ std::string UsageText() {
          "  --quiet                   no summary of the labels sent when LABLOX ends\n"
          "  --merge FILE              print labels for every address in FILE, a CSV or\n"
          "                            vCard list (- for standard input), without the form\n"
-         "  --size SIZE               the label for --merge: 4x2 (default), 4x1.5, 3.5x1\n"
-         "  --quantity N              labels per address for --merge, 1 to 99 (default 1)\n"
-         "  --bold                    --merge prints in bold (as F6 does)\n"
-         "  --single-strike           --merge prints without double strike (as F7 does)\n"
-         "  --skip-bad                --merge prints the good addresses of a list with\n"
-         "                            bad ones (else a bad one stops it before printing)\n"
+         "  --merge-book [TEXT]       print labels for the address book's entries whose\n"
+         "                            Name, Company or City holds TEXT (any case; all\n"
+         "                            when no TEXT), oldest first; a TEXT that begins\n"
+         "                            with - or / is given as --merge-book=TEXT\n"
+         "  --import FILE             put every address of the list FILE in the address\n"
+         "                            book, printing nothing\n"
+         "  --size SIZE               the label for --merge and --merge-book: 4x2\n"
+         "                            (default), 4x1.5, 3.5x1\n"
+         "  --quantity N              labels per address, 1 to 99 (default 1)\n"
+         "  --bold                    print in bold (as F6 does)\n"
+         "  --single-strike           print without double strike (as F7 does)\n"
+         "  --skip-bad                --merge prints (--import puts in the book) the good\n"
+         "                            addresses of a list with bad ones (else a bad one\n"
+         "                            stops it before anything is done)\n"
          "  --address-book FILE       the address book F11 picks addresses from (default\n"
          "                            $XDG_DATA_HOME/lablox/addresses.db, or\n"
          "                            ~/.local/share/lablox/addresses.db)\n"
@@ -353,9 +403,10 @@ std::string UsageText() {
          "Exit status:\n"
          "  0      done, and the printer took everything\n"
          "  1      RETADDRS.TXT was missing when labels were to print\n"
-         "  2      a bad option, value or setting, or a printer target that cannot work\n"
+         "  2      a bad option, value or setting, a printer target that cannot work, or\n"
+         "         an address book that --import or --merge-book cannot use\n"
          "  3      the printer refused output: some was lost\n"
-         "  4      --merge found bad addresses, or could not read its list\n"
+         "  4      --merge or --import found bad addresses, or could not read its list\n"
          "  128+N  ended by signal N\n"
          "\n"
          "More in the manual page: man lablox\n";

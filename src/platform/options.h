@@ -35,7 +35,16 @@ struct Options {
   bool merge_bold = false;
   bool merge_single_strike = false;
   bool merge_skip_bad = false;
-  std::string merge_only;  // the first option given that goes with --merge only
+  // The address book without the form: --import FILE brings a list into it; --merge-book
+  // prints its entries, those matching merge_book_text (all when it is empty).
+  std::string import;
+  bool merge_book = false;
+  std::string merge_book_text;
+
+  // The options given that go with some of --merge, --merge-book and --import only: the
+  // first of each kind, to name it when the run it needs is not asked for.
+  std::string print_run_only;  // --size, --quantity, --bold, --single-strike
+  std::string list_run_only;   // --skip-bad
 
   std::string error;  // a one-line message naming the faulty option, or empty
   // Where each setting in effect came from, by its key in the settings file ("printer"):

@@ -156,6 +156,31 @@ TEST(AddressBookFile, AChangeLockedOutIsCountedAndSaidOnce) {
   EXPECT_EQ(book.store->Find("").size(), 1u);
 }
 
+TEST(AddressBookFile, APutAllIsOneTransaction) {
+  TempFolder folder("book-batch");
+  const fs::path path = folder / "addresses.db";
+  std::string why;
+  auto book = Open(path, why);
+  ASSERT_TRUE(book) << why;
+  std::vector<BookAddress> list;
+  for (int i = 0; i < 500; ++i) list.push_back(Address("Person " + std::to_string(i)));
+  // Locked out: the batch is lost whole, counted as one change, and the book unchanged.
+  {
+    Raw holder(path);
+    ASSERT_EQ(holder.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    EXPECT_FALSE(book->PutAll(list, false));
+    holder.Exec("ROLLBACK");
+  }
+  EXPECT_EQ(book->Problem(), "a change was not saved (another program holds it locked)");
+  EXPECT_EQ(book->Find("").size(), 0u);
+  // Taken: every address, and the book is free for the next change.
+  ASSERT_TRUE(book->PutAll(list, false));
+  EXPECT_EQ(book->Find("").size(), 500u);
+  EXPECT_TRUE(book->Put(Address("Another"), true));
+  Raw reader(path);
+  EXPECT_EQ(reader.One("SELECT count(*) FROM addresses"), "501");
+}
+
 TEST(AddressBookFile, TwoSessionsAtOnceSeeEachOthersChangesAndLoseNone) {
   TempFolder folder("book-two");
   const fs::path path = folder / "addresses.db";

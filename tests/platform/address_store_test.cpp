@@ -172,3 +172,35 @@ TYPED_TEST(AddressStoreTest, WhatIsNoAddressIsNotKept) {
 
 }  // namespace
 }  // namespace lablox::test
+
+namespace lablox::test {
+namespace {
+
+TYPED_TEST(AddressStoreTest, PutAllTakesTheLotOrNothing) {
+  AddressStore& s = *this->store;
+  ASSERT_TRUE(s.Put(Address("Ann", "Acme"), true));
+  BookAddress empty;
+  const std::vector<BookAddress> list = {Address("Ann  ", "Acme"), Address("Bob"), empty,
+                                         Address("Cy", "", "Springfield")};
+  ASSERT_TRUE(s.PutAll(list, false));
+  std::vector<BookEntry> found = s.Find("");
+  // Ann was there: her entry is the same, not counted again; the empty address is not kept.
+  EXPECT_EQ(Names(found), (std::vector<std::string>{"Ann", "Cy", "Bob"}));
+  EXPECT_EQ(found[0].times_printed, 1);
+  EXPECT_EQ(found[1].times_printed, 0);
+  EXPECT_TRUE(found[1].last_printed.empty());
+  // Printed: each one counts one more print.
+  ASSERT_TRUE(s.PutAll({Address("Bob"), Address("Cy", "", "Springfield")}, true));
+  found = s.Find("");
+  ASSERT_EQ(found.size(), 3u);
+  for (const BookEntry& e : found) EXPECT_EQ(e.times_printed, 1) << e.address.fields[0];
+  // One address refused (a field too wide) and none of the lot is kept.
+  BookAddress wide = Address("Dee");
+  wide.fields[5] = "ILL";
+  EXPECT_FALSE(s.PutAll({Address("Eve"), wide}, false));
+  EXPECT_EQ(s.Find("").size(), 3u);
+  EXPECT_TRUE(s.PutAll({}, false));
+}
+
+}  // namespace
+}  // namespace lablox::test

@@ -123,24 +123,56 @@ bool SqliteAddressStore::Lost(int rc, int& count) {
   return false;
 }
 
-bool SqliteAddressStore::Store(const BookAddress& address, bool printed) {
-  // One statement: a transaction of its own.
-  SqliteStatement put(db_,
-                      "INSERT INTO addresses (" + std::string(kColumns) +
-                          ", times_printed, last_printed, added)"
-                          " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10,"
-                          " CASE WHEN ?10 > 0 THEN strftime('%Y-%m-%dT%H:%M:%fZ', 'now') END,"
-                          " strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))"
-                          " ON CONFLICT (" +
-                          std::string(kColumns) +
-                          ") DO UPDATE SET times_printed = times_printed + excluded.times_printed,"
-                          " last_printed = coalesce(excluded.last_printed, last_printed)");
+namespace {
+
+// Adds an address or counts one more print of it.
+std::string PutStatement() {
+  return "INSERT INTO addresses (" + std::string(kColumns) +
+         ", times_printed, last_printed, added)"
+         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10,"
+         " CASE WHEN ?10 > 0 THEN strftime('%Y-%m-%dT%H:%M:%fZ', 'now') END,"
+         " strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))"
+         " ON CONFLICT (" +
+         std::string(kColumns) +
+         ") DO UPDATE SET times_printed = times_printed + excluded.times_printed,"
+         " last_printed = coalesce(excluded.last_printed, last_printed)";
+}
+
+int StepPut(SqliteStatement& put, const BookAddress& address, bool printed) {
   for (std::size_t i = 0; i < kBookFields; ++i) {
     put.Bind(static_cast<int>(i + 1), BookTextToFile(address.fields[i]));
   }
   put.Bind(10, std::int64_t{printed ? 1 : 0});
   const int rc = put.Step();
+  put.Reset();
+  return rc;
+}
+
+}  // namespace
+
+bool SqliteAddressStore::Store(const BookAddress& address, bool printed) {
+  // One statement: a transaction of its own.
+  SqliteStatement put(db_, PutStatement());
+  const int rc = StepPut(put, address, printed);
   return rc == SQLITE_DONE || Lost(rc, lost_changes_);
+}
+
+bool SqliteAddressStore::StoreAll(const std::vector<BookAddress>& addresses, bool printed) {
+  // BEGIN IMMEDIATE takes the write lock at once, so the wait for another session happens
+  // before anything is written, not at the commit.
+  int rc = Exec(db_, "BEGIN IMMEDIATE");
+  if (rc != SQLITE_OK) return Lost(rc, lost_changes_);
+  {
+    SqliteStatement put(db_, PutStatement());
+    for (const BookAddress& address : addresses) {
+      rc = StepPut(put, address, printed);
+      if (rc != SQLITE_DONE) break;
+    }
+  }
+  if (rc == SQLITE_DONE) rc = Exec(db_, "COMMIT");
+  if (rc == SQLITE_OK || rc == SQLITE_DONE) return true;
+  Exec(db_, "ROLLBACK");
+  return Lost(rc, lost_changes_);
 }
 
 bool SqliteAddressStore::Remove(std::int64_t id) {

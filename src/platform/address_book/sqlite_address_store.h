@@ -11,9 +11,9 @@
 namespace lablox {
 
 // The address book in an SQLite file, in WAL mode so that sessions read while another
-// writes. Every change is one transaction of its own, so two sessions at once, or a kill
-// at any moment, lose nothing; a change that waits past the busy timeout is lost and
-// counted, never retried behind the user's back.
+// writes. Every change is one transaction of its own (a PutAll too, whole), so two sessions
+// at once, or a kill at any moment, lose nothing; a change that waits past the busy timeout
+// is lost and counted, never retried behind the user's back.
 class SqliteAddressStore : public AddressStore {
  public:
   static constexpr int kBusyMilliseconds = 1000;
@@ -32,6 +32,7 @@ class SqliteAddressStore : public AddressStore {
 
  protected:
   bool Store(const BookAddress& address, bool printed) override;
+  bool StoreAll(const std::vector<BookAddress>& addresses, bool printed) override;
   void EachEntry(const std::function<bool(const BookEntry&)>& visit) override;
 
  private:

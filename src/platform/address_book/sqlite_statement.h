@@ -31,6 +31,12 @@ class SqliteStatement {
     return sqlite3_step(stmt_);
   }
 
+  // Ready to be stepped again, with new values bound.
+  void Reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+
   std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
   std::string_view Text(int column) const {
     const auto* text = sqlite3_column_text(stmt_, column);

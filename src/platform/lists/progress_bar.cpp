@@ -47,6 +47,11 @@ void ProgressBar::Printing(long records, long of, long labels) {
        " addresses, " + std::to_string(labels) + " labels, " + std::to_string(rate) + " labels/s");
 }
 
+void ProgressBar::Importing(long records, long of) {
+  if (!Due()) return;
+  Show("importing " + std::to_string(records) + " of " + std::to_string(of) + " addresses");
+}
+
 void ProgressBar::Show(const std::string& line) {
   // Back to the line's start, the line, and the rest of the old one erased.
   const std::string out = "\r" + line + "\x1b[K";

@@ -17,6 +17,7 @@ class ProgressBar {
 
   void Checking(long records);
   void Printing(long records, long of, long labels);
+  void Importing(long records, long of);
   // Clears the line, so that what comes next starts on a clean one.
   void Clear();
 

@@ -1,0 +1,184 @@
+// lablox --import and --merge-book as a user runs them: a list put in the address book and
+// printed back from it, the entries a text chooses, the counts, bad records, and books
+// that cannot be used.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/address_book/sqlite_address_store.h"
+#include "support/command_run.h"
+#include "support/temp_folder.h"
+
+namespace lablox::test {
+namespace {
+
+const std::string kList =
+    "Name,Company,Street,City,State,Zip,Notation\r\n"
+    "Ada Lovelace,Analytical Engines,12 Main Street,Springfield,il,62701-1234,Personal\r\n"
+    "\"Babbage, Charles\",,1 Dorset St,London,,,\r\n"
+    "Grace Hopper,Navy,1 Pier Road,Arlington,VA,22202,\r\n";
+const std::string kBadList =
+    "Name,City,State,Zip\n"
+    "Ada,Springfield,IL,62701\n"
+    "Bob,Town,NY,12a45\n"
+    "Dee,Sea,WA,98101\n";
+
+struct BookListsTest : ::testing::Test {
+  TempFolder folder{"book-lists"};
+  void SetUp() override {
+    folder.Write("RETADDRS.TXT", "LABLOX Works\r\n17 Sample Street\r\n");
+    folder.Write("list.csv", kList);
+  }
+  CommandResult Run(std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.end(), {"--address-book", "book.db"});
+    return RunCommand(LABLOX_BINARY, args, folder.path(), input);
+  }
+  // The book's entries, as the program would see them at its next start.
+  std::vector<BookEntry> Entries() {
+    std::string why;
+    auto store = SqliteAddressStore::Open(folder / "book.db", why);
+    EXPECT_TRUE(store) << why;
+    return store ? store->Find("") : std::vector<BookEntry>{};
+  }
+};
+
+TEST_F(BookListsTest, AListImportedPrintsFromTheBookAsFromItsFile) {
+  const CommandResult imported = Run({"--import", "list.csv"});
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.err, "lablox: 3 addresses of list.csv put in the address book book.db\n");
+  EXPECT_EQ(Entries().size(), 3u);
+  // Again: the same addresses update their entries, they add no copies.
+  EXPECT_EQ(Run({"--import", "-"}, kList).status, 0);
+  EXPECT_EQ(Entries().size(), 3u);
+  const std::vector<std::vector<std::string>> ways = {
+      {},
+      {"--size", "4x1.5", "--quantity", "2", "--bold"},
+      {"--size", "3.5x1", "--single-strike", "/R"},
+  };
+  for (const std::vector<std::string>& way : ways) {
+    std::vector<std::string> from_list = {"--merge", "list.csv", "--printer", "list.prn"};
+    std::vector<std::string> from_book = {"--merge-book", "--printer", "book.prn"};
+    from_list.insert(from_list.end(), way.begin(), way.end());
+    from_book.insert(from_book.end(), way.begin(), way.end());
+    const CommandResult list = Run(from_list);
+    const CommandResult book = Run(from_book);
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(book.status, 0) << book.err;
+    EXPECT_EQ(folder.Read("book.prn"), folder.Read("list.prn")) << from_book.back();
+    EXPECT_NE(folder.Read("book.prn").find("Grace Hopper"), std::string::npos);
+    std::filesystem::remove(folder / "book.prn");
+    std::filesystem::remove(folder / "list.prn");
+  }
+}
+
+TEST_F(BookListsTest, TheTextChoosesTheEntriesAsThePickListDoes) {
+  ASSERT_EQ(Run({"--import", "list.csv"}).status, 0);
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> printed;
+  } cases[] = {
+      {{"--merge-book", "Love"}, {"Ada Lovelace"}},
+      {{"--merge-book=love"}, {"Ada Lovelace"}},
+      {{"--merge-book", "NAVY"}, {"Grace Hopper"}},     // the Company
+      {{"--merge-book", "lon"}, {"Babbage, Charles"}},  // the City
+      {{"--merge-book", "a"}, {"Ada Lovelace", "Babbage, Charles", "Grace Hopper"}},
+      {{"--merge-book"}, {"Ada Lovelace", "Babbage, Charles", "Grace Hopper"}},
+  };
+  const std::vector<std::string> all = {"Ada Lovelace", "Babbage, Charles", "Grace Hopper"};
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--printer", "out.prn"});
+    const CommandResult r = Run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string bytes = folder.Read("out.prn");
+    for (const std::string& name : all) {
+      const bool wanted = std::find(c.printed.begin(), c.printed.end(), name) != c.printed.end();
+      EXPECT_EQ(bytes.find(name) != std::string::npos, wanted) << c.args.back() << ": " << name;
+    }
+    std::filesystem::remove(folder / "out.prn");
+  }
+  const CommandResult none = Run({"--merge-book", "zzz", "--printer", "out.prn"});
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.err,
+            "lablox: the address book book.db holds no address whose Name, Company or City "
+            "holds \"zzz\"\n");
+  EXPECT_FALSE(std::filesystem::exists(folder / "out.prn"));
+}
+
+TEST_F(BookListsTest, EachEntryPrintedCountsAsFromTheForm) {
+  ASSERT_EQ(Run({"--import", "list.csv"}).status, 0);
+  for (const BookEntry& e : Entries()) {
+    EXPECT_EQ(e.times_printed, 0) << e.address.fields[0];
+    EXPECT_EQ(e.last_printed, "") << e.address.fields[0];
+  }
+  ASSERT_EQ(Run({"--merge-book", "Love", "--quantity", "3", "--printer", "out.prn"}).status, 0);
+  ASSERT_EQ(Run({"--merge-book", "Love", "--size", "3.5x1", "--printer", "out.prn"}).status, 0);
+  const std::vector<BookEntry> entries = Entries();
+  // One entry a print run, however many labels; the Notation the smaller label leaves out
+  // makes no copy of the address.
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].address.fields[0], "Ada Lovelace");
+  EXPECT_EQ(entries[0].address.fields[8], "Personal");
+  EXPECT_EQ(entries[0].times_printed, 2);
+  EXPECT_NE(entries[0].last_printed, "");
+  EXPECT_EQ(entries[1].times_printed, 0);
+  // Nothing taken by the printer, nothing counted.
+  ASSERT_EQ(Run({"--merge-book", "Hopper", "--printer", "/dev/full"}).status, 3);
+  for (const BookEntry& e : Entries()) {
+    EXPECT_EQ(e.times_printed, e.address.fields[0] == "Ada Lovelace" ? 2 : 0);
+  }
+}
+
+TEST_F(BookListsTest, BadRecordsAreReportedAsByMergeAndNothingIsImported) {
+  folder.Write("bad.csv", kBadList);
+  const CommandResult r = Run({"--import", "bad.csv"});
+  EXPECT_EQ(r.status, 4);
+  EXPECT_EQ(r.err,
+            "bad.csv:3: field Zip: \"12a45\" has a letter\n"
+            "lablox: 1 bad address in bad.csv: nothing put in the address book (--skip-bad "
+            "puts the good ones)\n");
+  EXPECT_EQ(Entries().size(), 0u);
+  const CommandResult skipped = Run({"--import", "bad.csv", "--skip-bad"});
+  EXPECT_EQ(skipped.status, 4);
+  EXPECT_EQ(skipped.err,
+            "bad.csv:3: field Zip: \"12a45\" has a letter\n"
+            "lablox: 2 addresses of bad.csv put in the address book book.db\n"
+            "lablox: 1 bad address in bad.csv passed over (listed above)\n");
+  EXPECT_EQ(Entries().size(), 2u);
+  // A list that is no list: as --merge says it.
+  folder.Write("noheader.csv", "Ada,Springfield\n");
+  const CommandResult unreadable = Run({"--import", "noheader.csv"});
+  EXPECT_EQ(unreadable.status, 4);
+  EXPECT_TRUE(unreadable.err.starts_with("noheader.csv:1: the first line must name the columns"))
+      << unreadable.err;
+  const CommandResult missing = Run({"--import", "none.csv"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_TRUE(missing.err.starts_with("lablox: none.csv: cannot be opened")) << missing.err;
+  EXPECT_EQ(Entries().size(), 2u);
+}
+
+TEST_F(BookListsTest, WithoutAUsableBookNeitherRuns) {
+  const CommandResult no_book =
+      RunCommand(LABLOX_BINARY, {"--import", "list.csv", "--no-address-book"}, folder.path());
+  EXPECT_EQ(no_book.status, 2);
+  EXPECT_EQ(no_book.err,
+            "lablox: option --import needs the address book: not with --no-address-book (try "
+            "'lablox --help')\n");
+  // Not a database: said, status 2, and the file left as it was.
+  const std::string text = "not a database, a letter\n";
+  folder.Write("book.db", text);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--import", "list.csv"},
+        std::vector<std::string>{"--merge-book", "--printer", "out.prn"}}) {
+    const CommandResult r = Run(args);
+    EXPECT_EQ(r.status, 2) << args[0];
+    EXPECT_EQ(r.err, "lablox: address book book.db cannot be used: it is not an SQLite database\n")
+        << args[0];
+    EXPECT_EQ(folder.Read("book.db"), text);
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "out.prn"));
+}
+
+}  // namespace
+}  // namespace lablox::test
