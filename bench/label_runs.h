@@ -59,15 +59,18 @@ struct RunHooks {
   std::function<void(pid_t, int run)> at_continue;
 };
 
-// Starts the program, fills in the form, prints `runs` runs of 99 labels (Y at the continue
-// prompt for 99 more of the same address), and quits through the menu and the credits.
+// Starts the program (its environment the terminal's and env), fills in the form, prints
+// `runs` runs of 99 labels (Y at the continue prompt for 99 more of the same address), and
+// quits through the menu and the credits.
 inline Times RunBuilt(const std::string& lablox, const std::filesystem::path& folder,
                       const std::vector<std::string>& args, int runs = 2,
-                      const RunHooks& hooks = {}) {
+                      const RunHooks& hooks = {}, const std::vector<std::string>& env = {}) {
   constexpr double kLong = 3600;  // a guard only: a run that hangs fails here
   Times t;
   const double start = Now();
-  test::PtySession s({.program = lablox, .args = args, .folder = folder.string()});
+  test::PtySession::Setup setup{.program = lablox, .args = args, .folder = folder.string()};
+  setup.env.insert(setup.env.end(), env.begin(), env.end());
+  test::PtySession s(setup);
   if (!s.WaitForText(9, 25, kMenuItem1, kLong)) Fail("no menu: " + s.Row(9));
   t.menu = Now() - start;
   if (hooks.at_menu) hooks.at_menu(s.pid());

@@ -19,6 +19,7 @@ namespace {
 constexpr int kCatalog = 1;
 constexpr int kPageTree = 2;
 constexpr int kInfo = 3;
+constexpr int kDot = 4;               // the dot every glyph is made of
 constexpr double kPoints = 72;        // PDF units an inch
 constexpr double kGlyphUnits = 1000;  // glyph space units an inch (font size 72)
 constexpr std::size_t kGlyphsAFont = 255;
@@ -64,37 +65,48 @@ void Numbers(std::string& out, std::initializer_list<double> values, int decimal
   }
 }
 
-// The glyph's dots as filled circles (four Bézier arcs each) in glyph units, y up from
-// the glyph's origin, all in one path filled at once, so where dots overlap the ink is
-// that of one dot. Widens bbox to hold them.
-std::string GlyphProcedure(const PrintedGlyph& g, double bbox[4]) {
+// One dot: a filled circle (four Bézier arcs) around the origin, in glyph units.
+std::string DotPath() {
   const double r = kDotDiameter / 2 * kGlyphUnits;
   const double k = 0.5523 * r;  // the control points of a quarter circle
   std::string path;
+  Numbers(path, {r, 0});
+  path += "m ";
+  Numbers(path, {r, k, k, r, 0, r});
+  path += "c ";
+  Numbers(path, {-k, r, -r, k, -r, 0});
+  path += "c ";
+  Numbers(path, {-r, -k, -k, -r, 0, -r});
+  path += "c ";
+  Numbers(path, {k, -r, r, -k, r, 0});
+  return path + "c f\n";
+}
+
+// The glyph's dots, each the dot form placed by moving from the one before, in glyph
+// units with y up from the glyph's origin. Widens bbox to hold them.
+std::string GlyphProcedure(const PrintedGlyph& g, double bbox[4]) {
+  const double r = kDotDiameter / 2 * kGlyphUnits;
+  std::string dots;
   double box[4] = {1e9, 1e9, -1e9, -1e9};
+  double at_x = 0, at_y = 0;
   ForEachDot(g, [&](double x, double y) {
-    const double cx = x * kGlyphUnits;
-    const double cy = (kBaseline - y) * kGlyphUnits;
-    Numbers(path, {cx + r, cy}, 1);
-    path += "m ";
-    Numbers(path, {cx + r, cy + k, cx + k, cy + r, cx, cy + r}, 1);
-    path += "c ";
-    Numbers(path, {cx - k, cy + r, cx - r, cy + k, cx - r, cy}, 1);
-    path += "c ";
-    Numbers(path, {cx - r, cy - k, cx - k, cy - r, cx, cy - r}, 1);
-    path += "c ";
-    Numbers(path, {cx + k, cy - r, cx + r, cy - k, cx + r, cy}, 1);
-    path += "c\n";
+    const double cx = std::round(x * kGlyphUnits * 10) / 10;
+    const double cy = std::round((kBaseline - y) * kGlyphUnits * 10) / 10;
+    dots += "1 0 0 1 ";
+    Numbers(dots, {cx - at_x, cy - at_y}, 1);
+    dots += "cm /d Do\n";
+    at_x = cx;
+    at_y = cy;
     box[0] = std::min(box[0], cx - r);
     box[1] = std::min(box[1], cy - r);
     box[2] = std::max(box[2], cx + r);
     box[3] = std::max(box[3], cy + r);
   });
-  if (path.empty()) std::fill(box, box + 4, 0.0);
+  if (dots.empty()) std::fill(box, box + 4, 0.0);
   std::string proc;
   Numbers(proc, {g.width * kGlyphUnits / kDotsPerInchX, 0, box[0], box[1], box[2], box[3]}, 2);
   proc += "d1\n";
-  if (!path.empty()) proc += path + "f\n";
+  proc += dots;
   bbox[0] = std::min(bbox[0], box[0]);
   bbox[1] = std::min(bbox[1], box[1]);
   bbox[2] = std::max(bbox[2], box[2]);
@@ -140,12 +152,13 @@ struct LabelPdfWriter::Update {
     out += body;
     out += "\nendobj\n";
   }
-  void Stream(int number, std::string_view data, std::string_view dictionary = {}) {
-    const std::string packed = Deflated(data);
+  void Stream(int number, std::string_view data, bool quick = false,
+              std::string_view dictionary = {}) {
+    const std::string packed = Deflated(data, quick);
     Begin(number);
-    out += "<< /Length " + std::to_string(packed.size()) + " /Filter /FlateDecode";
+    out += "<< ";
     out += dictionary;
-    out += " >>\nstream\n";
+    out += " /Length " + std::to_string(packed.size()) + " /Filter /FlateDecode >>\nstream\n";
     out += packed;
     out += "\nendstream\nendobj\n";
   }
@@ -196,7 +209,8 @@ void LabelPdfWriter::WriteFont(const DotFont& font, Update& update) {
   for (std::uint32_t key : font.glyphs) {
     Numbers(d, {GlyphOfKey(key).width * kGlyphUnits / kDotsPerInchX});
   }
-  d += "]\n/ToUnicode " + std::to_string(font.to_unicode) + " 0 R /Resources << >> >>";
+  d += "]\n/ToUnicode " + std::to_string(font.to_unicode) +
+       " 0 R /Resources << /XObject << /d 4 0 R >> >> >>";
   update.Object(font.object, d);
   update.Stream(font.to_unicode, ToUnicodeCMap(font.glyphs));
 }
@@ -324,7 +338,7 @@ void LabelPdfWriter::WritePage(const PrintedPage& page, Update& update) {
   const int parent = LeafForNewPage(update);
   const int page_object = NewObject();
   const int contents = NewObject();
-  update.Stream(contents, c);
+  update.Stream(contents, c, true);  // written for every page: quick over small
   std::string d = "<< /Type /Page /Parent " + std::to_string(parent) + " 0 R /MediaBox [0 0 ";
   Numbers(d, {sheet.width * kPoints, height});
   d += "] /Resources << /Font <<";
@@ -378,20 +392,61 @@ std::string LabelPdfWriter::Append(std::span<const PrintedPage> pages) {
   for (const PrintedPage& page : pages) {
     if (page.overfull) throw std::runtime_error(kOverfullPageError);
   }
+  Checkpoint& c = before_last_;
+  c.size = size_;
+  c.last_xref = last_xref_;
+  c.next_object = next_object_;
+  c.fonts.clear();
+  c.bboxes.clear();
+  for (const DotFont& font : fonts_) {
+    c.fonts.emplace_back(font.glyphs.size(), font.changed);
+    c.bboxes.push_back({font.bbox[0], font.bbox[1], font.bbox[2], font.bbox[3]});
+  }
+  c.full_leaves = full_leaves_.size();
+  c.leaf = leaf_;
+  c.leaf_kids = leaf_kids_;
+  c.blank = blank_;
   Update update;
   update.base = size_;
   if (!started()) {
     // A binary comment, so that file transfers take it for what it is.
     update.out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
-    next_object_ = kInfo + 1;
+    next_object_ = kDot + 1;
     update.Object(kCatalog, "<< /Type /Catalog /Pages 2 0 R >>");
     update.Object(kInfo, "<< /Title (Labels) /Creator (LABLOX) /Producer (LABLOX) >>");
+    const double r = kDotDiameter / 2 * kGlyphUnits;
+    std::string form = "/Type /XObject /Subtype /Form /BBox [";
+    Numbers(form, {-r, -r, r, r}, 2);
+    update.Stream(kDot, DotPath(), false, form + "]");
     if (pages.empty()) WriteBlankPage(update);
   }
   for (const PrintedPage& page : pages) WritePage(page, update);
   Finish(update);
   size_ += update.out.size();
   return std::move(update.out);
+}
+
+void LabelPdfWriter::UndoLastAppend() {
+  const Checkpoint& c = before_last_;
+  for (std::size_t f = 0; f < fonts_.size(); ++f) {
+    DotFont& font = fonts_[f];
+    const std::size_t kept = f < c.fonts.size() ? c.fonts[f].first : 0;
+    for (std::size_t i = kept; i < font.glyphs.size(); ++i) codes_.erase(font.glyphs[i]);
+    font.glyphs.resize(kept);
+    font.procedures.resize(kept);
+    if (f < c.fonts.size()) {
+      font.changed = c.fonts[f].second;
+      std::copy(c.bboxes[f].begin(), c.bboxes[f].end(), font.bbox);
+    }
+  }
+  fonts_.resize(c.fonts.size());
+  size_ = c.size;
+  last_xref_ = c.last_xref;
+  next_object_ = c.next_object;
+  full_leaves_.resize(c.full_leaves);
+  leaf_ = c.leaf;
+  leaf_kids_ = c.leaf_kids;
+  blank_ = c.blank;
 }
 
 }  // namespace lablox

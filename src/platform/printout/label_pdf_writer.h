@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -32,6 +33,9 @@ class LabelPdfWriter {
   // blank 4 x 2 inch page, which the first real page replaces; with no pages later there
   // is nothing to add. Throws std::runtime_error for an overfull page.
   std::string Append(std::span<const PrintedPage> pages);
+  // Takes the last Append back, as if it had not been made (its bytes could not be
+  // written): the next one gives them again, with whatever comes then.
+  void UndoLastAppend();
 
   // Whether the document's first bytes have been given.
   bool started() const { return size_ > 0; }
@@ -55,6 +59,17 @@ class LabelPdfWriter {
   };
 
   struct Update;
+  // What an Append changes, as it was before.
+  struct Checkpoint {
+    std::size_t size = 0, last_xref = 0;
+    int next_object = 1;
+    std::vector<std::pair<std::size_t, bool>> fonts;  // glyphs and changed, font by font
+    std::vector<std::array<double, 4>> bboxes;
+    std::size_t full_leaves = 0;
+    int leaf = 0;
+    std::vector<int> leaf_kids;
+    bool blank = false;
+  };
   int NewObject() { return next_object_++; }
   std::pair<std::size_t, std::uint8_t> CodeOf(const PrintedGlyph& g, Update& update);
   void WritePage(const PrintedPage& page, Update& update);
@@ -74,6 +89,7 @@ class LabelPdfWriter {
   int leaf_ = 0;                  // the node that takes the next page
   std::vector<int> leaf_kids_;
   bool blank_ = false;  // the only page is the blank one
+  Checkpoint before_last_;
 };
 
 }  // namespace lablox

@@ -39,15 +39,39 @@ void AppendUtf16Hex(std::string& out, char32_t code_point) {
   }
 }
 
-std::string Deflated(std::string_view data) {
-  uLongf size = compressBound(static_cast<uLong>(data.size()));
-  std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
-                Z_DEFAULT_COMPRESSION) != Z_OK) {
+namespace {
+
+// One compressor a thread, reset for each stream: making one allocates and clears more
+// than a label's page holds. The streams are a few kilobytes, so a small window will do.
+struct Compressor {
+  z_stream z{};
+  bool ready = false;
+  Compressor() {
+    ready = deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 13, 5, Z_DEFAULT_STRATEGY) == Z_OK;
+  }
+  ~Compressor() {
+    if (ready) deflateEnd(&z);
+  }
+  Compressor(const Compressor&) = delete;
+  Compressor& operator=(const Compressor&) = delete;
+};
+
+}  // namespace
+
+std::string Deflated(std::string_view data, bool quick) {
+  thread_local Compressor c;
+  if (!c.ready || deflateReset(&c.z) != Z_OK ||
+      deflateParams(&c.z, quick ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION, Z_DEFAULT_STRATEGY) !=
+          Z_OK) {
     throw std::runtime_error("cannot compress the PDF");
   }
-  out.resize(size);
+  std::string out(deflateBound(&c.z, static_cast<uLong>(data.size())), '\0');
+  c.z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  c.z.avail_in = static_cast<uInt>(data.size());
+  c.z.next_out = reinterpret_cast<Bytef*>(out.data());
+  c.z.avail_out = static_cast<uInt>(out.size());
+  if (deflate(&c.z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("cannot compress the PDF");
+  out.resize(c.z.total_out);
   return out;
 }
 
