@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/devices/monotonic.h"
-#include "platform/targets/printer_targets.h"
 #include "platform/devices/sdl_speaker.h"
 #include "platform/devices/wav_file.h"
 #include "platform/machine.h"
 #include "platform/options.h"
+#include "platform/targets/printer_targets.h"
 #include "platform/terminal/terminal_backend.h"
 #include "shell/program.h"
 
@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
   const std::optional<PrinterTarget> target = ParsePrinterTarget(options.printer);
   if (!target) return Fail("option --printer: '" + options.printer + "' is not a printer target");
 
-  std::unique_ptr<PrinterPort> printer = OpenPrinterTarget(*target, options.printer_timeout);
+  const PageLook look{options.outline, options.offset_x, options.offset_y};
+  std::unique_ptr<PrinterPort> printer = OpenPrinterTarget(*target, options.printer_timeout, look);
   ToneFanOut speaker;
   std::optional<WavFileSink> recording;
   try {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace lablox {
 
@@ -18,7 +19,44 @@ bool ParseSeconds(const std::string& text, double& out) {
   return true;
 }
 
+// One distance of an --offset: a number, then "mm", "in" or nothing (inches).
+bool ParseDistance(std::string_view text, double& inches) {
+  double scale = 1;
+  if (text.ends_with("mm")) {
+    scale = 1 / 25.4;
+    text.remove_suffix(2);
+  } else if (text.ends_with("in")) {
+    text.remove_suffix(2);
+  }
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc{} || ptr != end || !std::isfinite(value)) return false;
+  inches = value * scale;
+  return std::abs(inches) <= kMostOffset + 1e-9;
+}
+
 }  // namespace
+
+bool ParseOffset(const std::string& text, double& x, double& y) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos) return false;
+  const std::string_view all(text);
+  double px = 0, py = 0;
+  if (!ParseDistance(all.substr(0, comma), px) || !ParseDistance(all.substr(comma + 1), py)) {
+    return false;
+  }
+  x = px;
+  y = py;
+  return true;
+}
+
+std::string OffsetError(const std::string& value) {
+  return "option --offset needs X,Y in inches or with mm (such as 0.1,0 or 2mm,-1mm), each "
+         "at most 1 inch, not '" +
+         value + "'";
+}
 
 Options ParseOptions(const std::vector<std::string>& args) {
   Options o;
@@ -73,12 +111,18 @@ Options ParseOptions(const std::vector<std::string>& args) {
         return o;
       }
       o.sound_file = value;
+    } else if (name == "--offset") {
+      if (!take_value() || !ParseOffset(value, o.offset_x, o.offset_y)) {
+        o.error = OffsetError(value);
+        return o;
+      }
     } else if ((name == "--mono" || name == "--no-sound" || name == "--help" ||
-                name == "--version") &&
+                name == "--version" || name == "--outline") &&
                !has_value) {
       (name == "--mono"       ? o.mono
        : name == "--no-sound" ? o.no_sound
        : name == "--help"     ? o.help
+       : name == "--outline"  ? o.outline
                               : o.version) = true;
     } else {
       o.error = "unknown option '" + a + "'";
@@ -106,6 +150,10 @@ std::string UsageText() {
          "                            24bit, 256, 16 or mono\n"
          "  --no-sound                keep the audio device silent\n"
          "  --sound-file FILE.wav     record everything the speaker plays\n"
+         "  --outline                 draw the labels' edges in grey on the emulated\n"
+         "                            printer's pages (labels.pdf, pdf: and png:)\n"
+         "  --offset X,Y              move everything on those pages X right and Y down,\n"
+         "                            in inches or with mm (2mm,-1mm); negative allowed\n"
          "  --help                    show this text\n"
          "  --version                 show the version\n"
          "\n"

@@ -61,14 +61,15 @@ std::optional<PrinterTarget> ParsePrinterTarget(const std::string& value) {
   return target;
 }
 
-std::unique_ptr<PrinterPort> OpenPrinterTarget(const PrinterTarget& target, double timeout) {
+std::unique_ptr<PrinterPort> OpenPrinterTarget(const PrinterTarget& target, double timeout,
+                                               const PageLook& look) {
   if (target.kind == PrinterTarget::Kind::kSocket) {
     return std::make_unique<SocketPrinterPort>(target.host, target.port, timeout);
   }
   if (target.kind == PrinterTarget::Kind::kPdf)
-    return std::make_unique<PdfPrinterPort>(target.path);
+    return std::make_unique<PdfPrinterPort>(target.path, PrinterLimits{}, look);
   if (target.kind == PrinterTarget::Kind::kPng) {
-    return std::make_unique<PngPrinterPort>(target.path, kPngTargetDpi);
+    return std::make_unique<PngPrinterPort>(target.path, kPngTargetDpi, PrinterLimits{}, look);
   }
   auto raw = std::make_unique<PathPrinterPort>(target.path, timeout);
   // The preview belongs to a capture file only, never to a device or a pipe.
@@ -77,7 +78,7 @@ std::unique_ptr<PrinterPort> OpenPrinterTarget(const PrinterTarget& target, doub
   const bool file =
       type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular;
   if (target.preview.empty() || !file) return raw;
-  return std::make_unique<PreviewPrinterPort>(std::move(raw), target.preview);
+  return std::make_unique<PreviewPrinterPort>(std::move(raw), target.preview, look);
 }
 
 }  // namespace lablox

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/printer.h"
+#include "platform/printout/label_renderer.h"
 
 namespace lablox {
 
@@ -25,6 +26,9 @@ std::optional<PrinterTarget> ParsePrinterTarget(const std::string& value);
 // The resolution of the png: target's pages.
 inline constexpr double kPngTargetDpi = 300;
 
-std::unique_ptr<PrinterPort> OpenPrinterTarget(const PrinterTarget& target, double timeout);
+// The look is that of the emulated printer's pages (pdf:, png: and a capture file's
+// preview); a device or a network printer gets its bytes as ever.
+std::unique_ptr<PrinterPort> OpenPrinterTarget(const PrinterTarget& target, double timeout,
+                                               const PageLook& look = {});
 
 }  // namespace lablox
