@@ -7,7 +7,7 @@ namespace lablox {
 
 namespace {
 
-// The thread is woken for this many bytes without a form feed; the giver waits for it
+// The giver hands this many bytes over without a form feed; it waits for the thread
 // beyond the second figure.
 constexpr std::size_t kWakeAt = std::size_t{64} << 10;
 constexpr std::size_t kMostWaiting = std::size_t{4} << 20;
@@ -21,6 +21,7 @@ constexpr int kLooksWithNone = 50;
 BackgroundPort::BackgroundPort(PrinterPort& port) : port_(port), thread_([this] { Run(); }) {}
 
 BackgroundPort::~BackgroundPort() {
+  HandOver();
   {
     std::lock_guard lock(mutex_);
     ending_ = true;
@@ -30,25 +31,35 @@ BackgroundPort::~BackgroundPort() {
 }
 
 void BackgroundPort::Give(std::span<const std::uint8_t> bytes) {
-  if (bytes.empty()) return;
+  gathered_.insert(gathered_.end(), bytes.begin(), bytes.end());
+  if (std::memchr(bytes.data(), 0x0C, bytes.size()) || gathered_.size() >= kWakeAt) HandOver();
+}
+
+void BackgroundPort::HandOver() {
+  if (gathered_.empty()) return;
   std::unique_lock lock(mutex_);
   if (waiting_.size() >= kMostWaiting) {
     urgent_ = true;
     wake_.notify_one();
     passed_on_.wait(lock, [&] { return waiting_.size() < kMostWaiting; });
   }
-  waiting_.insert(waiting_.end(), bytes.begin(), bytes.end());
-  given_ += bytes.size();
-  if (!urgent_ && (std::memchr(bytes.data(), 0x0C, bytes.size()) || waiting_.size() >= kWakeAt)) {
-    urgent_ = true;
-    if (asleep_) {
-      lock.unlock();
-      wake_.notify_one();
-    }
+  given_ += gathered_.size();
+  if (waiting_.empty()) {
+    waiting_.swap(gathered_);
+  } else {
+    waiting_.insert(waiting_.end(), gathered_.begin(), gathered_.end());
+  }
+  gathered_.clear();
+  const bool wake = !urgent_ && asleep_;
+  urgent_ = true;
+  if (wake) {
+    lock.unlock();
+    wake_.notify_one();
   }
 }
 
 void BackgroundPort::CatchUp() {
+  HandOver();
   std::unique_lock lock(mutex_);
   if (passed_ == given_) return;
   urgent_ = true;

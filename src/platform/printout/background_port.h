@@ -13,11 +13,11 @@
 namespace lablox {
 
 // Passes bytes on to a port on a thread of its own, so that whoever gives them does not
-// wait for the port's work. The thread takes the bytes up after a form feed (the end of a
-// label), when many are waiting, or when asked to catch up; the giver waits only for
-// that, or when so many wait that memory would grow. Waking a thread costs the giver a
-// system call, so while labels come the thread looks for them every few milliseconds by
-// itself, and sleeps until woken once they have stopped.
+// wait for the port's work. The giver gathers the bytes by itself and hands them over
+// after a form feed (the end of a label), when many have gathered, or when asked to catch
+// up; it waits only for that, or when so many wait that memory would grow. Waking a
+// thread costs the giver a system call, so while labels come the thread looks for them
+// every few milliseconds by itself, and sleeps until woken once they have stopped.
 class BackgroundPort {
  public:
   explicit BackgroundPort(PrinterPort& port);
@@ -32,7 +32,9 @@ class BackgroundPort {
 
  private:
   void Run();
+  void HandOver();
 
+  std::vector<std::uint8_t> gathered_;  // the giver's alone
   PrinterPort& port_;
   std::mutex mutex_;
   std::condition_variable wake_;       // the thread: bytes to take up, or the end
