@@ -114,6 +114,25 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LabelPdfText,
                          ::testing::Values(TextCase{1, 16, "Fragile"}, TextCase{2, 12, ""},
                                            TextCase{3, 16, ""}));
 
+TEST(LabelPdfText, TheNotationComesLastWhereverTheAddressStarts) {
+  // The address is centred, the notation starts at the left margin below it: however long
+  // each is, a reader reads the address first.
+  test::TempFolder folder("pdf-text");
+  const fs::path pdf = folder / "l.pdf";
+  for (const char* name :
+       {"Al", "Emile Zola", "21 rue de Bruxelles", "A name of 25 letters long"}) {
+    for (const char* notation : {"X", "Fragile", "Handle with care", "Personal and confidential"}) {
+      const std::vector<std::string> address = {name, "Street", "Town"};
+      ReplaceFile(pdf.string(), LabelsPdf(Print(LabelJobSetUp(16) +
+                                                LabelBytes(1, {"Sender"}, address, notation))));
+      const std::vector<std::string> lines = TextLines(pdf, 1);
+      ASSERT_EQ(lines.size(), 6u) << name << " / " << notation << ::testing::PrintToString(lines);
+      EXPECT_EQ(lines[2], name) << notation;
+      EXPECT_EQ(lines[5], notation) << name;
+    }
+  }
+}
+
 TEST(LabelPdfText, AccentsAndLineDrawingComeOutAsUnicode) {
   test::TempFolder folder("pdf-text");
   const fs::path pdf = folder / "l.pdf";

@@ -276,7 +276,7 @@ void LabelPdfWriter::WritePage(const PrintedPage& page, Update& update) {
   // The characters line by line, each line with its text. A text reader puts side by side
   // what does not overlap across the page, and would read the notation, left of the
   // indented address and below it, before the address: so a line that ends left of where
-  // another starts gets spaces to reach it, and a blank glyph where they end.
+  // another starts gets spaces to reach past it, and a blank glyph where they end.
   const std::vector<PrintedLine> lines = PrintedLines(page);
   int last_start = 0;
   for (const PrintedLine& line : lines) {
@@ -289,7 +289,8 @@ void LabelPdfWriter::WritePage(const PrintedPage& page, Update& update) {
   for (const PrintedLine& line : lines) {
     const PrintedGlyph& last = page.glyphs[line.glyphs.back()];
     const int end = last.x + last.width;
-    const int spaces = end < last_start ? (last_start - end + last.width - 1) / last.width : 0;
+    // Past the start, not up to it: a reader takes lines that only touch as side by side.
+    const int spaces = end <= last_start ? (last_start - end) / last.width + 1 : 0;
     c += "/Span << /ActualText <FEFF";
     for (char32_t ch : line.text) AppendUtf16Hex(c, ch);
     for (int i = 0; i < spaces; ++i) AppendUtf16Hex(c, U' ');
