@@ -40,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include "label_runs.h"
 #include "platform/devices/socket_printer.h"
 #include "support/headless_pc.h"
 #include "support/pty_session.h"
@@ -49,39 +50,9 @@ namespace lablox::bench {
 namespace {
 
 namespace fs = std::filesystem;
-using test::PtySession;
-
-double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-[[noreturn]] void Fail(const std::string& why) {
-  std::cerr << "printer_fault_runs: " << why << "\n";
-  std::exit(1);
-}
 
 // --- The session: the same keys for the built program and for the in-process one. -----
 
-// Return-address lines as long as they may be, so that 99 labels are more than a socket's
-// small buffers hold.
-std::string ReturnAddressFile() {
-  std::string file;
-  for (int line = 1; line <= 7; ++line) {
-    std::string text = "Return line " + std::to_string(line) + " ";
-    while (text.size() < 58) text += static_cast<char>('a' + text.size() % 26);
-    file += text + "\r\n";
-  }
-  return file;
-}
-
-// The 4.0 x 2.0 form: Name, Company, Dept., Street, City; State, Zip and the extension move
-// on by themselves when full; the Notation.
-constexpr const char* kForm =
-    "Ada Lovelace\rAnalytical Engines\rResearch\r12 Main Street\rSpringfield\r"
-    "il627011234Personal\r";
-const std::string kMenuItem1 = "║   4.0 x 2.0   single label  ║";
-const std::string kAligned = "    Hit ANY KEY to continue   ";
-const std::string kContinue = "Would you like to print more Labels for this ADDRESS?";
 constexpr std::string_view kInitialise = "\x1B@";
 
 // Passes steps on with the time each ended; a rearm is an event too.
@@ -139,51 +110,6 @@ std::vector<std::string> ExpectedSteps(const fs::path& folder) {
   }
   steps.emplace_back(kInitialise);
   return steps;
-}
-
-struct Times {
-  double menu = -1;          // from the start to the menu
-  double run[2] = {-1, -1};  // from the alignment prompt's key to the continue prompt
-  double quit = -1;          // from the continue prompt to the program's end
-  int status = -1;
-};
-
-// The session with the built program in a pseudo-terminal.
-Times RunBuilt(const std::string& lablox, const fs::path& folder,
-               const std::vector<std::string>& args) {
-  constexpr double kLong = 3600;  // a guard only: a run that hangs fails here
-  Times t;
-  const double start = Now();
-  PtySession s({.program = lablox, .args = args, .folder = folder.string()});
-  if (!s.WaitForText(9, 25, kMenuItem1, kLong)) Fail("no menu: " + s.Row(9));
-  t.menu = Now() - start;
-  s.Send("\r");
-  if (!s.WaitForText(13, 23, "State  :", kLong)) Fail("no form");
-  s.Send(kForm);
-  double ended = 0;
-  for (int run = 0; run < 2; ++run) {
-    if (!s.WaitForText(10, 17, "How many labels do you want to print? (1-99)", kLong)) {
-      Fail("no quantity prompt");
-    }
-    // The prompt drops keys typed before it is ready for them; it is, well within a second.
-    s.Drain(1);
-    s.Send(run == 0 ? "99" : "\r");  // a full field ends by itself; Enter keeps the 99
-    if (!s.WaitForText(17, 25, kAligned, kLong)) Fail("no alignment prompt");
-    const double go = Now();
-    s.Send(" ");
-    if (!s.WaitForText(15, 13, kContinue, kLong)) Fail("the run did not end");
-    ended = Now();
-    t.run[run] = ended - go;
-    if (run == 0) s.Send("Y");  // 99 more
-  }
-  s.Send("\x1B");  // to the menu
-  if (!s.WaitForText(9, 25, kMenuItem1, kLong)) Fail("no menu after the run");
-  s.Send("\x1B");  // the closing credits
-  if (s.WaitForText(23, 27, " PRESS any key to go to DOS ", kLong)) s.Send(" ");
-  const std::optional<int> status = s.Wait(kLong);
-  t.quit = Now() - ended;
-  t.status = status.value_or(-1);
-  return t;
 }
 
 // --- What arrived, against the steps. -------------------------------------------------

@@ -1,5 +1,5 @@
 // The emulated printer's cost: 99 address labels interpreted and written as one PDF, and the
-// same run through the pdf: target, which rewrites the whole PDF after every label.
+// same run through the pdf: target, which adds each label to the PDF as it is fed out.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

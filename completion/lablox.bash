@@ -109,9 +109,9 @@ _lablox() {
     _lablox_words
     local cur=$_lablox_cur prev=${_lablox_before[-1]-} word
     # --merge-book's TEXT is an address's words: there is nothing to offer for it.
-    local takes_value=' --printer --printer-timeout --colours --colors --sound-file --merge --import --size --quantity --address-book '
+    local takes_value=' --printer --printer-timeout --colours --colors --sound-file --merge --import --size --quantity --address-book --offset '
     local options='--printer --printer-timeout --mono --colours --colors --no-sound
-        --sound-file --quiet --merge --merge-book --import --size --quantity --bold
+        --sound-file --quiet --outline --offset --merge --merge-book --import --size --quantity --bold
         --single-strike --skip-bad --address-book --no-address-book --print-config --help
         -h --version -V --'
     COMPREPLY=()
@@ -144,20 +144,21 @@ _lablox_render() {
         _lablox_reply $(compgen -W '150 300 600' -- "$cur")
         return
     fi
+    [[ $prev == --offset ]] && return
     # The files named so far: the input first, then the output.
     local skip=0
     for word in "${_lablox_before[@]:1}"; do
         if ((skip)); then
             skip=0
-        elif [[ $word == --dpi ]]; then
+        elif [[ $word == --dpi || $word == --offset ]]; then
             skip=1
         elif [[ $word != -* ]]; then
             files+=("$word")
         fi
     done
     if [[ $cur == -* ]]; then
-        if [[ ${#_lablox_before[@]} -eq 1 ]]; then
-            _lablox_reply $(compgen -W '--dpi --help -h' -- "$cur")
+        if [[ ${#files[@]} -eq 0 ]]; then
+            _lablox_reply $(compgen -W '--dpi --outline --offset --help -h --version' -- "$cur")
         fi
     elif [[ ${#files[@]} -eq 0 ]]; then
         _lablox_offer < <(_lablox_files '' "$cur" prn)

@@ -203,7 +203,8 @@ int RunListMerge(const Options& options, const PrinterTarget& target,
       return check.bad > 0 ? 4 : 0;
     }
     try {
-      port = OpenPrinterTarget(target, options.printer_timeout);
+      port = OpenPrinterTarget(target, options.printer_timeout,
+                               PageLook{options.outline, options.offset_x, options.offset_y});
     } catch (const std::exception& e) {
       std::cerr << "lablox: printer target " << options.printer << ": " << e.what() << "\n";
       return 2;

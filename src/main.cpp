@@ -173,7 +173,8 @@ int main(int argc, char** argv) {
   ToneFanOut speaker;
   std::optional<WavFileSink> recording;
   try {
-    printer = OpenPrinterTarget(*target, options.printer_timeout);
+    printer = OpenPrinterTarget(*target, options.printer_timeout,
+                                PageLook{options.outline, options.offset_x, options.offset_y});
   } catch (const std::exception& e) {
     return RefuseTarget(options.printer, e.what());
   }

@@ -1,5 +1,8 @@
 // lablox-render: what a captured printer stream would print, as a PDF or PNG pages.
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -8,99 +11,169 @@
 #include <string>
 #include <vector>
 
+#include "platform/options.h"
 #include "platform/printout/escp_printer.h"
 #include "platform/printout/label_renderer.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lablox-render [--dpi N] IN.prn OUT.pdf|OUT.png\n"
+    "usage: lablox-render [--dpi N] [--outline] [--offset X,Y] IN.prn|- OUT.pdf|OUT.png|-\n"
     "Prints a captured LABLOX printer stream on an emulated Epson FX and writes the labels:\n"
     "a PDF with one page a label at its true size, or PNG images (OUT.png for one label,\n"
-    "OUT-001.png, OUT-002.png, ... for more) at N dots an inch (default 300).\n";
+    "OUT-001.png, OUT-002.png, ... for more) at N dots an inch (default 300). - reads the\n"
+    "stream from standard input, or writes the PDF to standard output.\n"
+    "  --outline     draw each label's edges, and the split of the double label, in grey\n"
+    "  --offset X,Y  move everything X right and Y down, in inches or with mm (2mm,-1mm)\n"
+    "  --version     show the version\n";
 
 int Fail(const std::string& message) {
   std::cerr << "lablox-render: " << message << "\n";
   return 1;
 }
 
+// A bad command line: one line, and the status the options of lablox give.
+int BadUsage(const std::string& message) {
+  std::cerr << "lablox-render: " << message << "\n";
+  return 2;
+}
+
 bool EndsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// The whole stream, from a file or standard input; false with a message when it cannot.
+bool ReadStream(const std::string& path, std::string& stream, std::string& error) {
+  std::ostringstream content;
+  if (path == "-") {
+    content << std::cin.rdbuf();
+    if (std::cin.bad()) {
+      error = "cannot read standard input";
+      return false;
+    }
+    stream = content.str();
+    return true;
+  }
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "cannot read " + path + ": it is a folder";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  content << in.rdbuf();
+  if (in.bad()) {
+    error = "cannot read " + path;
+    return false;
+  }
+  stream = content.str();
+  return true;
+}
+
+bool WriteOut(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace lablox;
-  std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args(argv + 1, argv + argc);
   double dpi = 300;
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << kUsage;
-    return 0;
-  }
-  if (args.size() == 4 && args[0] == "--dpi") {
-    try {
-      std::size_t used = 0;
-      dpi = std::stod(args[1], &used);
-      if (used != args[1].size() || !(dpi >= 10 && dpi <= 2400)) throw std::out_of_range("");
-    } catch (const std::exception&) {
-      return Fail("--dpi needs a number from 10 to 2400, not '" + args[1] + "'");
+  PageLook look;
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
     }
-    args.erase(args.begin(), args.begin() + 2);
+    if (a == "--version") {
+      std::cout << "lablox-render " << LABLOX_VERSION << "\n";
+      return 0;
+    }
+    if (a == "--outline") {
+      look.outline = true;
+    } else if (a == "--dpi" || a == "--offset") {
+      if (i + 1 == args.size()) return BadUsage("option " + a + " needs a value");
+      const std::string& value = args[++i];
+      if (a == "--offset") {
+        if (!ParseOffset(value, look.offset_x, look.offset_y)) return BadUsage(OffsetError(value));
+        continue;
+      }
+      try {
+        std::size_t used = 0;
+        dpi = std::stod(value, &used);
+        if (used != value.size() || !(dpi >= 10 && dpi <= 2400)) throw std::out_of_range("");
+      } catch (const std::exception&) {
+        return BadUsage("option --dpi needs a number from 10 to 2400, not '" + value + "'");
+      }
+    } else if (a.size() > 1 && a[0] == '-') {
+      return BadUsage("unknown option '" + a + "'");
+    } else {
+      files.push_back(a);
+    }
   }
-  if (args.size() != 2) {
+  if (files.size() != 2) {
     std::cerr << kUsage;
     return 2;
   }
-  const std::string& in_path = args[0];
-  std::string out_path = args[1];
-  const bool pdf = EndsWith(out_path, ".pdf");
+  const std::string& in_path = files[0];
+  const std::string& out_path = files[1];
+  const std::string in_name = in_path == "-" ? "standard input" : in_path;
+  const bool to_stdout = out_path == "-";
+  const bool pdf = to_stdout || EndsWith(out_path, ".pdf");
   if (!pdf && !EndsWith(out_path, ".png")) {
-    return Fail("the output must be a .pdf or a .png file, not '" + out_path + "'");
+    return Fail("the output must be a .pdf or a .png file, or -, not '" + out_path + "'");
   }
   std::string stream;
-  {
-    std::error_code ec;
-    if (std::filesystem::is_directory(in_path, ec))
-      return Fail("cannot read " + in_path + ": it is a folder");
-    std::ifstream in(in_path, std::ios::binary);
-    if (!in) return Fail("cannot read " + in_path + ": " + std::strerror(errno));
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return Fail("cannot read " + in_path);
-    stream = content.str();
-  }
+  if (std::string error; !ReadStream(in_path, stream, error)) return Fail(error);
 
   EscpPrinter printer;
   printer.Feed(stream);
   stream = {};
   // What the printer would not keep is refused, rather than rendered in part.
   if (printer.dropped_pages() > 0) {
-    return Fail(in_path + " prints more labels than fit in " +
+    return Fail(in_name + " prints more labels than fit in " +
                 std::to_string(PrinterLimits{}.kept_bytes >> 20) + " MiB: nothing written");
   }
   const std::vector<PrintedPage> pages = printer.InkedPages();
+  if (pages.empty()) return Fail("no labels in " + in_name);
   for (std::size_t i = 0; i < pages.size(); ++i) {
     if (pages[i].overfull) {
-      return Fail("label " + std::to_string(i + 1) + " of " + in_path + " has more than " +
+      return Fail("label " + std::to_string(i + 1) + " of " + in_name + " has more than " +
                   std::to_string(PrinterLimits{}.page_glyphs) +
                   " different characters on it: nothing written");
     }
   }
   try {
     if (pdf) {
-      ReplaceFile(out_path, LabelsPdf(pages));
+      const std::string document = LabelsPdf(pages, look);
+      if (to_stdout) {
+        if (!WriteOut(document)) return Fail(std::string("cannot write: ") + std::strerror(errno));
+        return 0;
+      }
+      ReplaceFile(out_path, document);
       std::cout << out_path << ": " << pages.size() << " label" << (pages.size() == 1 ? "" : "s")
                 << "\n";
       return 0;
     }
-    if (pages.empty()) return Fail(in_path + " prints nothing: no image written");
     const std::string stem = out_path.substr(0, out_path.size() - 4);
     for (std::size_t i = 0; i < pages.size(); ++i) {
       char suffix[32];
       std::snprintf(suffix, sizeof suffix, "-%03zu.png", i + 1);
       const std::string path = pages.size() == 1 ? out_path : stem + suffix;
-      ReplaceFile(path, PngOf(RasterisePage(pages[i], dpi)));
+      ReplaceFile(path, PngOf(RasterisePage(pages[i], dpi, look)));
       std::cout << path << "\n";
     }
   } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 #include "platform/settings_text.h"
 
@@ -26,6 +27,31 @@ std::string Seconds(double value) {
   char text[32];
   auto [end, ec] = std::to_chars(text, text + sizeof text, value);
   return ec == std::errc{} ? std::string(text, end) : std::to_string(value);
+}
+
+// One distance of an --offset: a number, then "mm", "in" or nothing (inches).
+bool ParseDistance(std::string_view text, double& inches) {
+  double scale = 1;
+  if (text.ends_with("mm")) {
+    scale = 1 / 25.4;
+    text.remove_suffix(2);
+  } else if (text.ends_with("in")) {
+    text.remove_suffix(2);
+  }
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc{} || ptr != end || !std::isfinite(value)) return false;
+  inches = value * scale;
+  return std::abs(inches) <= kMostOffset + 1e-9;
+}
+
+// What a bad --offset value needs.
+std::string OffsetNeeds(const std::string& value) {
+  return "needs X,Y in inches or with mm (such as 0.1,0 or 2mm,-1mm), each at most 1 inch, "
+         "not '" +
+         value + "'";
 }
 
 // One option of the command line. A setting key makes it a line of the settings file too:
@@ -117,6 +143,16 @@ const OptionSpec kOptions[] = {
        return o.sound_file;
      },
      .unset = "nothing is recorded"},
+    {.name = "outline", .flag = &Options::outline},
+    {.name = "offset",
+     .setting = "offset",
+     .take = [](Options& o, const std::string& v) -> std::string {
+       if (ParseOffset(v, o.offset_x, o.offset_y)) return {};
+       return OffsetNeeds(v);
+     },
+     .show = [](const Options& o) -> std::optional<std::string> {
+       return Seconds(o.offset_x) + "," + Seconds(o.offset_y);
+     }},
     {.name = "merge",
      .take = [](Options& o, const std::string& v) -> std::string {
        if (v.empty()) return "needs a list: a CSV or vCard file, or - for standard input";
@@ -229,6 +265,23 @@ std::string TakeLong(const std::vector<std::string>& args, std::size_t& i, Optio
 }
 
 }  // namespace
+
+bool ParseOffset(const std::string& text, double& x, double& y) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos) return false;
+  const std::string_view all(text);
+  double px = 0, py = 0;
+  if (!ParseDistance(all.substr(0, comma), px) || !ParseDistance(all.substr(comma + 1), py)) {
+    return false;
+  }
+  x = px;
+  y = py;
+  return true;
+}
+
+std::string OffsetError(const std::string& value) {
+  return "option --offset " + OffsetNeeds(value);
+}
 
 Options ParseOptions(const std::vector<std::string>& args, Options start) {
   Options o = std::move(start);
@@ -385,6 +438,10 @@ std::string UsageText() {
          "                            $XDG_DATA_HOME/lablox/addresses.db, or\n"
          "                            ~/.local/share/lablox/addresses.db)\n"
          "  --no-address-book         keep no address book: nothing is read or saved\n"
+         "  --outline                 draw the labels' edges in grey on the emulated\n"
+         "                            printer's pages (labels.pdf, pdf: and png:)\n"
+         "  --offset X,Y              move everything on those pages X right and Y down,\n"
+         "                            in inches or with mm (2mm,-1mm); negative allowed\n"
          "  --print-config            the settings in effect and where they came from\n"
          "  -h, --help                show this text\n"
          "  -V, --version             show the version\n"

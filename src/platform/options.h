@@ -23,6 +23,12 @@ struct Options {
   std::string address_book;
   bool no_address_book = false;
 
+  // What the emulated printer's pages show beyond the ink: the labels' outline, and how far
+  // all of it moves (inches, right and down).
+  bool outline = false;
+  double offset_x = 0;
+  double offset_y = 0;
+
   bool help = false;
   bool version = false;
   bool print_config = false;  // print the settings in effect and where each came from
@@ -64,6 +70,17 @@ void ApplyNoColor(const char* no_color, Options& o);
 
 // The settings in effect as lines of a settings file, each saying where it came from.
 std::string SettingsInEffect(const Options& o);
+
+// The largest shift --offset takes each way, in inches.
+inline constexpr double kMostOffset = 1;
+
+// An --offset value, X,Y: each a number of inches, or of millimetres with "mm" after it
+// ("in" after inches is allowed), negative allowed, within kMostOffset. False when it is
+// not one.
+bool ParseOffset(const std::string& text, double& x, double& y);
+
+// The error for a bad --offset value.
+std::string OffsetError(const std::string& value);
 
 // The text of --help.
 std::string UsageText();

@@ -58,7 +58,7 @@ TEST(PrintoutTarget, ParsesPdfPngAndThePreviewOfACaptureFile) {
   EXPECT_FALSE(ParsePrinterTarget("png:"));
 }
 
-TEST(PrintoutTarget, PdfIsRewrittenAfterEachFormFeedAndAtClose) {
+TEST(PrintoutTarget, PdfGrowsAfterEachFormFeedAndAtClose) {
   test::TempFolder folder("pdfport");
   const fs::path pdf = folder / "out.pdf";
   {
@@ -138,9 +138,10 @@ TEST(PrintoutTarget, AnOverfullLabelIsLeftOutWithoutAWord) {
   EXPECT_TRUE(fs::exists(folder / "pages" / "label-002.png"));
 }
 
-TEST(PrintoutTarget, KeptPagesAreBoundedAndAPngFolderForgetsWhatItWrote) {
-  // Room for two labels: the PDF, which holds every label, keeps the first two and drops
-  // the rest; the PNG folder writes each label and then needs it no more, so all five come.
+TEST(PrintoutTarget, KeptPagesAreBoundedAndTheTargetsForgetWhatTheyWrote) {
+  // Room for two labels. The PDF and the PNG folder write each label as it is fed out and
+  // then need it no more, so five labels sent one at a time all come; five in one slice
+  // are more than the printer keeps before the output catches up, and only two come.
   const std::string label = LabelBytes(2, kReturnAddress, kAddress);
   EscpPrinter measure;
   measure.Feed(LabelJobSetUp(12) + label);
@@ -151,15 +152,20 @@ TEST(PrintoutTarget, KeptPagesAreBoundedAndAPngFolderForgetsWhatItWrote) {
   {
     PdfPrinterPort pdf((folder / "out.pdf").string(), limits);
     PngPrinterPort png((folder / "pages").string(), 30, limits);
+    PdfPrinterPort pdf_at_once((folder / "once.pdf").string(), limits);
     EXPECT_EQ(pdf.Write(Bytes(LabelJobSetUp(12))), PrinterStatus::kOk);
     EXPECT_EQ(png.Write(Bytes(LabelJobSetUp(12))), PrinterStatus::kOk);
+    std::string five = LabelJobSetUp(12);
     for (int i = 0; i < 5; ++i) {
       EXPECT_EQ(pdf.Write(Bytes(label)), PrinterStatus::kOk);
       EXPECT_EQ(png.Write(Bytes(label)), PrinterStatus::kOk);
+      five += label;
     }
+    EXPECT_EQ(pdf_at_once.Write(Bytes(five)), PrinterStatus::kOk);
   }
-  EXPECT_EQ(PdfPages(folder / "out.pdf"), 2);
+  EXPECT_EQ(PdfPages(folder / "out.pdf"), 5);
   EXPECT_EQ(PngFiles(folder / "pages"), 5);
+  EXPECT_EQ(PdfPages(folder / "once.pdf"), 2);
 }
 
 TEST(PrintoutTarget, CaptureFileGetsItsRawBytesAndAPreviewBesideIt) {
@@ -171,8 +177,11 @@ TEST(PrintoutTarget, CaptureFileGetsItsRawBytesAndAPreviewBesideIt) {
     auto port = OpenPrinterTarget(*ParsePrinterTarget(prn.string()), 1);
     port->Write(Bytes(LabelJobSetUp(16)));
     port->Write(Bytes(label));
+    // The preview is made on a thread of its own, a little behind.
+    dynamic_cast<PreviewPrinterPort&>(*port).CatchUp();
     EXPECT_EQ(PdfPages(folder / "labels.pdf"), 1);
     port->Write(Bytes(label));
+    dynamic_cast<PreviewPrinterPort&>(*port).CatchUp();
     EXPECT_EQ(PdfPages(folder / "labels.pdf"), 2);
     port->Write(Bytes("\x1B@"));
   }

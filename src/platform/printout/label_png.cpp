@@ -21,7 +21,7 @@ constexpr int kDotsAFill = 1 << 16;
 
 }  // namespace
 
-PageImage RasterisePage(const PrintedPage& page, double dpi) {
+PageImage RasterisePage(const PrintedPage& page, double dpi, const PageLook& look) {
   if (page.overfull) throw std::runtime_error(kOverfullPageError);
   const LabelSheet sheet = SheetOf(page);
   PageImage image;
@@ -42,6 +42,20 @@ PageImage RasterisePage(const PrintedPage& page, double dpi) {
   cairo_surface_t* surface = cairo_image_surface_create_for_data(
       image.pixels.data(), CAIRO_FORMAT_A8, image.width, image.height, stride);
   cairo_t* cr = cairo_create(surface);
+  cairo_translate(cr, look.offset_x * dpi, look.offset_y * dpi);
+  if (look.outline) {
+    // Ink is alpha here: light grey is a little of it.
+    cairo_set_source_rgba(cr, 0, 0, 0, 1 - kOutlineGrey);
+    const double w = kOutlineWidth * dpi;
+    cairo_set_line_width(cr, w);
+    cairo_rectangle(cr, w / 2, w / 2, sheet.width * dpi - w, sheet.height * dpi - w);
+    for (double split : LabelSplits(sheet)) {
+      cairo_move_to(cr, 0, split * dpi);
+      cairo_line_to(cr, sheet.width * dpi, split * dpi);
+    }
+    cairo_stroke(cr);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+  }
   const double radius = kDotDiameter / 2 * dpi;
   int dots = 0;
   for (const PrintedGlyph& g : page.glyphs) {

@@ -13,10 +13,18 @@ namespace lablox {
 inline constexpr const char* kOverfullPageError =
     "a label has more different characters on it than a page holds";
 
+// How the pages are drawn beyond the printer's ink.
+struct PageLook {
+  bool outline = false;  // each label's edges, and the split of the double label, in grey
+  // Everything drawn moves this far, in inches: right and down (negative: left and up).
+  double offset_x = 0;
+  double offset_y = 0;
+};
+
 // A PDF with one page per printed page, each at its label's true size (see LabelSheet).
 // With nothing printed it holds one blank 4 x 2 inch page. Throws std::runtime_error when
-// cairo fails or a page is overfull.
-std::string LabelsPdf(const std::vector<PrintedPage>& pages);
+// a page is overfull.
+std::string LabelsPdf(const std::vector<PrintedPage>& pages, const PageLook& look = {});
 
 // One page as grey pixels (0 black, 255 paper) at the given resolution.
 struct PageImage {
@@ -28,7 +36,7 @@ struct PageImage {
 // The most pixels one page image may take, a byte each: an 8 x 11 inch page up to 1700 dpi.
 inline constexpr std::size_t kMaxPageImagePixels = std::size_t{1} << 28;
 // Throws std::runtime_error for an overfull page, or one that would need more pixels.
-PageImage RasterisePage(const PrintedPage& page, double dpi);
+PageImage RasterisePage(const PrintedPage& page, double dpi, const PageLook& look = {});
 
 // The image as a greyscale PNG that records its resolution (pHYs).
 std::string PngOf(const PageImage& image);

@@ -16,4 +16,11 @@ LabelSheet SheetOf(const PrintedPage& page) {
   return sheet;
 }
 
+std::vector<double> LabelSplits(const LabelSheet& sheet) {
+  std::vector<double> splits;
+  if (sheet.width != 3.5) return splits;
+  for (double y = 1; y < sheet.height - 1e-9; y += 1) splits.push_back(y);
+  return splits;
+}
+
 }  // namespace lablox

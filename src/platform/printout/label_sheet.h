@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/printout/escp_printer.h"
 
 namespace lablox {
@@ -14,5 +16,14 @@ struct LabelSheet {
 };
 
 LabelSheet SheetOf(const PrintedPage& page);
+
+// The 3.5-inch sheet is the double label: one-inch labels one above the other. The heights,
+// in inches from the top, where one of its labels ends and the next begins; none for the
+// single labels.
+std::vector<double> LabelSplits(const LabelSheet& sheet);
+
+// The outline of the labels (see PageLook): a light grey line inside the sheet's edges.
+inline constexpr double kOutlineGrey = 0.75;        // of white
+inline constexpr double kOutlineWidth = 1.0 / 144;  // inches
 
 }  // namespace lablox

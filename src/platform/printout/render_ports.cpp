@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -21,9 +23,14 @@ PrinterStatus RenderPrinterPort::Take(std::span<const std::uint8_t> bytes, std::
   printer_.Feed(bytes);
   dirty_ = dirty_ || !bytes.empty();
   // A form feed ends a label: that is when the output catches up, and so at the end of
-  // every print run. Only the port's own bytes say so; it knows nothing of the program.
-  if (printer_.form_feeds() == published_feeds_) return PrinterStatus::kOk;
+  // every print run; so does a page that ran off its foot. Only the port's own bytes say
+  // so; it knows nothing of the program.
+  const std::size_t finished = printer_.finished_pages().size();
+  if (printer_.form_feeds() == published_feeds_ && finished <= published_pages_) {
+    return PrinterStatus::kOk;
+  }
   published_feeds_ = printer_.form_feeds();
+  published_pages_ = finished;
   return Rewrite(false) ? PrinterStatus::kOk : PrinterStatus::kIoError;
 }
 
@@ -36,6 +43,7 @@ void RenderPrinterPort::Preload(std::span<const std::uint8_t> bytes) {
 bool RenderPrinterPort::Rewrite(bool closing) {
   try {
     Publish(printer_, closing);
+    published_pages_ = printer_.finished_pages().size();
     dirty_ = false;
     error_.clear();
     return true;
@@ -52,10 +60,36 @@ void RenderPrinterPort::Close() {
   if (!error_.empty()) std::cerr << "lablox: " << error_ << "\n";
 }
 
-void PdfPrinterPort::Publish(EscpPrinter& printer, bool) {
-  std::vector<PrintedPage> pages = printer.InkedPages();
-  std::erase_if(pages, [](const PrintedPage& page) { return page.overfull; });
-  ReplaceFile(path_, LabelsPdf(pages));
+void PdfPrinterPort::Publish(EscpPrinter& printer, bool closing) {
+  // The pages fed out, and at the end the one under the head; none the printer refused.
+  std::span<const PrintedPage> pages = printer.finished_pages();
+  const PrintedPage& current = printer.current_page();
+  const bool last = closing && current.Inked() && !current.overfull;
+  std::vector<PrintedPage> kept;
+  if (last || std::any_of(pages.begin(), pages.end(), [](auto& p) { return p.overfull; })) {
+    std::copy_if(pages.begin(), pages.end(), std::back_inserter(kept),
+                 [](const PrintedPage& p) { return !p.overfull; });
+    if (last) kept.push_back(current);
+    pages = kept;
+  }
+  if (!writer_.started() || !pages.empty()) {
+    // The file removed or replaced meanwhile: a new one from here on.
+    if (writer_.started() && !file_.StillAtPath()) writer_ = LabelPdfWriter(look_);
+    const bool started = writer_.started();
+    const std::string bytes = writer_.Append(pages);
+    try {
+      if (started) {
+        file_.Append(bytes);
+      } else {
+        file_.Create(bytes);
+      }
+    } catch (const std::runtime_error&) {
+      writer_.UndoLastAppend();  // so that the pages kept are written again in whole
+      throw;
+    }
+  }
+  // Written for good: the printer need not keep them.
+  printer.ReleaseFinishedPages();
 }
 
 std::string PngPageName(std::size_t n) {
@@ -77,7 +111,7 @@ void PngPrinterPort::Publish(EscpPrinter& printer, bool closing) {
   if (ec) throw std::runtime_error("cannot make the folder " + dir_ + ": " + ec.message());
   const auto write = [&](const PrintedPage& page) {
     const std::string path = (std::filesystem::path(dir_) / PngPageName(written_ + 1)).string();
-    ReplaceFile(path, PngOf(RasterisePage(page, dpi_)));
+    ReplaceFile(path, PngOf(RasterisePage(page, dpi_, look_)));
     ++written_;
   };
   const auto& finished = printer.finished_pages();
@@ -97,12 +131,16 @@ std::string PreviewNote(const RenderPrinterPort& preview) {
   return ", preview " + preview.Where();
 }
 
-PreviewPrinterPort::PreviewPrinterPort(std::unique_ptr<PrinterPort> raw, std::string pdf_path)
-    : raw_(std::move(raw)), preview_(std::move(pdf_path)) {}
+PreviewPrinterPort::PreviewPrinterPort(std::unique_ptr<PrinterPort> raw, std::string pdf_path,
+                                       PageLook look)
+    : raw_(std::move(raw)),
+      preview_(std::move(pdf_path), PrinterLimits{}, look),
+      thread_(preview_) {}
 
 PreviewPrinterPort::~PreviewPrinterPort() = default;
 
 void PreviewPrinterPort::Finish() {
+  thread_.CatchUp();
   preview_.Finish();
   raw_->Finish();
 }
@@ -123,7 +161,7 @@ void PreviewPrinterPort::ShowFileSoFar(const std::string& path) {
 PrinterStatus PreviewPrinterPort::Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) {
   const PrinterStatus status = raw_->Take(bytes, accepted);
   // Only what reached the file is shown; the preview's own trouble is not the printer's.
-  preview_.Write(bytes.first(accepted));
+  thread_.Give(bytes.first(accepted));
   return status;
 }
 

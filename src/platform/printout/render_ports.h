@@ -4,13 +4,18 @@
 #include <string>
 
 #include "platform/printer.h"
+#include "platform/printout/appended_file.h"
+#include "platform/printout/background_port.h"
 #include "platform/printout/escp_printer.h"
+#include "platform/printout/label_pdf_writer.h"
+#include "platform/printout/label_renderer.h"
 
 namespace lablox {
 
 // A printer that is not there: the bytes go to an emulated Epson and what it prints is
-// written out after every form feed (a label fed out) and when the port closes. A page the
-// printer refused to keep (overfull, or past what it keeps) is left out without a word.
+// written out as pages are fed out (at every form feed, the end of a label) and when the
+// port closes. A page the printer refused to keep (overfull, or past what it keeps) is
+// left out without a word.
 class RenderPrinterPort : public PrinterPort {
  public:
   explicit RenderPrinterPort(PrinterLimits limits) : printer_(limits) {}
@@ -37,30 +42,35 @@ class RenderPrinterPort : public PrinterPort {
   bool Rewrite(bool closing);
   EscpPrinter printer_;
   int published_feeds_ = 0;
+  std::size_t published_pages_ = 0;  // the finished pages at the last try
   bool dirty_ = false;
   bool closed_ = false;
   std::string error_;
 };
 
-// pdf:FILE: every label so far in one PDF, rewritten whole each time.
+// pdf:FILE: every label so far in one PDF. The file is made at the first form feed and
+// grows by each label as it is fed out (see LabelPdfWriter), which the printer then
+// forgets; should the file be removed or replaced meanwhile, it starts afresh.
 class PdfPrinterPort : public RenderPrinterPort {
  public:
-  explicit PdfPrinterPort(std::string path, PrinterLimits limits = {})
-      : RenderPrinterPort(limits), path_(std::move(path)) {}
+  explicit PdfPrinterPort(std::string path, PrinterLimits limits = {}, PageLook look = {})
+      : RenderPrinterPort(limits), file_(std::move(path)), look_(look), writer_(look) {}
   ~PdfPrinterPort() override { Close(); }
-  std::string Where() const override { return path_; }
+  std::string Where() const override { return file_.path(); }
 
  private:
   void Publish(EscpPrinter& printer, bool closing) override;
-  std::string path_;
+  AppendedFile file_;
+  PageLook look_;
+  LabelPdfWriter writer_;
 };
 
 // png:DIR: one PNG a label, label-001.png and on; a label is written once it is fed out,
 // and then forgotten.
 class PngPrinterPort : public RenderPrinterPort {
  public:
-  PngPrinterPort(std::string directory, double dpi, PrinterLimits limits = {})
-      : RenderPrinterPort(limits), dir_(std::move(directory)), dpi_(dpi) {}
+  PngPrinterPort(std::string directory, double dpi, PrinterLimits limits = {}, PageLook look = {})
+      : RenderPrinterPort(limits), dir_(std::move(directory)), dpi_(dpi), look_(look) {}
   ~PngPrinterPort() override { Close(); }
   std::string Where() const override;
 
@@ -68,6 +78,7 @@ class PngPrinterPort : public RenderPrinterPort {
   void Publish(EscpPrinter& printer, bool closing) override;
   std::string dir_;
   double dpi_;
+  PageLook look_;
   std::size_t written_ = 0;  // the files written
   std::size_t next_ = 0;     // the first finished page not yet written
 };
@@ -77,11 +88,14 @@ class PngPrinterPort : public RenderPrinterPort {
 std::string PreviewNote(const RenderPrinterPort& preview);
 
 // The usual capture file with its preview: the bytes go to the file as before, and a PDF
-// beside it shows every label sent so far. A preview that cannot be written never stops
-// the printing; it is reported when the port closes.
+// beside it shows every label sent so far. The preview is made on a thread of its own, a
+// label at a time as each is fed out, so that the print run does not wait for it: it
+// follows the printing within milliseconds, and has caught up when the port closes. A
+// preview that cannot be written never stops the printing; it is reported when the port
+// closes.
 class PreviewPrinterPort : public PrinterPort {
  public:
-  PreviewPrinterPort(std::unique_ptr<PrinterPort> raw, std::string pdf_path);
+  PreviewPrinterPort(std::unique_ptr<PrinterPort> raw, std::string pdf_path, PageLook look = {});
   ~PreviewPrinterPort() override;
   PrinterStatus Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) override;
   void Rearm() override { raw_->Rearm(); }
@@ -93,10 +107,13 @@ class PreviewPrinterPort : public PrinterPort {
 
   // The preview starts from what the file already holds, so the two agree.
   void ShowFileSoFar(const std::string& path);
+  // Returns once the preview shows every byte sent so far.
+  void CatchUp() { thread_.CatchUp(); }
 
  private:
   std::unique_ptr<PrinterPort> raw_;
   PdfPrinterPort preview_;
+  BackgroundPort thread_;  // ends before the preview closes
 };
 
 // The file name of the page written for label n (from 1) in a png: folder.

@@ -8,16 +8,24 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/printout/appended_file.h"
 #include "platform/printout/label_renderer.h"
 
 namespace lablox {
 
-void ReplaceFile(const std::string& path, const std::string& content) {
+namespace {
+
+// Writes the file beside its name and renames it into place; its descriptor when kept
+// open, else -1 (closed before the rename, so that a failure to write it out is caught).
+int WriteAndRename(const std::string& path, const std::string& content, bool keep_open) {
   std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   const auto fail = [&](const char* what) {
     const std::string reason = std::strerror(errno);
-    if (fd >= 0) ::unlink(temp.c_str());
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(temp.c_str());
+    }
     throw std::runtime_error("cannot " + std::string(what) + " " + path + ": " + reason);
   };
   if (fd < 0) fail("write");
@@ -25,18 +33,37 @@ void ReplaceFile(const std::string& path, const std::string& content) {
   while (done < content.size()) {
     const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ::close(fd);
-      fail("write");
-    }
+    if (n <= 0) fail("write");
     done += static_cast<std::size_t>(n);
   }
   // mkstemp makes the file private; a label file is as readable as any other.
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0666 & ~mask);
-  if (::close(fd) != 0) fail("write");
-  if (::rename(temp.c_str(), path.c_str()) != 0) fail("replace");
+  if (!keep_open && ::close(fd) != 0) {
+    const std::string reason = std::strerror(errno);
+    ::unlink(temp.c_str());
+    throw std::runtime_error("cannot write " + path + ": " + reason);
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!keep_open) {
+      const std::string reason = std::strerror(errno);
+      ::unlink(temp.c_str());
+      throw std::runtime_error("cannot replace " + path + ": " + reason);
+    }
+    fail("replace");
+  }
+  return keep_open ? fd : -1;
+}
+
+}  // namespace
+
+int ReplaceFileKeptOpen(const std::string& path, const std::string& content) {
+  return WriteAndRename(path, content, true);
+}
+
+void ReplaceFile(const std::string& path, const std::string& content) {
+  WriteAndRename(path, content, false);
 }
 
 }  // namespace lablox

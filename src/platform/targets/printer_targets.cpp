@@ -72,14 +72,15 @@ std::optional<PrinterTarget> ParsePrinterTarget(const std::string& value, std::s
   return target;
 }
 
-std::unique_ptr<PrinterPort> OpenPrinterTarget(const PrinterTarget& target, double timeout) {
+std::unique_ptr<PrinterPort> OpenPrinterTarget(const PrinterTarget& target, double timeout,
+                                               const PageLook& look) {
   if (target.kind == PrinterTarget::Kind::kSocket) {
     return std::make_unique<SocketPrinterPort>(target.host, target.port, timeout);
   }
   if (target.kind == PrinterTarget::Kind::kPdf)
-    return std::make_unique<PdfPrinterPort>(target.path);
+    return std::make_unique<PdfPrinterPort>(target.path, PrinterLimits{}, look);
   if (target.kind == PrinterTarget::Kind::kPng) {
-    return std::make_unique<PngPrinterPort>(target.path, kPngTargetDpi);
+    return std::make_unique<PngPrinterPort>(target.path, kPngTargetDpi, PrinterLimits{}, look);
   }
   // The preview belongs to a capture file only, never to a device or a pipe.
   std::error_code ec;
@@ -87,11 +88,11 @@ std::unique_ptr<PrinterPort> OpenPrinterTarget(const PrinterTarget& target, doub
   const bool file =
       type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular;
   if (target.per_session && file) {
-    return std::make_unique<SessionFilePort>(target.path, target.preview, timeout);
+    return std::make_unique<SessionFilePort>(target.path, target.preview, timeout, look);
   }
   auto raw = std::make_unique<PathPrinterPort>(target.path, timeout);
   if (target.preview.empty() || !file) return raw;
-  auto port = std::make_unique<PreviewPrinterPort>(std::move(raw), target.preview);
+  auto port = std::make_unique<PreviewPrinterPort>(std::move(raw), target.preview, look);
   port->ShowFileSoFar(target.path);
   return port;
 }

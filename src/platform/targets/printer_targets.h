@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/printer.h"
+#include "platform/printout/label_renderer.h"
 
 namespace lablox {
 
@@ -30,7 +31,10 @@ std::optional<PrinterTarget> ParsePrinterTarget(const std::string& value,
 inline constexpr double kPngTargetDpi = 300;
 
 // The port for a target; a capture file's preview starts from what the file already holds.
-// Throws std::runtime_error when a per-session capture file cannot be made.
-std::unique_ptr<PrinterPort> OpenPrinterTarget(const PrinterTarget& target, double timeout);
+// Throws std::runtime_error when a per-session capture file cannot be made. The look is
+// that of the emulated printer's pages (pdf:, png: and a capture file's preview); a device
+// or a network printer gets its bytes as ever.
+std::unique_ptr<PrinterPort> OpenPrinterTarget(const PrinterTarget& target, double timeout,
+                                               const PageLook& look = {});
 
 }  // namespace lablox

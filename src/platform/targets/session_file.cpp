@@ -42,13 +42,15 @@ std::string SessionFilePort::PreviousName(const std::string& path) {
   return p.string();
 }
 
-SessionFilePort::SessionFilePort(std::string path, std::string preview, double timeout_seconds)
+SessionFilePort::SessionFilePort(std::string path, std::string preview, double timeout_seconds,
+                                 PageLook look)
     : path_(std::move(path)),
       preview_path_(std::move(preview)),
       own_path_(MakeFileBeside(path_)),
       raw_(std::make_unique<PathPrinterPort>(own_path_, timeout_seconds)),
       watch_(std::make_unique<EscpPrinter>()) {
-  if (!preview_path_.empty()) preview_ = std::make_unique<PdfPrinterPort>(preview_path_);
+  if (!preview_path_.empty())
+    preview_ = std::make_unique<PdfPrinterPort>(preview_path_, PrinterLimits{}, look);
 }
 
 SessionFilePort::~SessionFilePort() {

@@ -19,7 +19,8 @@ namespace lablox {
 class SessionFilePort : public PrinterPort {
  public:
   // Throws std::runtime_error when no file can be made beside path.
-  SessionFilePort(std::string path, std::string preview, double timeout_seconds);
+  SessionFilePort(std::string path, std::string preview, double timeout_seconds,
+                  PageLook look = {});
   ~SessionFilePort() override;
   SessionFilePort(const SessionFilePort&) = delete;
   SessionFilePort& operator=(const SessionFilePort&) = delete;

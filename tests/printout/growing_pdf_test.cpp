@@ -1,0 +1,232 @@
+// The PDF that grows a label at a time: whole after every label, appended to and never
+// rewritten, and a preview that keeps pace on a thread of its own.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/printout/background_port.h"
+#include "platform/printout/label_pdf_writer.h"
+#include "platform/printout/render_ports.h"
+#include "platform/targets/printer_targets.h"
+#include "printout/label_stream.h"
+#include "support/temp_folder.h"
+
+namespace lablox {
+namespace {
+
+namespace fs = std::filesystem;
+using test::kAddress;
+using test::kReturnAddress;
+using test::LabelBytes;
+using test::LabelJobSetUp;
+
+std::span<const std::uint8_t> Bytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+// The pages poppler reads, or -1 when it cannot read the file, or finds it damaged.
+int PdfPages(const fs::path& pdf) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(
+      ::popen(("pdfinfo '" + pdf.string() + "' 2>&1").c_str(), "r"), ::pclose);
+  char line[512];
+  int pages = -1;
+  bool complaint = false;
+  while (pipe && std::fgets(line, sizeof line, pipe.get())) {
+    std::sscanf(line, "Pages: %d", &pages);
+    complaint = complaint || std::string(line).find("rror") != std::string::npos;
+  }
+  return complaint ? -1 : pages;
+}
+
+std::string Read(const fs::path& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::string out;
+  if (!f) return out;
+  char buf[65536];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+  std::fclose(f);
+  return out;
+}
+
+TEST(GrowingPdf, IsWholeAfterEveryLabelAndKeepsWhatItHadWritten) {
+  test::TempFolder folder("growing");
+  const fs::path pdf = folder / "out.pdf";
+  PdfPrinterPort port(pdf.string());
+  ASSERT_EQ(port.Write(Bytes(LabelJobSetUp(16))), PrinterStatus::kOk);
+  std::string before;
+  std::vector<std::size_t> added;
+  for (int n = 1; n <= 70; ++n) {  // past the 64 pages of one node of the page tree
+    const std::string label =
+        LabelBytes(n % 3 == 0 ? 3 : 1, kReturnAddress, {"Label " + std::to_string(n), "Street"});
+    ASSERT_EQ(port.Write(Bytes(label)), PrinterStatus::kOk);
+    const std::string now = Read(pdf);
+    if (n <= 3 || n % 16 == 0 || n >= 64) {
+      ASSERT_EQ(PdfPages(pdf), n) << "after label " << n;
+    }
+    ASSERT_EQ(now.compare(0, before.size(), before), 0) << "label " << n << " rewrote the file";
+    added.push_back(now.size() - before.size());
+    before = now;
+  }
+  // A label of the same kind costs the same however many came before: what grows, the
+  // node of the page tree that holds it, is at most 64 references.
+  for (std::size_t n = 10; n < added.size(); ++n) {
+    EXPECT_LT(added[n], added[4] + 700) << "label " << n + 1;
+  }
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    EXPECT_EQ(entry.path().filename(), "out.pdf");  // no temporary file left behind
+  }
+}
+
+TEST(GrowingPdf, TheWriterGivesOneDocumentInPiecesOrWhole) {
+  // Pages given one by one make the same pages as given at once.
+  EscpPrinter printer;
+  printer.Feed(LabelJobSetUp(12) + LabelBytes(2, kReturnAddress, kAddress) +
+               LabelBytes(2, kReturnAddress, {"Other Name"}));
+  const auto& pages = printer.finished_pages();
+  ASSERT_EQ(pages.size(), 2u);
+  test::TempFolder folder("growing");
+  LabelPdfWriter pieces;
+  std::string grown = pieces.Append(std::span(pages).first(1));
+  EXPECT_EQ(pieces.Append({}), "");  // nothing new, nothing to add
+  grown += pieces.Append(std::span(pages).subspan(1));
+  EXPECT_EQ(pieces.page_count(), 2u);
+  ReplaceFile((folder / "grown.pdf").string(), grown);
+  ReplaceFile((folder / "whole.pdf").string(), LabelsPdf(pages));
+  EXPECT_EQ(PdfPages(folder / "grown.pdf"), 2);
+  EXPECT_EQ(PdfPages(folder / "whole.pdf"), 2);
+}
+
+TEST(GrowingPdf, AFailedAppendLeavesTheFileAsItWasAndIsTriedAgain) {
+  test::TempFolder folder("growing");
+  const fs::path pdf = folder / "out.pdf";
+  PdfPrinterPort port(pdf.string());
+  const std::string label = LabelBytes(1, kReturnAddress, kAddress, "Notation");
+  ASSERT_EQ(port.Write(Bytes(LabelJobSetUp(16) + label)), PrinterStatus::kOk);
+  const std::string one = Read(pdf);
+  ASSERT_EQ(PdfPages(pdf), 1);
+  // A disk that is full after a few more bytes: the next label cannot be added.
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto previous = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit tight = old;
+  tight.rlim_cur = one.size() + 100;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+  const PrinterStatus status = port.Write(Bytes(label));
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, previous);
+  EXPECT_EQ(status, PrinterStatus::kIoError);
+  EXPECT_NE(port.error().find("out.pdf"), std::string::npos) << port.error();
+  EXPECT_EQ(Read(pdf), one);
+  // With room again, the label that failed comes with the next.
+  EXPECT_EQ(port.Write(Bytes(label)), PrinterStatus::kOk);
+  EXPECT_EQ(PdfPages(pdf), 3);
+  EXPECT_TRUE(port.error().empty());
+}
+
+TEST(GrowingPdf, AFileRemovedMeanwhileStartsAfresh) {
+  test::TempFolder folder("growing");
+  const fs::path pdf = folder / "out.pdf";
+  PdfPrinterPort port(pdf.string());
+  const std::string label = LabelBytes(2, kReturnAddress, kAddress);
+  ASSERT_EQ(port.Write(Bytes(LabelJobSetUp(12) + label + label)), PrinterStatus::kOk);
+  ASSERT_EQ(PdfPages(pdf), 2);
+  fs::remove(pdf);
+  ASSERT_EQ(port.Write(Bytes(label)), PrinterStatus::kOk);
+  EXPECT_EQ(PdfPages(pdf), 1);
+  ASSERT_EQ(port.Write(Bytes(label)), PrinterStatus::kOk);
+  EXPECT_EQ(PdfPages(pdf), 2);
+}
+
+// A port that holds every write until it is let go, and keeps what it was given.
+class HeldPort : public PrinterPort {
+ public:
+  PrinterStatus Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) override {
+    std::unique_lock lock(mutex_);
+    ++writes_in_progress_;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return let_go_; });
+    got_.append(bytes.begin(), bytes.end());
+    accepted = bytes.size();
+    --writes_in_progress_;
+    return PrinterStatus::kOk;
+  }
+  void WaitForAWrite() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return writes_in_progress_ > 0; });
+  }
+  void LetGo() {
+    std::lock_guard lock(mutex_);
+    let_go_ = true;
+    changed_.notify_all();
+  }
+  std::string got() {
+    std::lock_guard lock(mutex_);
+    return got_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int writes_in_progress_ = 0;
+  bool let_go_ = false;
+  std::string got_;
+};
+
+TEST(BackgroundPort, TheGiverGoesOnWhileThePortWorksAndEverythingArrivesInOrder) {
+  HeldPort port;
+  std::string given;
+  {
+    BackgroundPort thread(port);
+    thread.Give(Bytes("label 1\x0C"));  // a form feed: the thread takes it up
+    port.WaitForAWrite();
+    // The port is busy with the first label; the next ones are given all the same. (Were
+    // the giver held up, the guard below would give up after a minute.)
+    auto giving = std::async(std::launch::async, [&] {
+      for (int i = 2; i <= 50; ++i) thread.Give(Bytes("label " + std::to_string(i) + "\x0C"));
+    });
+    ASSERT_EQ(giving.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    for (int i = 1; i <= 50; ++i) given += "label " + std::to_string(i) + "\x0C";
+    port.LetGo();
+    thread.CatchUp();
+    EXPECT_EQ(port.got(), given);
+    thread.Give(Bytes("no form feed"));
+  }  // what still waits is passed on at the end
+  EXPECT_EQ(port.got(), given + "no form feed");
+}
+
+TEST(GrowingPdf, ThePreviewFollowsThePrinting) {
+  test::TempFolder folder("growing");
+  const auto target = ParsePrinterTarget((folder / "labels.prn").string());
+  ASSERT_TRUE(target);
+  auto port = OpenPrinterTarget(*target, 1);
+  ASSERT_NE(dynamic_cast<PreviewPrinterPort*>(port.get()), nullptr);
+  port->Write(Bytes(LabelJobSetUp(16)));
+  const std::string label = LabelBytes(1, kReturnAddress, kAddress, "Notation");
+  for (int n = 1; n <= 20; ++n) {
+    // In the program's slices, a line at a time.
+    for (std::size_t start = 0; start < label.size();) {
+      const std::size_t end = std::min(label.find('\n', start) + 1, label.size());
+      port->Write(Bytes(label.substr(start, end - start)));
+      start = end;
+    }
+    if (n % 5 == 0) {
+      dynamic_cast<PreviewPrinterPort&>(*port).CatchUp();
+      EXPECT_EQ(PdfPages(folder / "labels.pdf"), n);
+    }
+  }
+  port.reset();
+  EXPECT_EQ(PdfPages(folder / "labels.pdf"), 20);
+}
+
+}  // namespace
+}  // namespace lablox
