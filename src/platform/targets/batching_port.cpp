@@ -37,6 +37,9 @@ void BatchingPort::Send() {
   const PrinterStatus status = target_.Take(bytes_, taken);
   const double end = clock_();
   next_send_at_ = end + 4 * (end - start);
+  for (const StepEnd& step : steps_) {
+    if (step.end <= taken) ++steps_sent_;
+  }
   if (status != PrinterStatus::kOk) {
     // The steps the target did not take in whole are lost after all.
     const int labels_now = tally_.Labels();
@@ -62,10 +65,22 @@ void BatchingPort::Send() {
   steps_.clear();
 }
 
+long BatchingPort::EndRun(std::string_view addressee) {
+  if (!run_seen_) first_addressee_ = addressee;
+  run_seen_ = true;
+  return 0;
+}
+
 void BatchingPort::Finish() {
   if (finished_) return;
   finished_ = true;
   Send();
+  if (run_seen_ && target_.EndRun(first_addressee_) > 0) {
+    tally_.refused += steps_sent_;
+    tally_.reason = target_.RefusalReason(PrinterStatus::kIoError);
+    tally_.incomplete = tally_.Labels();
+    tally_.refused_before_label = tally_.refused;
+  }
   target_.Finish();
 }
 
