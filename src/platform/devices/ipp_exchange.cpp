@@ -6,17 +6,23 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
+
+#include "platform/devices/monotonic.h"
 
 namespace lablox {
 
 namespace {
 
-// The server has kept us waiting for the whole timeout: give up rather than wait again.
-int GiveUp(http_t*, void*) {
-  return 0;
+// Each wait on the server is cut into slices; after every silent one, keep waiting only
+// while the exchange is inside its time.
+constexpr double kWaitSlice = 0.1;
+int StillInTime(http_t*, void* deadline) {
+  return MonotonicSeconds() < *static_cast<const double*>(deadline) ? 1 : 0;
 }
 
 // No password is ever asked for on the terminal the program is drawing on.
@@ -36,6 +42,7 @@ class Connection {
   std::optional<std::string> Open(const std::string& host, int port, bool encrypted,
                                   double timeout) {
     cupsSetPasswordCB2(NoPassword, nullptr);
+    deadline_ = MonotonicSeconds() + timeout;
     const int msec = static_cast<int>(std::clamp(timeout, 0.001, 86400.0) * 1000);
     http_ = httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC,
                          encrypted ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED, 1, msec,
@@ -45,13 +52,14 @@ class Connection {
       return "cannot connect to " + host + ":" + std::to_string(port) +
              (why && *why ? std::string(": ") + why : std::string());
     }
-    httpSetTimeout(http_, timeout, GiveUp, nullptr);
+    httpSetTimeout(http_, std::min(timeout, kWaitSlice), StillInTime, &deadline_);
     return std::nullopt;
   }
   http_t* get() const { return http_; }
 
  private:
   http_t* http_ = nullptr;
+  double deadline_ = 0;  // the whole exchange ends by then
 };
 
 struct Response {
@@ -59,7 +67,11 @@ struct Response {
   ~Response() { ippDelete(ipp); }
 };
 
-std::string LastError(const char* what) {
+std::string LastError(const char* what, http_t* http = nullptr, bool answered = true) {
+  // Without an answer, the connection knows best what went wrong ("timed out").
+  const int error = http && !answered ? httpError(http) : 0;
+  if (error == ETIMEDOUT) return std::string(what) + ": timed out";
+  if (error != 0) return std::string(what) + ": " + std::strerror(error);
   const char* message = cupsLastErrorString();
   return std::string(what) + ": " + (message && *message ? message : "no answer");
 }
@@ -99,14 +111,20 @@ std::optional<std::string> AskPrinter(const IppAddress& printer, double timeout,
   ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
                 kWanted);
   Response response{cupsDoRequest(connection.get(), request, printer.resource.c_str())};
-  if (Failed(response)) return LastError("the printer did not answer");
+  if (Failed(response)) {
+    return LastError("the printer did not answer", connection.get(), response.ipp != nullptr);
+  }
   facts.formats = Strings(response.ipp, "document-format-supported");
   facts.media = Strings(response.ipp, "media-supported");
   return std::nullopt;
 }
 
-std::optional<std::string> PrintDocument(const IppAddress& printer, double timeout,
-                                         const IppDocument& document) {
+namespace {
+
+// One try at the job; busy says the printer refused it only for being busy with another.
+std::optional<std::string> TryPrint(const IppAddress& printer, double timeout,
+                                    const IppDocument& document, bool& busy) {
+  busy = false;
   Connection connection;
   if (auto problem = connection.Open(printer.host, printer.port, printer.encrypted, timeout)) {
     return problem;
@@ -134,7 +152,11 @@ std::optional<std::string> PrintDocument(const IppAddress& printer, double timeo
   if (status == HTTP_STATUS_CONTINUE)
     response.ipp = cupsGetResponse(http, printer.resource.c_str());
   ippDelete(request);
-  if (Failed(response)) return LastError("the job was refused");
+  if (Failed(response)) {
+    busy = response.ipp && cupsLastError() == IPP_STATUS_ERROR_BUSY;
+    return LastError(response.ipp ? "the job was refused" : "the job was not taken", http,
+                     response.ipp != nullptr);
+  }
   ipp_attribute_t* state = ippFindAttribute(response.ipp, "job-state", IPP_TAG_ENUM);
   const int job_state = state ? ippGetInteger(state, 0) : 0;
   if (job_state == IPP_JSTATE_ABORTED || job_state == IPP_JSTATE_CANCELED) {
@@ -145,6 +167,23 @@ std::optional<std::string> PrintDocument(const IppAddress& printer, double timeo
            (text && *text ? std::string(": ") + text : std::string());
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> PrintDocument(const IppAddress& printer, double timeout,
+                                         const IppDocument& document) {
+  // A printer busy with another job takes this one when it is done: try again a little
+  // later, as long as the timeout allows.
+  constexpr double kBusyPause = 0.25;
+  const double deadline = MonotonicSeconds() + timeout;
+  for (;;) {
+    bool busy = false;
+    std::optional<std::string> problem =
+        TryPrint(printer, std::max(deadline - MonotonicSeconds(), 0.001), document, busy);
+    if (!busy || MonotonicSeconds() + kBusyPause >= deadline) return problem;
+    std::this_thread::sleep_for(std::chrono::duration<double>(kBusyPause));
+  }
 }
 
 std::optional<std::string> FindCupsQueue(const std::string& queue, double timeout,

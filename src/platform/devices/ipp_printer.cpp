@@ -79,9 +79,11 @@ std::optional<std::string> IppPrinterPort::SendJob(std::string_view addressee) {
   document.title = JobTitle(addressee);
   std::string pdf;
   if (raw) {
-    document.format = Has(facts_->formats, "application/vnd.epson.escp")
-                          ? "application/vnd.epson.escp"
-                          : "application/octet-stream";
+    // The printer's own name for the stream if it has one, else CUPS's raw data, else bytes.
+    document.format = "application/octet-stream";
+    for (const char* format : {"application/vnd.cups-raw", "application/vnd.epson.escp"}) {
+      if (Has(facts_->formats, format)) document.format = format;
+    }
     document.data = bytes_;
   } else {
     std::vector<PrintedPage> pages;
