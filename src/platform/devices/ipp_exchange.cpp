@@ -107,8 +107,9 @@ std::optional<std::string> AskPrinter(const IppAddress& printer, double timeout,
     return problem;
   }
   ipp_t* request = NewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, printer);
-  static const char* const kWanted[] = {"document-format-supported", "media-supported"};
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
+  static const char* const kWanted[] = {"document-format-supported", "media-supported",
+                                        "printer-make-and-model"};
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
                 kWanted);
   Response response{cupsDoRequest(connection.get(), request, printer.resource.c_str())};
   if (Failed(response)) {
@@ -116,6 +117,8 @@ std::optional<std::string> AskPrinter(const IppAddress& printer, double timeout,
   }
   facts.formats = Strings(response.ipp, "document-format-supported");
   facts.media = Strings(response.ipp, "media-supported");
+  const std::vector<std::string> model = Strings(response.ipp, "printer-make-and-model");
+  facts.model = model.empty() ? "" : model.front();
   return std::nullopt;
 }
 

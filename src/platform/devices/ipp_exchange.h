@@ -21,6 +21,7 @@ struct IppAddress {
 struct IppPrinterFacts {
   std::vector<std::string> formats;  // document-format-supported
   std::vector<std::string> media;    // media-supported
+  std::string model;                 // printer-make-and-model
 };
 
 // One document to print as a job of its own.

@@ -12,6 +12,8 @@ namespace lablox {
 
 namespace {
 
+constexpr std::string_view kCupsRawQueueModel = "Local Raw Printer";
+
 bool Has(const std::vector<std::string>& list, std::string_view value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
@@ -72,9 +74,12 @@ std::optional<std::string> IppPrinterPort::Reach() {
 
 std::optional<std::string> IppPrinterPort::SendJob(std::string_view addressee) {
   if (auto problem = Reach()) return problem;
-  const bool raw =
-      target_.format == IppTarget::Format::kRaw ||
-      (target_.format == IppTarget::Format::kAsk && !Has(facts_->formats, "application/pdf"));
+  // A CUPS raw queue passes on whatever it is given and so lists every format: it is
+  // known by its model instead.
+  const bool takes_pdf =
+      Has(facts_->formats, "application/pdf") && facts_->model != kCupsRawQueueModel;
+  const bool raw = target_.format == IppTarget::Format::kRaw ||
+                   (target_.format == IppTarget::Format::kAsk && !takes_pdf);
   IppDocument document;
   document.title = JobTitle(addressee);
   std::string pdf;
