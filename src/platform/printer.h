@@ -103,14 +103,7 @@ class Printer {
     if (before_send_ && !steps_.InsideStep()) before_send_();
     steps_.Run([&] {
       const long lost = port_.EndRun(addressee);
-      if (lost > 0) {
-        tally_.refused += lost;
-        tally_.reason = port_.RefusalReason(PrinterStatus::kIoError);
-        tally_.incomplete = incomplete_at_run_ + (tally_.Labels() - labels_at_run_);
-        tally_.refused_before_label = tally_.refused;
-      }
-      labels_at_run_ = tally_.Labels();
-      incomplete_at_run_ = tally_.incomplete;
+      tally_.RunEnded(lost, lost > 0 ? port_.RefusalReason(PrinterStatus::kIoError) : "");
     });
   }
   const OutputTally& tally() const { return tally_; }
@@ -120,8 +113,6 @@ class Printer {
   PrinterPort& port_;
   OutputTally& tally_;
   std::function<void()> before_send_;
-  int labels_at_run_ = 0;  // the tally's labels and incomplete ones when the last run ended
-  int incomplete_at_run_ = 0;
 };
 
 }  // namespace lablox

@@ -75,11 +75,12 @@ void BatchingPort::Finish() {
   if (finished_) return;
   finished_ = true;
   Send();
+  // The list's steps reached the target in batches: when its job is lost, all of them are.
   if (run_seen_ && target_.EndRun(first_addressee_) > 0) {
-    tally_.refused += steps_sent_;
-    tally_.reason = target_.RefusalReason(PrinterStatus::kIoError);
-    tally_.incomplete = tally_.Labels();
-    tally_.refused_before_label = tally_.refused;
+    // The job held every label of the list, whatever runs the tally saw end.
+    tally_.labels_at_run = 0;
+    tally_.incomplete_at_run = 0;
+    tally_.RunEnded(steps_sent_, target_.RefusalReason(PrinterStatus::kIoError));
   }
   target_.Finish();
 }
