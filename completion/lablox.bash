@@ -65,16 +65,32 @@ _lablox_offer() {
     done
 }
 
-# --printer's targets: socket://HOST[:PORT], pdf:FILE, png:DIR, a file or a device.
+# --printer's targets: socket://HOST[:PORT], cups:QUEUE, ipp:// and ipps:// URIs,
+# pdf:FILE, png:DIR, a file or a device.
 _lablox_printer_targets() {
     local word_prefix=$1 value=$2
     case $value in
     pdf:*) _lablox_files "${word_prefix}pdf:" "${value#pdf:}" pdf ;;
     png:*) _lablox_files "${word_prefix}png:" "${value#png:}" | grep '/$' ;;
     socket:*) [[ socket:// == "$value"* ]] && echo "${word_prefix}socket://" ;;
+    cups:*)
+        # The queues CUPS knows, when its client is installed and the server answers soon.
+        local queue
+        if command -v lpstat >/dev/null; then
+            while IFS= read -r queue; do
+                [[ cups:$queue == "$value"* ]] && echo "${word_prefix}cups:$queue"
+            done < <(timeout 2 lpstat -e 2>/dev/null)
+        fi
+        ;;
+    ipp:* | ipps:*)
+        local scheme
+        for scheme in ipp:// ipps://; do
+            [[ $scheme == "$value"* ]] && echo "$word_prefix$scheme"
+        done
+        ;;
     *)
         local scheme
-        for scheme in socket:// pdf: png:; do
+        for scheme in socket:// cups: ipp:// ipps:// pdf: png:; do
             [[ $scheme == "$value"* ]] && echo "$word_prefix$scheme"
         done
         _lablox_files "$word_prefix" "$value"

@@ -217,7 +217,10 @@ int main(int argc, char** argv) {
     std::cerr << "lablox: " << e.what() << "\n";
     status = 2;
   }
-  // Whatever the port still holds is written before the summary names it.
+  // A run the end of the program cut short (F10 or a signal mid-run) goes as a job too,
+  // and whatever else the port still holds is written before the summary names it.
+  const long lost = printer->EndRun({});
+  tally.RunEnded(lost, lost > 0 ? printer->RefusalReason(PrinterStatus::kIoError) : "");
   printer->Finish();
   if (!options.quiet) {
     for (const std::string& line : SummaryLines(tally, printer->Where())) {

@@ -29,6 +29,21 @@ struct OutputTally {
     }
     labels.emplace_back(kind, 1);
   }
+  // A print run has ended, and lost of the steps taken since the run before were lost after
+  // all (a printer that takes a job a run refused it, for why): those labels are incomplete.
+  void RunEnded(long lost, std::string_view why) {
+    if (lost > 0) {
+      refused += lost;
+      reason = why;
+      incomplete = incomplete_at_run + (Labels() - labels_at_run);
+      refused_before_label = refused;
+    }
+    labels_at_run = Labels();
+    incomplete_at_run = incomplete;
+  }
+  int labels_at_run = 0;  // the labels, and the incomplete ones, when the last run ended
+  int incomplete_at_run = 0;
+
   int Labels() const {
     int n = 0;
     for (const auto& entry : labels) n += entry.second;

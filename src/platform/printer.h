@@ -44,6 +44,12 @@ class PrinterPort {
   // Where the bytes went, as the user named it ("labels.prn, preview labels.pdf").
   virtual std::string Where() const { return {}; }
 
+  // A print run has ended (its last label fed out, or the run stopped): a printer that
+  // takes one job a run (CUPS, IPP) sends it now, titled with the run's first addressee.
+  // Returns how many of the steps it took since the run before are lost after all (the
+  // job was refused); RefusalReason(kIoError) then says why.
+  virtual long EndRun(std::string_view /*addressee*/) { return 0; }
+
   // The end of the session: whatever is still held (a preview, say) is written out. No
   // step is sent after it.
   virtual void Finish() {}
@@ -89,6 +95,17 @@ class Printer {
 
   // A print run has sent the last step of a label of this kind ("4.0 x 2.0"). Not a step.
   void LabelEnded(std::string_view kind) { tally_.CountLabel(kind); }
+
+  // A print run for this addressee (the label's name line) is over: one output step, in
+  // which a job printer sends the run's job. Steps it had taken but then lost count as
+  // refused, and the run's labels as incomplete.
+  void RunEnded(std::string_view addressee) {
+    if (before_send_ && !steps_.InsideStep()) before_send_();
+    steps_.Run([&] {
+      const long lost = port_.EndRun(addressee);
+      tally_.RunEnded(lost, lost > 0 ? port_.RefusalReason(PrinterStatus::kIoError) : "");
+    });
+  }
   const OutputTally& tally() const { return tally_; }
 
  private:

@@ -60,11 +60,13 @@ bool PrintLabels(Program& p) {
       counted = true;
     }
     if (stop) {
+      p.m.printer().RunEnded(p.s.AddressLines[1]);
       ShowRunStopped(p);
       return false;
     }
     ++p.s.LabelsPrinted;
   }
+  p.m.printer().RunEnded(p.s.AddressLines[1]);
   return true;
 }
 

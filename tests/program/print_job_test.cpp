@@ -217,6 +217,21 @@ TEST_F(PrintRunTest, PrintsTheQuantityEachEndingWithAFormFeed) {
   EXPECT_EQ(TextAt(pc, 18, 26, 31), std::string(31, ' '));
 }
 
+TEST_F(PrintRunTest, TheRunEndsOnceAfterItsLastLabelOrWhereEscStoppedIt) {
+  pc.s.LabelQuantity = 3;
+  EXPECT_TRUE(PrintLabels(pc.program));
+  using Ends = std::vector<std::pair<std::size_t, std::string>>;
+  EXPECT_EQ(pc.printer.run_ends(), (Ends{{Labels(pc, 3).size(), pc.s.AddressLines[1]}}));
+
+  PrintingPc stopped;
+  Prepare(stopped);
+  stopped.s.LabelQuantity = 10;
+  PressDuringLabel(stopped, 2, Key::Char(27));
+  EXPECT_FALSE(PrintLabels(stopped.program));
+  EXPECT_EQ(stopped.printer.run_ends(),
+            (Ends{{Labels(stopped, 2).size(), stopped.s.AddressLines[1]}}));
+}
+
 TEST_F(PrintRunTest, EscDuringTheLastLabelStillStopsTheRun) {
   for (bool sound : {true, false}) {
     PrintingPc run;

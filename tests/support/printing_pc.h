@@ -39,12 +39,20 @@ class ScriptedPrinter : public PrinterPort {
   // Called with the count of bytes taken so far and the byte just taken.
   void OnByte(std::function<void(std::size_t, std::uint8_t)> f) { on_byte_ = std::move(f); }
 
+  // The ends of the print runs: the bytes taken by then, and the addressee given.
+  long EndRun(std::string_view addressee) override {
+    run_ends_.emplace_back(taken_.size(), addressee);
+    return 0;
+  }
+  const std::vector<std::pair<std::size_t, std::string>>& run_ends() const { return run_ends_; }
+
   const std::string& taken() const { return taken_; }
   std::size_t offered() const { return offered_; }
   int writes() const { return writes_; }
 
  private:
   std::string taken_;
+  std::vector<std::pair<std::size_t, std::string>> run_ends_;
   std::size_t offered_ = 0;
   int writes_ = 0;
   std::set<std::size_t> refused_;

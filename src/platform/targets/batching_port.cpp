@@ -37,6 +37,9 @@ void BatchingPort::Send() {
   const PrinterStatus status = target_.Take(bytes_, taken);
   const double end = clock_();
   next_send_at_ = end + 4 * (end - start);
+  for (const StepEnd& step : steps_) {
+    if (step.end <= taken) ++steps_sent_;
+  }
   if (status != PrinterStatus::kOk) {
     // The steps the target did not take in whole are lost after all.
     const int labels_now = tally_.Labels();
@@ -62,10 +65,23 @@ void BatchingPort::Send() {
   steps_.clear();
 }
 
+long BatchingPort::EndRun(std::string_view addressee) {
+  if (!run_seen_) first_addressee_ = addressee;
+  run_seen_ = true;
+  return 0;
+}
+
 void BatchingPort::Finish() {
   if (finished_) return;
   finished_ = true;
   Send();
+  // The list's steps reached the target in batches: when its job is lost, all of them are.
+  if (run_seen_ && target_.EndRun(first_addressee_) > 0) {
+    // The job held every label of the list, whatever runs the tally saw end.
+    tally_.labels_at_run = 0;
+    tally_.incomplete_at_run = 0;
+    tally_.RunEnded(steps_sent_, target_.RefusalReason(PrinterStatus::kIoError));
+  }
   target_.Finish();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/output_tally.h"
@@ -31,6 +32,9 @@ class BatchingPort : public PrinterPort {
     return target_.RefusalReason(status);
   }
   std::string Where() const override { return target_.Where(); }
+  // A list is one job to a job printer, sent at the end and titled with its first
+  // addressee; when it is refused, every step of the list is lost.
+  long EndRun(std::string_view addressee) override;
   void Finish() override;
 
   static constexpr std::size_t kBatchBytes = 64 * 1024;
@@ -50,6 +54,9 @@ class BatchingPort : public PrinterPort {
   };
   std::vector<StepEnd> steps_;
   double next_send_at_ = 0;
+  std::string first_addressee_;
+  bool run_seen_ = false;
+  long steps_sent_ = 0;  // the steps the target took whole
   bool finished_ = false;
 };
 

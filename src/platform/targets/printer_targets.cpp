@@ -12,6 +12,46 @@
 
 namespace lablox {
 
+namespace {
+
+// cups:QUEUE, cups:, ipp://..., ipps://..., each with an optional ?raw or ?pdf.
+std::optional<PrinterTarget> ParseJobTarget(std::string value, std::string* why) {
+  const auto refuse = [&](std::string reason) -> std::optional<PrinterTarget> {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+  };
+  PrinterTarget target;
+  target.kind = PrinterTarget::Kind::kIpp;
+  for (const auto& [suffix, format] :
+       {std::pair{std::string_view("?raw"), IppTarget::Format::kRaw},
+        std::pair{std::string_view("?pdf"), IppTarget::Format::kPdf}}) {
+    if (value.size() >= suffix.size() && value.ends_with(suffix)) {
+      target.ipp.format = format;
+      value.resize(value.size() - suffix.size());
+    }
+  }
+  if (value.find('?') != std::string::npos)
+    return refuse("the only choices after '?' are raw and pdf");
+  if (value.rfind("cups:", 0) == 0) {
+    target.ipp.cups = true;
+    target.ipp.queue = value.substr(5);
+    // CUPS names a queue with printable characters other than blank, '/', '\\' and '#'.
+    const bool printable = std::all_of(target.ipp.queue.begin(), target.ipp.queue.end(),
+                                       [](unsigned char c) { return c > ' ' && c < 0x7f; });
+    if (!printable || target.ipp.queue.find_first_of("/\\#") != std::string::npos ||
+        target.ipp.queue.size() > 127) {
+      return refuse("a queue name is printable, without blanks, '/', '\\' or '#'");
+    }
+    return target;
+  }
+  std::string reason;
+  if (!IppAddressOf(value, &reason)) return refuse(reason);
+  target.ipp.uri = value;
+  return target;
+}
+
+}  // namespace
+
 std::optional<PrinterTarget> ParsePrinterTarget(const std::string& value, std::string* why) {
   constexpr std::string_view kScheme = "socket://";
   const auto refuse = [&](const char* reason) -> std::optional<PrinterTarget> {
@@ -19,6 +59,10 @@ std::optional<PrinterTarget> ParsePrinterTarget(const std::string& value, std::s
     return std::nullopt;
   };
   PrinterTarget target;
+  if (value.rfind("cups:", 0) == 0 || value.rfind("ipp://", 0) == 0 ||
+      value.rfind("ipps://", 0) == 0) {
+    return ParseJobTarget(value, why);
+  }
   for (const auto& [prefix, kind] :
        {std::pair{std::string_view("pdf:"), PrinterTarget::Kind::kPdf},
         std::pair{std::string_view("png:"), PrinterTarget::Kind::kPng}}) {
@@ -79,6 +123,9 @@ std::unique_ptr<PrinterPort> OpenPrinterTarget(const PrinterTarget& target, doub
   }
   if (target.kind == PrinterTarget::Kind::kPdf)
     return std::make_unique<PdfPrinterPort>(target.path, PrinterLimits{}, look);
+  if (target.kind == PrinterTarget::Kind::kIpp) {
+    return std::make_unique<IppPrinterPort>(target.ipp, timeout, PrinterLimits{}, look);
+  }
   if (target.kind == PrinterTarget::Kind::kPng) {
     return std::make_unique<PngPrinterPort>(target.path, kPngTargetDpi, PrinterLimits{}, look);
   }

@@ -4,16 +4,19 @@
 #include <optional>
 #include <string>
 
+#include "platform/devices/ipp_printer.h"
 #include "platform/printer.h"
 #include "platform/printout/label_renderer.h"
 
 namespace lablox {
 
 // A --printer target: socket://HOST[:PORT] for a network printer, pdf:FILE or png:DIR for
-// the emulated printer's printout, otherwise a path (a file or a character device). A
+// the emulated printer's printout, cups:QUEUE (cups: for the default destination) or
+// ipp://HOST[:PORT]/PATH and ipps://... for a printer that takes jobs (?raw or ?pdf after
+// either forces what it is sent), otherwise a path (a file or a character device). A
 // capture file named *.prn gets a PDF of its labels beside it (labels.prn, labels.pdf).
 struct PrinterTarget {
-  enum class Kind { kPath, kSocket, kPdf, kPng } kind = Kind::kPath;
+  enum class Kind { kPath, kSocket, kPdf, kPng, kIpp } kind = Kind::kPath;
   std::string path;     // the file, device, PDF or PNG folder
   std::string preview;  // for a *.prn path: the PDF beside it
   std::string host;
@@ -21,6 +24,7 @@ struct PrinterTarget {
   // A capture file begun anew by each session that prints, the one before kept beside
   // it (see SessionFilePort); else a capture file is appended to.
   bool per_session = false;
+  IppTarget ipp;
 };
 
 // The target a --printer value names, or nothing when it is malformed (why says how).

@@ -120,6 +120,8 @@ std::optional<std::string> TargetProblem(const PrinterTarget& target) {
   switch (target.kind) {
     case PrinterTarget::Kind::kSocket:
       return std::nullopt;  // the host is looked up when the first label job needs it
+    case PrinterTarget::Kind::kIpp:
+      return std::nullopt;  // a queue or printer that is down shows when a run ends
     case PrinterTarget::Kind::kPdf:
       return FileTarget(target.path);
     case PrinterTarget::Kind::kPng:

@@ -1,0 +1,265 @@
+#include "platform/devices/ipp_exchange.h"
+
+#include <cups/cups.h>
+#include <cups/pwg.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "platform/devices/monotonic.h"
+
+namespace lablox {
+
+namespace {
+
+// Each wait on the server is cut into slices; after every silent one, keep waiting only
+// while the exchange is inside its time.
+constexpr double kWaitSlice = 0.1;
+int StillInTime(http_t*, void* deadline) {
+  return MonotonicSeconds() < *static_cast<const double*>(deadline) ? 1 : 0;
+}
+
+// No password is ever asked for on the terminal the program is drawing on.
+const char* NoPassword(const char*, http_t*, const char*, const char*, void*) {
+  return nullptr;
+}
+
+class Connection {
+ public:
+  Connection() = default;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection() {
+    if (http_) httpClose(http_);
+  }
+
+  std::optional<std::string> Open(const std::string& host, int port, bool encrypted,
+                                  double timeout) {
+    cupsSetPasswordCB2(NoPassword, nullptr);
+    deadline_ = MonotonicSeconds() + timeout;
+    const int msec = static_cast<int>(std::clamp(timeout, 0.001, 86400.0) * 1000);
+    http_ = httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC,
+                         encrypted ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED, 1, msec,
+                         nullptr);
+    if (!http_) {
+      const char* why = cupsLastErrorString();
+      return "cannot connect to " + host + ":" + std::to_string(port) +
+             (why && *why ? std::string(": ") + why : std::string());
+    }
+    httpSetTimeout(http_, std::min(timeout, kWaitSlice), StillInTime, &deadline_);
+    return std::nullopt;
+  }
+  http_t* get() const { return http_; }
+
+ private:
+  http_t* http_ = nullptr;
+  double deadline_ = 0;  // the whole exchange ends by then
+};
+
+struct Response {
+  ipp_t* ipp = nullptr;
+  ~Response() { ippDelete(ipp); }
+};
+
+std::string LastError(const char* what, http_t* http = nullptr, bool answered = true) {
+  // Without an answer, the connection knows best what went wrong ("timed out").
+  const int error = http && !answered ? httpError(http) : 0;
+  if (error == ETIMEDOUT) return std::string(what) + ": timed out";
+  if (error != 0) return std::string(what) + ": " + std::strerror(error);
+  const char* message = cupsLastErrorString();
+  return std::string(what) + ": " + (message && *message ? message : "no answer");
+}
+
+bool Failed(const Response& response) {
+  return !response.ipp || cupsLastError() > IPP_STATUS_OK_CONFLICTING;
+}
+
+ipp_t* NewRequest(ipp_op_t op, const IppAddress& printer) {
+  ipp_t* request = ippNewRequest(op);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               printer.uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  return request;
+}
+
+std::vector<std::string> Strings(ipp_t* response, const char* name) {
+  std::vector<std::string> values;
+  ipp_attribute_t* attr = ippFindAttribute(response, name, IPP_TAG_ZERO);
+  for (int i = 0; attr && i < ippGetCount(attr); ++i) {
+    if (const char* value = ippGetString(attr, i, nullptr)) values.emplace_back(value);
+  }
+  return values;
+}
+
+}  // namespace
+
+std::optional<std::string> AskPrinter(const IppAddress& printer, double timeout,
+                                      IppPrinterFacts& facts) {
+  Connection connection;
+  if (auto problem = connection.Open(printer.host, printer.port, printer.encrypted, timeout)) {
+    return problem;
+  }
+  ipp_t* request = NewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, printer);
+  static const char* const kWanted[] = {"document-format-supported", "media-supported",
+                                        "printer-make-and-model"};
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
+                kWanted);
+  Response response{cupsDoRequest(connection.get(), request, printer.resource.c_str())};
+  if (Failed(response)) {
+    return LastError("the printer did not answer", connection.get(), response.ipp != nullptr);
+  }
+  facts.formats = Strings(response.ipp, "document-format-supported");
+  facts.media = Strings(response.ipp, "media-supported");
+  const std::vector<std::string> model = Strings(response.ipp, "printer-make-and-model");
+  facts.model = model.empty() ? "" : model.front();
+  return std::nullopt;
+}
+
+namespace {
+
+// One try at the job; busy says the printer refused it only for being busy with another.
+std::optional<std::string> TryPrint(const IppAddress& printer, double timeout,
+                                    const IppDocument& document, bool& busy) {
+  busy = false;
+  Connection connection;
+  if (auto problem = connection.Open(printer.host, printer.port, printer.encrypted, timeout)) {
+    return problem;
+  }
+  ipp_t* request = NewRequest(IPP_OP_PRINT_JOB, printer);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+               document.title.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+               document.format.c_str());
+  if (!document.media.empty()) {
+    ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "media", nullptr, document.media.c_str());
+  }
+  http_t* http = connection.get();
+  // The length is the whole body: the request and the document after it.
+  http_status_t status = cupsSendRequest(http, request, printer.resource.c_str(),
+                                         ippLength(request) + document.data.size());
+  constexpr std::size_t kPiece = 64 * 1024;
+  for (std::size_t at = 0; status == HTTP_STATUS_CONTINUE && at < document.data.size();
+       at += kPiece) {
+    const std::size_t n = std::min(kPiece, document.data.size() - at);
+    status =
+        cupsWriteRequestData(http, reinterpret_cast<const char*>(document.data.data() + at), n);
+  }
+  Response response;
+  if (status == HTTP_STATUS_CONTINUE)
+    response.ipp = cupsGetResponse(http, printer.resource.c_str());
+  ippDelete(request);
+  if (Failed(response)) {
+    busy = response.ipp && cupsLastError() == IPP_STATUS_ERROR_BUSY;
+    return LastError(response.ipp ? "the job was refused" : "the job was not taken", http,
+                     response.ipp != nullptr);
+  }
+  ipp_attribute_t* state = ippFindAttribute(response.ipp, "job-state", IPP_TAG_ENUM);
+  const int job_state = state ? ippGetInteger(state, 0) : 0;
+  if (job_state == IPP_JSTATE_ABORTED || job_state == IPP_JSTATE_CANCELED) {
+    ipp_attribute_t* message = ippFindAttribute(response.ipp, "job-state-message", IPP_TAG_TEXT);
+    const char* text = message ? ippGetString(message, 0, nullptr) : nullptr;
+    return std::string(job_state == IPP_JSTATE_ABORTED ? "the job was aborted"
+                                                       : "the job was canceled") +
+           (text && *text ? std::string(": ") + text : std::string());
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> PrintDocument(const IppAddress& printer, double timeout,
+                                         const IppDocument& document) {
+  // A printer busy with another job takes this one when it is done: try again a little
+  // later, as long as the timeout allows.
+  constexpr double kBusyPause = 0.25;
+  const double deadline = MonotonicSeconds() + timeout;
+  for (;;) {
+    bool busy = false;
+    std::optional<std::string> problem =
+        TryPrint(printer, std::max(deadline - MonotonicSeconds(), 0.001), document, busy);
+    if (!busy || MonotonicSeconds() + kBusyPause >= deadline) return problem;
+    std::this_thread::sleep_for(std::chrono::duration<double>(kBusyPause));
+  }
+}
+
+std::optional<std::string> FindCupsQueue(const std::string& queue, double timeout,
+                                         IppAddress& address) {
+  const std::string server = cupsServer();
+  const int port = ippPort();
+  Connection connection;
+  if (auto problem =
+          connection.Open(server, port, cupsEncryption() == HTTP_ENCRYPTION_ALWAYS, timeout)) {
+    return "the CUPS server: " + *problem;
+  }
+  cups_dest_t* dest =
+      cupsGetNamedDest(connection.get(), queue.empty() ? nullptr : queue.c_str(), nullptr);
+  if (!dest) {
+    return LastError(queue.empty() ? "no default printer" : ("no printer named " + queue).c_str());
+  }
+  const std::string name = dest->name;
+  cupsFreeDests(1, dest);
+  address.host = server;
+  address.port = port;
+  address.encrypted = cupsEncryption() == HTTP_ENCRYPTION_ALWAYS;
+  address.resource = "/printers/" + name;
+  char uri[1024];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", port,
+                   "/printers/%s", name.c_str());
+  address.uri = uri;
+  return std::nullopt;
+}
+
+std::optional<IppAddress> IppAddressOf(const std::string& uri, std::string* why) {
+  char scheme[32], user[256], host[256], resource[1024];
+  int port = 0;
+  const auto refuse = [&](const char* reason) -> std::optional<IppAddress> {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
+  if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof scheme, user, sizeof user,
+                      host, sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK) {
+    return refuse("not a printer URI such as ipp://HOST[:PORT]/PATH");
+  }
+  const std::string kind = scheme;
+  if (kind != "ipp" && kind != "ipps") return refuse("the scheme must be ipp or ipps");
+  if (!*host) return refuse("no host name");
+  if (std::string_view(resource).size() < 2) return refuse("no path, such as /ipp/print");
+  IppAddress address;
+  address.host = host;
+  address.port = port > 0 ? port : 631;
+  address.encrypted = kind == "ipps";
+  address.resource = resource;
+  address.uri = uri;
+  return address;
+}
+
+std::string MediaForSize(const std::vector<std::string>& supported, double width_in,
+                         double height_in, bool cups) {
+  const auto hundredths = [](double inches) {
+    return static_cast<int>(std::lround(inches * 2540));
+  };
+  for (const std::string& name : supported) {
+    const pwg_media_t* media = pwgMediaForPWG(name.c_str());
+    if (media && std::abs(media->width - hundredths(width_in)) <= 10 &&
+        std::abs(media->length - hundredths(height_in)) <= 10) {
+      return name;
+    }
+  }
+  char name[96];
+  if (cups) {
+    std::snprintf(name, sizeof name, "Custom.%gx%gin", width_in, height_in);
+  } else {
+    std::snprintf(name, sizeof name, "custom_%gx%gin_%gx%gin", width_in, height_in, width_in,
+                  height_in);
+  }
+  return name;
+}
+
+}  // namespace lablox

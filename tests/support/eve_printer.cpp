@@ -1,0 +1,160 @@
+#include "support/eve_printer.h"
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+namespace lablox::test {
+
+namespace {
+
+int FreePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  int port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  ::close(fd);
+  return port;
+}
+
+bool Answers(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  const bool up = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return up;
+}
+
+void StartDnsSd() {
+  if (std::system("pgrep -x dbus-daemon >/dev/null") != 0) {
+    [[maybe_unused]] const int ignored =
+        std::system("mkdir -p /run/dbus && dbus-daemon --system --fork >/dev/null 2>&1");
+  }
+  if (std::system("pgrep -x avahi-daemon >/dev/null") != 0) {
+    [[maybe_unused]] const int ignored = std::system("avahi-daemon -D >/dev/null 2>&1");
+  }
+}
+
+}  // namespace
+
+std::string ShellOutput(const std::string& command) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+  std::string out;
+  char buf[512];
+  while (pipe && std::fgets(buf, sizeof buf, pipe.get())) out += buf;
+  return out;
+}
+
+EvePrinter::EvePrinter(const std::string& formats, const std::string& media) {
+  if (std::system("command -v ippeveprinter >/dev/null && command -v ipptool >/dev/null") != 0) {
+    problem_ = "ippeveprinter and ipptool (Debian cups-ipp-utils) are not installed";
+    return;
+  }
+  StartDnsSd();
+  // Its own media need the attributes file, which leaves the formats it accepts as they
+  // are (application/pdf among them); else -f sets the formats, on the default media.
+  const std::string conf = (folder_ / "printer.conf").string();
+  if (!media.empty())
+    std::ofstream(conf) << "ATTR mimeMediaType document-format-supported " << formats << "\n"
+                        << "ATTR keyword media-supported " << media << "\n"
+                        << "ATTR keyword media-default " << media.substr(0, media.find(',')) << "\n"
+                        << "ATTR integer pages-per-minute 6000\n";
+  port_ = FreePort();
+  const std::string spool = (folder_ / "spool").string();
+  std::filesystem::create_directories(spool);
+  const std::string log = (folder_ / "printer.log").string();
+  const std::string port = std::to_string(port_);
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    std::freopen(log.c_str(), "w", stdout);
+    std::freopen(log.c_str(), "a", stderr);
+    const bool own_media = !media.empty();
+    // (-a takes no other attribute options: there the attributes file sets the speed.)
+    if (own_media) {
+      ::execlp("ippeveprinter", "ippeveprinter", "-r", "off", "-k", "-d", spool.c_str(), "-p",
+               port.c_str(), "-a", conf.c_str(), "Labels", static_cast<char*>(nullptr));
+    } else {
+      ::execlp("ippeveprinter", "ippeveprinter", "-r", "off", "-k", "-d", spool.c_str(), "-p",
+               port.c_str(), "-f", formats.c_str(), "-s", "6000", "Labels",
+               static_cast<char*>(nullptr));
+    }
+    ::_exit(127);
+  }
+  for (int i = 0; i < 100; ++i) {
+    if (Answers(port_)) return;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  Kill();
+  std::ifstream in(log);
+  std::string first;
+  std::getline(in, first);
+  problem_ = "ippeveprinter did not start: " + first;
+}
+
+EvePrinter::~EvePrinter() {
+  Kill();
+}
+
+void EvePrinter::Kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
+
+std::string EvePrinter::Uri() const {
+  return "ipp://localhost:" + std::to_string(port_) + "/ipp/print";
+}
+
+std::vector<std::filesystem::path> EvePrinter::Documents() const {
+  std::vector<std::filesystem::path> documents;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_ / "spool")) {
+    documents.push_back(entry.path());
+  }
+  // NNN-name.ext: in the order of the job numbers.
+  std::sort(documents.begin(), documents.end(), [](const auto& a, const auto& b) {
+    return std::atoi(a.filename().c_str()) < std::atoi(b.filename().c_str());
+  });
+  return documents;
+}
+
+std::string EvePrinter::Jobs() const {
+  const std::string test = (folder_ / "jobs.test").string();
+  std::ofstream(test) << "{ OPERATION Get-Jobs\n"
+                         "  GROUP operation-attributes-tag\n"
+                         "  ATTR charset attributes-charset utf-8\n"
+                         "  ATTR naturalLanguage attributes-natural-language en\n"
+                         "  ATTR uri printer-uri $uri\n"
+                         "  ATTR keyword which-jobs all\n"
+                         "  ATTR keyword requested-attributes "
+                         "job-id,job-name,job-state,media,document-format-supplied\n"
+                         "  STATUS successful-ok }\n";
+  return ShellOutput("ipptool -tv '" + Uri() + "' '" + test + "' 2>&1");
+}
+
+}  // namespace lablox::test
