@@ -19,20 +19,19 @@
 #include "platform/printout/render_ports.h"
 #include "platform/targets/printer_targets.h"
 #include "printout/label_stream.h"
+#include "support/pdf_pages.h"
 #include "support/temp_folder.h"
 
 namespace lablox {
 namespace {
+
+using test::Bytes;
 
 namespace fs = std::filesystem;
 using test::kAddress;
 using test::kReturnAddress;
 using test::LabelBytes;
 using test::LabelJobSetUp;
-
-std::span<const std::uint8_t> Bytes(const std::string& s) {
-  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
 
 // The pages poppler reads, or -1 when it cannot read the file, or finds it damaged.
 int PdfPages(const fs::path& pdf) {

@@ -14,10 +14,13 @@
 #include "platform/printout/label_renderer.h"
 #include "platform/targets/printer_targets.h"
 #include "printout/label_stream.h"
+#include "support/pdf_pages.h"
 #include "support/temp_folder.h"
 
 namespace lablox {
 namespace {
+
+using test::Bytes;
 
 namespace fs = std::filesystem;
 using test::kAddress;
@@ -59,10 +62,6 @@ TEST(LookOptions, ABadOffsetOrOutlineIsOneLineNamingIt) {
   }
   EXPECT_NE(ParseOptions({"--offset"}).error.find("--offset"), std::string::npos);
   EXPECT_NE(ParseOptions({"--outline=yes"}).error.find("--outline"), std::string::npos);
-}
-
-std::span<const std::uint8_t> Bytes(const std::string& s) {
-  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
 std::vector<PrintedPage> Print(const std::string& bytes) {

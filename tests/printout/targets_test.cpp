@@ -9,29 +9,20 @@
 #include "platform/printout/render_ports.h"
 #include "platform/targets/printer_targets.h"
 #include "printout/label_stream.h"
+#include "support/pdf_pages.h"
 #include "support/temp_folder.h"
 
 namespace lablox {
 namespace {
+
+using test::Bytes;
+using test::PdfPages;
 
 namespace fs = std::filesystem;
 using test::kAddress;
 using test::kReturnAddress;
 using test::LabelBytes;
 using test::LabelJobSetUp;
-
-std::span<const std::uint8_t> Bytes(const std::string& s) {
-  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
-
-int PdfPages(const fs::path& pdf) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(
-      ::popen(("pdfinfo '" + pdf.string() + "' 2>/dev/null").c_str(), "r"), ::pclose);
-  char line[512];
-  int pages = -1;
-  while (pipe && std::fgets(line, sizeof line, pipe.get())) std::sscanf(line, "Pages: %d", &pages);
-  return pages;
-}
 
 TEST(PrintoutTarget, ParsesPdfPngAndThePreviewOfACaptureFile) {
   struct Case {
