@@ -56,7 +56,7 @@ std::string OffsetNeeds(const std::string& value) {
 
 // One option of the command line. A setting key makes it a line of the settings file too:
 // the key is accepted there exactly when the option exists.
-struct OptionSpec {
+struct OptionEntry {
   std::string_view name = {};   // the long option without its dashes
   std::string_view alias = {};  // another spelling, on the command line and in the file
   char letter = 0;              // its short form (-h), if any
@@ -88,7 +88,7 @@ bool ParseQuantity(const std::string& text, int& out) {
   return true;
 }
 
-const OptionSpec kOptions[] = {
+const OptionEntry kOptions[] = {
     {.name = "printer",
      .setting = "printer",
      .take = [](Options& o, const std::string& v) -> std::string {
@@ -165,18 +165,18 @@ const OptionSpec kOptions[] = {
        if (o.merge_size != 0) return {};
        return "needs 4x2, 4x1.5 or 3.5x1, not '" + v + "'";
      },
-     .goes_with = OptionSpec::kWithPrintRun},
+     .goes_with = OptionEntry::kWithPrintRun},
     {.name = "quantity",
      .take = [](Options& o, const std::string& v) -> std::string {
        if (ParseQuantity(v, o.merge_quantity)) return {};
        return "needs a number of labels from 1 to 99, not '" + v + "'";
      },
-     .goes_with = OptionSpec::kWithPrintRun},
-    {.name = "bold", .flag = &Options::merge_bold, .goes_with = OptionSpec::kWithPrintRun},
+     .goes_with = OptionEntry::kWithPrintRun},
+    {.name = "bold", .flag = &Options::merge_bold, .goes_with = OptionEntry::kWithPrintRun},
     {.name = "single-strike",
      .flag = &Options::merge_single_strike,
-     .goes_with = OptionSpec::kWithPrintRun},
-    {.name = "skip-bad", .flag = &Options::merge_skip_bad, .goes_with = OptionSpec::kWithListRun},
+     .goes_with = OptionEntry::kWithPrintRun},
+    {.name = "skip-bad", .flag = &Options::merge_skip_bad, .goes_with = OptionEntry::kWithListRun},
     {.name = "merge-book",
      .take = [](Options& o, const std::string& v) -> std::string {
        o.merge_book = true;
@@ -208,25 +208,25 @@ const OptionSpec kOptions[] = {
     {.name = "version", .letter = 'V', .flag = &Options::version},
 };
 
-const OptionSpec* Named(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (name == spec.name || (!spec.alias.empty() && name == spec.alias)) return &spec;
+const OptionEntry* Named(std::string_view name) {
+  for (const OptionEntry& entry : kOptions) {
+    if (name == entry.name || (!entry.alias.empty() && name == entry.alias)) return &entry;
   }
   return nullptr;
 }
 
-const OptionSpec* Lettered(std::string_view arg) {
+const OptionEntry* Lettered(std::string_view arg) {
   if (arg.size() != 2 || arg[0] != '-') return nullptr;
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.letter != 0 && arg[1] == spec.letter) return &spec;
+  for (const OptionEntry& entry : kOptions) {
+    if (entry.letter != 0 && arg[1] == entry.letter) return &entry;
   }
   return nullptr;
 }
 
-const OptionSpec* Setting(std::string_view key) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.setting.empty()) continue;
-    if (key == spec.setting || (!spec.alias.empty() && key == spec.alias)) return &spec;
+const OptionEntry* Setting(std::string_view key) {
+  for (const OptionEntry& entry : kOptions) {
+    if (entry.setting.empty()) continue;
+    if (key == entry.setting || (!entry.alias.empty() && key == entry.alias)) return &entry;
   }
   return nullptr;
 }
@@ -237,28 +237,28 @@ std::string TakeLong(const std::vector<std::string>& args, std::size_t& i, Optio
   // --name VALUE or --name=VALUE
   const std::size_t eq = a.find('=');
   const std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-  const OptionSpec* spec = Named(name);
-  if (spec == nullptr) return "unknown option '" + a + "'";
-  if (spec->flag != nullptr) {
+  const OptionEntry* entry = Named(name);
+  if (entry == nullptr) return "unknown option '" + a + "'";
+  if (entry->flag != nullptr) {
     if (eq != std::string::npos) return "option --" + name + " takes no value";
-    o.*spec->flag = true;
+    o.*entry->flag = true;
   } else {
     std::string value;
     if (eq != std::string::npos) {
       value = a.substr(eq + 1);
-    } else if (i + 1 < args.size() && !(spec->value_optional && (args[i + 1].starts_with('-') ||
-                                                                 args[i + 1].starts_with('/')))) {
+    } else if (i + 1 < args.size() && !(entry->value_optional && (args[i + 1].starts_with('-') ||
+                                                                  args[i + 1].starts_with('/')))) {
       value = args[++i];
     }
-    if (std::string problem = spec->take(o, value); !problem.empty()) {
+    if (std::string problem = entry->take(o, value); !problem.empty()) {
       return "option --" + name + " " + problem;
     }
   }
-  if (!spec->setting.empty()) o.origin[std::string(spec->setting)] = "command line";
-  if (spec->goes_with == OptionSpec::kWithPrintRun && o.print_run_only.empty()) {
+  if (!entry->setting.empty()) o.origin[std::string(entry->setting)] = "command line";
+  if (entry->goes_with == OptionEntry::kWithPrintRun && o.print_run_only.empty()) {
     o.print_run_only = "--" + name;
   }
-  if (spec->goes_with == OptionSpec::kWithListRun && o.list_run_only.empty()) {
+  if (entry->goes_with == OptionEntry::kWithListRun && o.list_run_only.empty()) {
     o.list_run_only = "--" + name;
   }
   return {};
@@ -296,8 +296,8 @@ Options ParseOptions(const std::vector<std::string>& args, Options start) {
     } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
       o.error = TakeLong(args, i, o);
       if (!o.error.empty()) return o;
-    } else if (const OptionSpec* spec = Lettered(a)) {
-      o.*spec->flag = true;
+    } else if (const OptionEntry* entry = Lettered(a)) {
+      o.*entry->flag = true;
     } else {
       // Everything else is the program's own switch, as typed.
       tail.push_back(a);
@@ -335,17 +335,17 @@ std::string ApplySettings(std::string_view text, const std::string& file_name, O
   const SettingLines read = ReadSettingLines(text);
   const auto at = [&](int line) { return file_name + ":" + std::to_string(line) + ": "; };
   for (const SettingLine& line : read.lines) {
-    const OptionSpec* spec = Setting(line.key);
-    if (spec == nullptr) return at(line.number) + "unknown setting '" + line.key + "'";
-    if (spec->flag != nullptr) {
+    const OptionEntry* entry = Setting(line.key);
+    if (entry == nullptr) return at(line.number) + "unknown setting '" + line.key + "'";
+    if (entry->flag != nullptr) {
       if (line.value != "on" && line.value != "off") {
         return at(line.number) + line.key + " needs on or off, not '" + line.value + "'";
       }
-      o.*spec->flag = (line.value == "on") != spec->setting_inverts;
-    } else if (std::string problem = spec->take(o, line.value); !problem.empty()) {
+      o.*entry->flag = (line.value == "on") != entry->setting_inverts;
+    } else if (std::string problem = entry->take(o, line.value); !problem.empty()) {
       return at(line.number) + line.key + " " + problem;
     }
-    o.origin[std::string(spec->setting)] = file_name + " line " + std::to_string(line.number);
+    o.origin[std::string(entry->setting)] = file_name + " line " + std::to_string(line.number);
   }
   if (read.bad_line != 0) return at(read.bad_line) + read.error;
   return {};
@@ -360,16 +360,16 @@ void ApplyNoColor(const char* no_color, Options& o) {
 std::string SettingsInEffect(const Options& o) {
   constexpr std::size_t kCommentColumn = 32;
   std::string out;
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.setting.empty()) continue;
-    const std::optional<std::string> value = spec.show(o);
+  for (const OptionEntry& entry : kOptions) {
+    if (entry.setting.empty()) continue;
+    const std::optional<std::string> value = entry.show(o);
     if (!value) {
-      out += "# " + std::string(spec.setting) + " is not set: " + std::string(spec.unset) + "\n";
+      out += "# " + std::string(entry.setting) + " is not set: " + std::string(entry.unset) + "\n";
       continue;
     }
-    std::string line = std::string(spec.setting) + " = " + *value;
+    std::string line = std::string(entry.setting) + " = " + *value;
     line.resize(std::max(line.size() + 2, kCommentColumn), ' ');
-    const auto from = o.origin.find(spec.setting);
+    const auto from = o.origin.find(entry.setting);
     out += line + "# " + (from == o.origin.end() ? std::string("default") : from->second) + "\n";
   }
   return out;
@@ -382,13 +382,13 @@ std::string UsageText() {
   std::string keys = std::string(kIndent, ' ') + "keys:";
   std::size_t line_start = 0;
   bool first = true;
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.setting.empty()) continue;
-    const std::string word = std::string(first ? " " : ", ") + std::string(spec.setting);
+  for (const OptionEntry& entry : kOptions) {
+    if (entry.setting.empty()) continue;
+    const std::string word = std::string(first ? " " : ", ") + std::string(entry.setting);
     if (keys.size() - line_start + word.size() + 1 > kWidth) {
       keys += ",\n";
       line_start = keys.size();
-      keys += std::string(kIndent, ' ') + std::string(spec.setting);
+      keys += std::string(kIndent, ' ') + std::string(entry.setting);
     } else {
       keys += word;
     }
