@@ -34,42 +34,18 @@ ListImport ImportList(AddressStore& store, const OpenList& open, const ListCheck
     batch.clear();
     return true;
   };
-  long good = 0;
-  long bad = 0;
-  try {
-    const std::unique_ptr<AddressReader> reader = open();
-    AddressRecord record;
-    CheckedAddress checked;
-    while (reader->Next(record)) {
-      CheckAddress(record, kEveryField, checked);
-      if (!checked.problem.empty()) {
-        if (++bad > check.bad) {
-          result.changed = true;
-          report.Problem(checked.problem_line,
-                         checked.problem + " (the list changed while it was read)");
-          break;
-        }
-        continue;
-      }
-      if (++good > check.good) {
-        result.changed = true;
-        report.Problem(record.line, "the list has more addresses than when it was checked");
-        break;
-      }
-      batch.push_back(BookAddressOf(checked));
-      if (batch.size() == kImportBatch && !put()) return result;
-      report.Imported(good, check.good);
-    }
-    if (!result.changed && good < check.good) {
-      result.changed = true;
-      report.Problem(reader->Line(), "the list has fewer addresses than when it was checked");
-    }
-  } catch (const ListError& e) {
-    result.changed = true;
-    report.Problem(e.line, std::string(e.what()) + " (the list changed while it was read)");
-  }
-  // What was checked good is kept even when the rest of the list changed.
-  put();
+  const ReadAgain read =
+      ReadCheckedList(open, kEveryField, check, report,
+                      [&](const AddressRecord&, const CheckedAddress& checked, long good) {
+                        batch.push_back(BookAddressOf(checked));
+                        if (batch.size() == kImportBatch && !put()) return false;
+                        report.Imported(good, check.good);
+                        return true;
+                      });
+  result.changed = read == ReadAgain::kChanged;
+  // What was checked good is kept even when the rest of the list changed; a batch the book
+  // did not take ends the import there.
+  if (!result.lost) put();
   return result;
 }
 

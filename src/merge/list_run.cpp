@@ -43,6 +43,45 @@ ListCheck CheckList(const OpenList& open, int label_size, ListRunReport& report)
   return check;
 }
 
+ReadAgain ReadCheckedList(
+    const OpenList& open, int label_size, const ListCheck& check, ListRunReport& report,
+    const std::function<bool(const AddressRecord&, const CheckedAddress&, long good)>& take,
+    const std::function<bool()>& stop) {
+  long good = 0;
+  long bad = 0;
+  try {
+    const std::unique_ptr<AddressReader> reader = open();
+    AddressRecord record;
+    CheckedAddress checked;
+    while (reader->Next(record)) {
+      if (stop && stop()) return ReadAgain::kStopped;
+      CheckAddress(record, label_size, checked);
+      if (!checked.problem.empty()) {
+        // Checked good, bad now, or more bad ones than there were: not the list checked.
+        if (++bad > check.bad) {
+          report.Problem(checked.problem_line,
+                         checked.problem + " (the list changed while it was read)");
+          return ReadAgain::kChanged;
+        }
+        continue;
+      }
+      if (++good > check.good) {
+        report.Problem(record.line, "the list has more addresses than when it was checked");
+        return ReadAgain::kChanged;
+      }
+      if (!take(record, checked, good)) return ReadAgain::kStopped;
+    }
+    if (good < check.good) {
+      report.Problem(reader->Line(), "the list has fewer addresses than when it was checked");
+      return ReadAgain::kChanged;
+    }
+  } catch (const ListError& e) {
+    report.Problem(e.line, std::string(e.what()) + " (the list changed while it was read)");
+    return ReadAgain::kChanged;
+  }
+  return ReadAgain::kAsChecked;
+}
+
 namespace {
 
 // What the user does on the way to the first label: the program starts (ESC O), F6 and F7
@@ -76,51 +115,23 @@ ListPrint PrintList(Program& p, const OpenList& open, const ListRunSettings& set
                     const ListCheck& check, ListRunReport& report) {
   ListPrint result;
   StartListRun(p, settings);
-  long good = 0;
-  long bad = 0;
   long labels = 0;
-  try {
-    const std::unique_ptr<AddressReader> reader = open();
-    AddressRecord record;
-    CheckedAddress checked;
-    while (reader->Next(record)) {
-      if (report.StopAsked()) {
-        result.stopped = true;
-        break;
-      }
-      CheckAddress(record, settings.label_size, checked);
-      if (!checked.problem.empty()) {
-        // Checked good, bad now, or more bad ones than there were: not the list checked.
-        if (++bad > check.bad) {
-          result.changed = true;
-          report.Problem(checked.problem_line,
-                         checked.problem + " (the list changed while it was read)");
-          break;
+  const ReadAgain read = ReadCheckedList(
+      open, settings.label_size, check, report,
+      [&](const AddressRecord& record, const CheckedAddress& checked, long) {
+        const int incomplete = p.m.printer().tally().incomplete;
+        PrintAddress(p, checked, settings.quantity);
+        if (p.m.printer().tally().incomplete - incomplete < settings.quantity) {
+          report.AddressPrinted(record);
         }
-        continue;
-      }
-      if (++good > check.good) {
-        result.changed = true;
-        report.Problem(record.line, "the list has more addresses than when it was checked");
-        break;
-      }
-      const int incomplete = p.m.printer().tally().incomplete;
-      PrintAddress(p, checked, settings.quantity);
-      if (p.m.printer().tally().incomplete - incomplete < settings.quantity) {
-        report.AddressPrinted(record);
-      }
-      ++result.addresses;
-      labels += settings.quantity;
-      report.Printed(result.addresses, check.good, labels);
-    }
-    if (!result.stopped && !result.changed && good < check.good) {
-      result.changed = true;
-      report.Problem(reader->Line(), "the list has fewer addresses than when it was checked");
-    }
-  } catch (const ListError& e) {
-    result.changed = true;
-    report.Problem(e.line, std::string(e.what()) + " (the list changed while it was read)");
-  }
+        ++result.addresses;
+        labels += settings.quantity;
+        report.Printed(result.addresses, check.good, labels);
+        return true;
+      },
+      [&] { return report.StopAsked(); });
+  result.changed = read == ReadAgain::kChanged;
+  result.stopped = read == ReadAgain::kStopped;
   // The program's end, as after the last continue prompt.
   ResetPrinter(p);
   return result;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "merge/address_check.h"
 #include "merge/address_record.h"
 #include "shell/program.h"
 
@@ -51,6 +52,18 @@ struct ListCheck {
 // The first reading: every record checked against the form's rules, each bad one and any
 // problem of the list reported; nothing printed.
 ListCheck CheckList(const OpenList& open, int label_size, ListRunReport& report);
+
+// How a second reading of a checked list went.
+enum class ReadAgain { kAsChecked, kChanged, kStopped };
+
+// The second reading of a checked list. take gets each record checked good, with its
+// number among them, and returns false to stop there; stop, asked before each record,
+// ends it too. A record bad now that was good, or more or fewer good ones than the check
+// counted, is a list that changed meanwhile, which is reported and ends the reading.
+ReadAgain ReadCheckedList(
+    const OpenList& open, int label_size, const ListCheck& check, ListRunReport& report,
+    const std::function<bool(const AddressRecord&, const CheckedAddress&, long good)>& take,
+    const std::function<bool()>& stop = {});
 
 struct ListPrint {
   long addresses = 0;    // printed, each with all its labels
