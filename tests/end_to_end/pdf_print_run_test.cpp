@@ -6,19 +6,14 @@
 #include <memory>
 
 #include "support/addressee_form_start.h"
+#include "support/pdf_pages.h"
 #include "support/pty_session.h"
 #include "support/temp_folder.h"
 
 namespace lablox::test {
 namespace {
 
-std::string Shell(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  std::string out;
-  char buf[512];
-  while (pipe && std::fgets(buf, sizeof buf, pipe.get())) out += buf;
-  return out;
-}
+using test::Shell;
 
 TEST(PrintoutPrintRun, TwoSmallLabelsBecomeTwoPagesOfTheirSize) {
   TempFolder folder("pdf-run");

@@ -20,6 +20,8 @@
 namespace lablox {
 namespace {
 
+using test::Print;
+
 using test::Bytes;
 
 namespace fs = std::filesystem;
@@ -62,12 +64,6 @@ TEST(LookOptions, ABadOffsetOrOutlineIsOneLineNamingIt) {
   }
   EXPECT_NE(ParseOptions({"--offset"}).error.find("--offset"), std::string::npos);
   EXPECT_NE(ParseOptions({"--outline=yes"}).error.find("--outline"), std::string::npos);
-}
-
-std::vector<PrintedPage> Print(const std::string& bytes) {
-  EscpPrinter p;
-  p.Feed(bytes);
-  return p.InkedPages();
 }
 
 // The leftmost column and the topmost row with ink darker than grey, or -1.

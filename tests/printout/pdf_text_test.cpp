@@ -12,30 +12,20 @@
 #include "platform/printout/label_renderer.h"
 #include "platform/printout/printed_lines.h"
 #include "printout/label_stream.h"
+#include "support/pdf_pages.h"
 #include "support/temp_folder.h"
 
 namespace lablox {
 namespace {
+
+using test::Print;
+using test::Shell;
 
 namespace fs = std::filesystem;
 using test::kAddress;
 using test::kReturnAddress;
 using test::LabelBytes;
 using test::LabelJobSetUp;
-
-std::vector<PrintedPage> Print(const std::string& bytes) {
-  EscpPrinter p;
-  p.Feed(bytes);
-  return p.InkedPages();
-}
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  char buf[4096];
-  while (pipe && std::fgets(buf, sizeof buf, pipe.get())) out += buf;
-  return out;
-}
 
 // pdftotext's lines of one page, trailing blanks cut and empty lines left out: what a
 // reader of the label sees in order.

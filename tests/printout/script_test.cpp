@@ -12,19 +12,16 @@
 #include "platform/printout/escp_printer.h"
 #include "platform/printout/label_renderer.h"
 #include "printout/glyph_rows.h"
+#include "support/pdf_pages.h"
 
 namespace lablox {
 namespace {
 
+using test::Print;
+
 const std::string kCapitalsAndDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 // The same but Q, whose tail goes below the baseline as a descender does.
 const std::string kAboveTheBaseline = "ABCDEFGHIJKLMNOPRSTUVWXYZ0123456789";
-
-std::vector<PrintedPage> Print(const std::string& bytes) {
-  EscpPrinter printer;
-  printer.Feed(bytes);
-  return printer.InkedPages();
-}
 
 // How many pixels of each row of the image hold any ink at all.
 std::vector<int> InkedPixelsByRow(const PageImage& image) {
