@@ -1,7 +1,9 @@
 #include "support/eve_printer.h"
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,8 +12,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace lablox::test {
@@ -44,14 +48,45 @@ bool Answers(int port) {
   return up;
 }
 
+// A daemon is running when a process of that name is alive: one that died and was never
+// reaped (a zombie) leaves its name behind, and its pid file, but answers nobody.
+bool Alive(const std::string& name) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc", error)) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    const auto open = line.find('(');
+    const auto close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close + 2 >= line.size()) {
+      continue;
+    }
+    if (line.substr(open + 1, close - open - 1) == name && line[close + 2] != 'Z') return true;
+  }
+  return false;
+}
+
+void Run(const char* command) {
+  [[maybe_unused]] const int ignored = std::system(command);
+}
+
+// ippeveprinter needs the DNS-SD daemon, which needs the system bus, even with advertising
+// off. Tests running at once start them once, under a lock, and wait until both answer.
 void StartDnsSd() {
-  if (std::system("pgrep -x dbus-daemon >/dev/null") != 0) {
-    [[maybe_unused]] const int ignored =
-        std::system("mkdir -p /run/dbus && dbus-daemon --system --fork >/dev/null 2>&1");
+  const int lock = ::open("/tmp/lablox-test-dns-sd.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (lock >= 0) ::flock(lock, LOCK_EX);
+  if (!Alive("dbus-daemon")) {
+    Run("mkdir -p /run/dbus && rm -f /run/dbus/pid && dbus-daemon --system --fork "
+        ">/dev/null 2>&1");
   }
-  if (std::system("pgrep -x avahi-daemon >/dev/null") != 0) {
-    [[maybe_unused]] const int ignored = std::system("avahi-daemon -D >/dev/null 2>&1");
+  if (!Alive("avahi-daemon")) {
+    Run("rm -f /run/avahi-daemon/pid && avahi-daemon -D >/dev/null 2>&1");
+    for (int i = 0; i < 50 && std::system("avahi-daemon --check 2>/dev/null") != 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
   }
+  if (lock >= 0) ::close(lock);
 }
 
 }  // namespace
