@@ -1,0 +1,89 @@
+#include "platform/targets/sheet_choice.h"
+
+#include <system_error>
+
+#include "platform/user_folder.h"
+
+namespace lablox {
+
+SheetsFile UserSheets(const std::optional<std::filesystem::path>& user_folder) {
+  SheetsFile sheets;
+  if (!user_folder) return sheets;
+  const std::filesystem::path path = *user_folder / kSheetsFileName;
+  const SettingsFile file = ReadSettingsFile(path, "the sheets file");
+  if (!file.error.empty()) {
+    sheets.error = file.error;
+    return sheets;
+  }
+  return ParseSheetsFile(file.text, path.string());
+}
+
+SheetChoice ChooseSheet(const Options& options, const SheetsFile& users) {
+  SheetChoice choice;
+  if (options.sheet.empty()) {
+    if (options.sheet_start > 0) choice.error = "option --sheet-start goes with --sheet";
+    return choice;
+  }
+  const auto from = options.origin.find("sheet");
+  const std::string named = from == options.origin.end() || from->second == "command line"
+                                ? std::string("option --sheet")
+                                : "sheet (" + from->second + ")";
+  if (!users.error.empty()) {
+    choice.error = users.error;
+    return choice;
+  }
+  choice.sheet = FindSheet(options.sheet, users.templates);
+  if (!choice.sheet) {
+    choice.error =
+        named + ": there is no sheet template '" + options.sheet + "' (--sheet list shows them)";
+    return choice;
+  }
+  const int places = choice.sheet->Places();
+  if (options.sheet_start > places) {
+    choice.error = "option --sheet-start needs a label from 1 to " + std::to_string(places) +
+                   " of " + choice.sheet->name + ", not " + std::to_string(options.sheet_start);
+    choice.sheet.reset();
+    return choice;
+  }
+  if (options.sheet_start > 0) choice.first_place = options.sheet_start - 1;
+  return choice;
+}
+
+std::optional<std::string> WhyNoSheets(const PrinterTarget& target) {
+  constexpr const char* kWhich = " (pdf:, png:, cups:, ipp:// and a .prn file's PDF preview do)";
+  switch (target.kind) {
+    case PrinterTarget::Kind::kPdf:
+    case PrinterTarget::Kind::kPng:
+      return std::nullopt;
+    case PrinterTarget::Kind::kIpp:
+      if (target.ipp.format != IppTarget::Format::kRaw) return std::nullopt;
+      return std::string("takes the raw stream, no pages, so --sheet has nothing to lay out") +
+             kWhich;
+    case PrinterTarget::Kind::kSocket:
+      return std::string(
+                 "a network printer takes the stream, no pages, so --sheet has "
+                 "nothing to lay out") +
+             kWhich;
+    case PrinterTarget::Kind::kPath:
+      break;
+  }
+  std::error_code ec;
+  const auto type = std::filesystem::status(target.path, ec).type();
+  const bool file =
+      type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular;
+  if (!target.preview.empty() && file) return std::nullopt;
+  return std::string(file ? "a capture file without a preview" : "a device") +
+         " makes no pages, so --sheet has nothing to lay out" + kWhich;
+}
+
+PageLook PageLookOf(const Options& options, const SheetChoice& choice) {
+  PageLook look;
+  look.outline = options.outline;
+  look.offset_x = options.offset_x;
+  look.offset_y = options.offset_y;
+  look.sheet = choice.sheet;
+  look.first_place = choice.first_place;
+  return look;
+}
+
+}  // namespace lablox
