@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/user_folder.h"
+
 namespace lablox {
 
 namespace {
@@ -153,6 +155,18 @@ SheetsFile ParseSheetsFile(std::string_view text, const std::string& file_name) 
     file.templates.push_back(t);
   }
   return file;
+}
+
+SheetsFile UserSheets(const std::optional<std::filesystem::path>& user_folder) {
+  SheetsFile sheets;
+  if (!user_folder) return sheets;
+  const std::filesystem::path path = *user_folder / kSheetsFileName;
+  const SettingsFile file = ReadSettingsFile(path, "the sheets file");
+  if (!file.error.empty()) {
+    sheets.error = file.error;
+    return sheets;
+  }
+  return ParseSheetsFile(file.text, path.string());
 }
 
 }  // namespace lablox

@@ -11,10 +11,6 @@
 
 namespace lablox {
 
-// The user's sheet templates, from the sheets file in their config folder (none when there
-// is no folder or no file); the error names the file and the line.
-SheetsFile UserSheets(const std::optional<std::filesystem::path>& user_folder);
-
 // What --sheet and --sheet-start ask for, checked against the templates: the sheet, or
 // none, and the place of the first label (from 0). The error is one line naming the option
 // (or the setting's line) at fault.
