@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
   Steps file_steps;
   Files files(file_steps, folder, user_folder.value_or(std::filesystem::path()));
   if (options.print_config) return PrintConfig(options, user_folder, files);
-  if (options.sheet == "list") {
+  if (SheetListAsked(options)) {
     const SheetsFile users = UserSheets(user_folder);
     if (!users.error.empty()) {
       std::cerr << "lablox: " << users.error << "\n";
@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
     return RefuseTarget(options.printer, *problem);
   }
   if (sheet.sheet) {
-    if (const std::optional<std::string> no_pages = WhyNoSheets(*target)) {
+    if (const std::optional<std::string> no_pages = WhyNoSheets(*target, SheetAskedBy(options))) {
       return RefuseTarget(options.printer, *no_pages);
     }
   }

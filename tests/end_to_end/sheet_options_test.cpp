@@ -89,6 +89,29 @@ TEST_F(SheetOptionsTest, WhatCannotWorkIsRefusedAtTheStartWithOneLine) {
   }
 }
 
+TEST_F(SheetOptionsTest, ASheetFromTheSettingsIsNamedByItsLine) {
+  const std::string file = (config / "lablox" / "config").string();
+  struct Case {
+    std::string setting;
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {"avery-5163",
+       {"--printer", "/dev/null"},
+       "lablox: printer target /dev/null: a device makes no pages, so the setting sheet (" + file +
+           " line 1) has nothing to lay out"},
+      // Only the command line lists the templates: a settings file's list is no template.
+      {"list", {}, "lablox: the setting sheet (" + file + " line 1): there is no sheet template"},
+  };
+  for (const Case& c : cases) {
+    WriteConfig("config", "sheet = " + c.setting + "\n");
+    const CommandResult r = Lablox(c.args);
+    EXPECT_EQ(r.status, 2) << c.setting;
+    EXPECT_EQ(r.err.rfind(c.says, 0), 0u) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
 TEST_F(SheetOptionsTest, ABadSheetsFileStopsOnlyARunThatAsksForASheet) {
   WriteConfig("sheets", "fine letter 4x2in 2x5 4.1875x2in 0.5in 0.15625in 4x2\nbad a4 4x2in\n");
   const CommandResult asked =

@@ -4,16 +4,24 @@
 
 namespace lablox {
 
+std::string SheetAskedBy(const Options& options) {
+  const auto from = options.origin.find("sheet");
+  if (from == options.origin.end() || from->second == "command line") return "--sheet";
+  return "the setting sheet (" + from->second + ")";
+}
+
+bool SheetListAsked(const Options& options) {
+  return options.sheet == "list" && SheetAskedBy(options) == "--sheet";
+}
+
 SheetChoice ChooseSheet(const Options& options, const SheetsFile& users) {
   SheetChoice choice;
   if (options.sheet.empty()) {
     if (options.sheet_start > 0) choice.error = "option --sheet-start goes with --sheet";
     return choice;
   }
-  const auto from = options.origin.find("sheet");
-  const std::string named = from == options.origin.end() || from->second == "command line"
-                                ? std::string("option --sheet")
-                                : "sheet (" + from->second + ")";
+  const std::string asked_by = SheetAskedBy(options);
+  const std::string named = asked_by == "--sheet" ? "option --sheet" : asked_by;
   if (!users.error.empty()) {
     choice.error = users.error;
     return choice;
@@ -35,7 +43,8 @@ SheetChoice ChooseSheet(const Options& options, const SheetsFile& users) {
   return choice;
 }
 
-std::optional<std::string> WhyNoSheets(const PrinterTarget& target) {
+std::optional<std::string> WhyNoSheets(const PrinterTarget& target, const std::string& asked_by) {
+  const std::string nothing = ", so " + asked_by + " has nothing to lay out";
   constexpr const char* kWhich = " (pdf:, png:, cups:, ipp:// and a .prn file's PDF preview do)";
   switch (target.kind) {
     case PrinterTarget::Kind::kPdf:
@@ -43,13 +52,9 @@ std::optional<std::string> WhyNoSheets(const PrinterTarget& target) {
       return std::nullopt;
     case PrinterTarget::Kind::kIpp:
       if (target.ipp.format != IppTarget::Format::kRaw) return std::nullopt;
-      return std::string("takes the raw stream, no pages, so --sheet has nothing to lay out") +
-             kWhich;
+      return "takes the raw stream, no pages" + nothing + kWhich;
     case PrinterTarget::Kind::kSocket:
-      return std::string(
-                 "a network printer takes the stream, no pages, so --sheet has "
-                 "nothing to lay out") +
-             kWhich;
+      return "a network printer takes the stream, no pages" + nothing + kWhich;
     case PrinterTarget::Kind::kPath:
       break;
   }
@@ -58,8 +63,8 @@ std::optional<std::string> WhyNoSheets(const PrinterTarget& target) {
   const bool file =
       type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular;
   if (!target.preview.empty() && file) return std::nullopt;
-  return std::string(file ? "a capture file without a preview" : "a device") +
-         " makes no pages, so --sheet has nothing to lay out" + kWhich;
+  return std::string(file ? "a capture file without a preview" : "a device") + " makes no pages" +
+         nothing + kWhich;
 }
 
 PageLook PageLookOf(const Options& options, const SheetChoice& choice) {

@@ -21,9 +21,18 @@ struct SheetChoice {
 };
 SheetChoice ChooseSheet(const Options& options, const SheetsFile& users);
 
+// How a message names where the sheet was asked for: "--sheet", or the settings file's
+// line ("the setting sheet (FILE line 3)").
+std::string SheetAskedBy(const Options& options);
+
+// Whether --sheet list was asked for: on the command line only, since a settings file that
+// said so would stop every start.
+bool SheetListAsked(const Options& options);
+
 // Whether the target makes pages, which a sheet can hold: pdf:, png:, a CUPS queue or IPP
-// printer not forced to raw, a capture file with its preview. Else why not.
-std::optional<std::string> WhyNoSheets(const PrinterTarget& target);
+// printer not forced to raw, a capture file with its preview. Else why not, the sheet
+// named as asked_by says.
+std::optional<std::string> WhyNoSheets(const PrinterTarget& target, const std::string& asked_by);
 
 // The look of the emulated printer's pages the options ask for, on the sheet chosen.
 PageLook PageLookOf(const Options& options, const SheetChoice& choice);
