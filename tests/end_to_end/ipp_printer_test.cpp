@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <regex>
+#include <thread>
 
 #include "printout/label_stream.h"
 #include "support/addressee_form_start.h"
@@ -127,9 +128,15 @@ TEST_F(IppPrinterTest, OnSheetsEachJobBeginsASheetAndOnlyTheFirstWhereSheetStart
   const std::string label = LabelBytes(1, kReturnAddress, kAddress);
   std::size_t accepted = 0;
   port.Take(Bytes(LabelJobSetUp(16) + label + label), accepted);
-  EXPECT_EQ(port.EndRun("John Smith"), 0);
+  EXPECT_EQ(port.EndRun("John Smith"), 0) << port.RefusalReason(PrinterStatus::kIoError);
+  // ippeveprinter refuses a job as busy until it has done with the one before, which can
+  // take longer than a timeout when the machine is loaded: the next waits for it.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (Values(printer.Jobs(), "job-name").empty() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
   port.Take(Bytes(label + label), accepted);
-  EXPECT_EQ(port.EndRun("John Smith"), 0);
+  EXPECT_EQ(port.EndRun("John Smith"), 0) << port.RefusalReason(PrinterStatus::kIoError);
   EXPECT_EQ(port.Where(), printer.Uri() + " on 2 avery-5163 sheets");
   const auto documents = printer.Documents();
   ASSERT_EQ(documents.size(), 2u);
