@@ -132,7 +132,8 @@ TEST_F(IppPrinterTest, OnSheetsEachJobBeginsASheetAndOnlyTheFirstWhereSheetStart
   // ippeveprinter refuses a job as busy until it has done with the one before, which can
   // take longer than a timeout when the machine is loaded: the next waits for it.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (Values(printer.Jobs(), "job-name").empty() && std::chrono::steady_clock::now() < until) {
+  while (Values(printer.Jobs(), "job-state") != std::vector<std::string>{"completed"} &&
+         std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
   port.Take(Bytes(label + label), accepted);
