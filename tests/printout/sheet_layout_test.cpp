@@ -275,6 +275,23 @@ TEST(SheetLayout, ThePngTargetWritesASheetWhenItIsFullAndTheLastAtTheEnd) {
   EXPECT_FALSE(std::filesystem::exists(folder / "out/label-001.png"));
 }
 
+TEST(SheetLayout, AnAppendTakenBackIsGivenAgainWholeWithTheSheetAsItWas) {
+  // The bytes of an update that could not be written come again the same, the sheet being
+  // filled and the place of the next label with them.
+  const std::vector<PrintedPage> pages = test::Print(LabelRun(1, 12));
+  const std::span<const PrintedPage> all(pages);
+  for (const std::size_t first : {std::size_t{3}, std::size_t{9}}) {
+    LabelPdfWriter writer(OnSheet(*FindSheet("avery-5163", {}), 2));
+    writer.Append(all.first(first));
+    const std::string once = writer.Append(all.subspan(first, 2));
+    const int next = writer.filler()->next_place();
+    writer.UndoLastAppend();
+    EXPECT_EQ(writer.Append(all.subspan(first, 2)), once) << first;
+    EXPECT_EQ(writer.filler()->next_place(), next) << first;
+    EXPECT_EQ(writer.page_count(), first + 2 + 2 > 10 ? 2u : 1u) << first;
+  }
+}
+
 TEST(SheetLayout, ThePdfTargetGoesOnOnTheSameSheetAcrossRunsAndSaysHowManyWereScaled) {
   test::TempFolder folder("sheet-pdfport");
   const SheetTemplate t = *FindSheet("avery-5163", {});
