@@ -222,6 +222,7 @@ int main(int argc, char** argv) {
   const long lost = printer->EndRun({});
   tally.RunEnded(lost, lost > 0 ? printer->RefusalReason(PrinterStatus::kIoError) : "");
   printer->Finish();
+  CountLostJobs(*printer, tally);
   if (!options.quiet) {
     for (const std::string& line : SummaryLines(tally, printer->Where())) {
       std::cerr << "lablox: " << line << "\n";

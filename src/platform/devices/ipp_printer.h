@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/devices/host_lookup.h"
 #include "platform/devices/ipp_exchange.h"
 #include "platform/printer.h"
 #include "platform/printout/escp_printer.h"
@@ -24,27 +27,46 @@ struct IppTarget {
 // labels as PDF pages at their true size, made by the emulated Epson, on the matching
 // media; or, to a printer that takes no PDF (a raw queue to a dot-matrix printer), the
 // bytes themselves. A job that fails loses its run; the port goes on with the next one.
+// A job the printer took is watched until it is done: one that the printer aborts or
+// that is canceled loses its run after all, learnt when a later run ends or at the end.
+// The host is looked up within the timeout, not by libcups, whose lookup has no bound.
 class IppPrinterPort : public PrinterPort {
  public:
   // The look is that of the pages it makes (--outline, --offset).
-  IppPrinterPort(IppTarget target, double timeout, PrinterLimits limits = {}, PageLook look = {});
+  IppPrinterPort(IppTarget target, double timeout, PrinterLimits limits = {}, PageLook look = {},
+                 Resolver resolver = ::getaddrinfo);
   PrinterStatus Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) override;
   long EndRun(std::string_view addressee) override;
   std::string RefusalReason(PrinterStatus status) const override {
     return error_.empty() ? PrinterPort::RefusalReason(status) : error_;
   }
   std::string Where() const override;
-  // Bytes sent after the last run (a feed at a prompt) go as a job of their own.
+  // Bytes that moved the paper between runs (a feed at the alignment prompt) go as a job
+  // of their own to a raw printer; printing pages, the paper goes back where it was, so
+  // that the next run's labels neither move nor gain a page.
+  long Waiting() override;
+  std::vector<LostJob> LostJobs() override;
+  // Bytes sent after the last run (a feed at a prompt) go as a job of their own; then the
+  // jobs not yet done are waited for, within the timeout.
   void Finish() override;
 
  private:
-  std::optional<std::string> Reach();
-  std::optional<std::string> SendJob(std::string_view addressee);
+  std::optional<std::string> Reach(double deadline);
+  std::optional<std::string> SendJob(std::string_view addressee, double deadline);
+  std::optional<std::string> LookUpHost(IppAddress& address, double deadline);
+  bool Raw() const;
+  long Failed(std::string problem);
+  // Asks after the jobs not yet done; why the printer did not answer, if it did not.
+  std::optional<std::string> CheckJobs(double deadline);
+  // Where the paper stands: moved since the held bytes began when it changed.
+  std::pair<int, int> PaperPosition() const;
 
   IppTarget target_;
   double timeout_;
   PrinterLimits limits_;
   PageLook look_;
+  Resolver resolver_;
+  std::unique_ptr<HostLookup> lookup_;
   std::optional<IppAddress> address_;
   std::optional<IppPrinterFacts> facts_;
   std::string queue_name_;  // the queue the default destination turned out to be
@@ -53,6 +75,20 @@ class IppPrinterPort : public PrinterPort {
   long steps_ = 0;
   std::string error_;
   bool finished_ = false;
+
+  // The jobs the printer took and has not yet finished.
+  struct SentJob {
+    int id;
+    long run;
+    long steps;
+    std::string title;
+  };
+  std::vector<SentJob> sent_;
+  std::vector<LostJob> lost_;
+  long runs_ = 0;                        // EndRun calls so far
+  long run_ = 0;                         // the run the job being sent belongs to, -1 for none
+  std::pair<int, int> held_from_{0, 0};  // the paper's position when the held bytes began
+  std::optional<int> rest_line_;         // where the last run left the paper, printing pages
 };
 
 // "LABLOX: NAME" for the addressee's name line (code page 437), trimmed; "LABLOX" alone

@@ -589,6 +589,12 @@ void EscpPrinter::NewPage() {
   line_first_glyph_ = 0;
 }
 
+void EscpPrinter::PutPaperAt(int y) {
+  if (current_.Inked() || !buffered_.empty()) return;
+  NewPage();
+  state_.y = std::clamp(y, 0, state_.page_length - 1);
+}
+
 void EscpPrinter::SetTopOfForm() {
   // The paper stays where it is; pages are counted from this line on. What is already
   // printed above it ends its page.

@@ -123,6 +123,10 @@ class EscpPrinter {
   // Forgets the finished pages (a renderer that has written them out for good), which
   // makes room for more.
   void ReleaseFinishedPages();
+  // The paper goes to this line (1/216 inch) of a fresh page, the settings kept, when
+  // nothing is printed on the page under the head: a page printer's answer to a feed that
+  // printed nothing, which it has no paper to move for.
+  void PutPaperAt(int y);
 
  private:
   void Take(std::uint8_t byte);
