@@ -130,7 +130,13 @@ IppJobState JobStateOf(ipp_t* response) {
   ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
   job.state = state ? ippGetInteger(state, 0) : 0;
   const std::vector<std::string> message = Strings(response, "job-state-message");
-  if (!message.empty()) job.message = message.front();
+  if (!message.empty()) {
+    const std::string& text = message.front();
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first != std::string::npos) {
+      job.message = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    }
+  }
   job.reasons = Strings(response, "job-state-reasons");
   return job;
 }

@@ -55,8 +55,8 @@ PrinterStatus IppPrinterPort::Take(std::span<const std::uint8_t> bytes, std::siz
   return PrinterStatus::kOk;
 }
 
-std::pair<int, int> IppPrinterPort::PaperPosition() const {
-  return {printer_.form_feeds(), printer_.state().y};
+long IppPrinterPort::PaperPosition() const {
+  return printer_.paper_moves();
 }
 
 std::string IppPrinterPort::Where() const {
@@ -148,7 +148,7 @@ std::optional<std::string> IppPrinterPort::SendJob(std::string_view addressee, d
   }
   int job_id = 0;
   if (auto problem = PrintDocument(*address_, deadline, document, job_id)) return problem;
-  if (job_id > 0) sent_.push_back(SentJob{job_id, run_, steps_, document.title});
+  if (job_id > 0) sent_.push_back(SentJob{job_id, run_, steps_, document.title, *address_});
   return std::nullopt;
 }
 
@@ -164,6 +164,14 @@ long IppPrinterPort::Failed(std::string problem) {
 long IppPrinterPort::EndRun(std::string_view addressee) {
   run_ = runs_++;
   if (steps_ == 0) return 0;
+  // Nothing printed (the reset at the end, say): a printer of pages has nothing to take,
+  // and one not known to take the stream is not asked for so little.
+  const bool forced_raw = target_.format == IppTarget::Format::kRaw;
+  if (!Inked() && !forced_raw && !(facts_ && Raw())) {
+    bytes_.clear();
+    steps_ = 0;
+    return 0;
+  }
   // One deadline for all of it: the printer asked, the job sent, earlier jobs asked after.
   const double deadline = MonotonicSeconds() + timeout_;
   std::optional<std::string> problem = SendJob(addressee, deadline);
@@ -203,10 +211,9 @@ long IppPrinterPort::Waiting() {
 }
 
 std::optional<std::string> IppPrinterPort::CheckJobs(double deadline) {
-  if (!address_) return "the printer is not reached";
   for (auto job = sent_.begin(); job != sent_.end();) {
     IppJobState state;
-    if (auto problem = AskJob(*address_, deadline, job->id, state)) return problem;
+    if (auto problem = AskJob(job->printer, deadline, job->id, state)) return problem;
     if (!state.Ended()) {
       ++job;
       continue;
@@ -227,13 +234,16 @@ std::vector<PrinterPort::LostJob> IppPrinterPort::LostJobs() {
   return lost;
 }
 
+bool IppPrinterPort::Inked() const {
+  return std::any_of(printer_.finished_pages().begin(), printer_.finished_pages().end(),
+                     [](const PrintedPage& page) { return page.Inked(); }) ||
+         printer_.current_page().Inked();
+}
+
 void IppPrinterPort::Finish() {
   if (finished_) return;
   finished_ = true;
-  const bool inked = std::any_of(printer_.finished_pages().begin(), printer_.finished_pages().end(),
-                                 [](const PrintedPage& page) { return page.Inked(); }) ||
-                     printer_.current_page().Inked();
-  if (steps_ > 0 && inked && EndRun({}) > 0) {
+  if (steps_ > 0 && Inked() && EndRun({}) > 0) {
     std::cerr << "lablox: " << Where() << ": " << error_ << "\n";
   }
   // One wait for the jobs still being printed, asked after now and then.
@@ -241,9 +251,9 @@ void IppPrinterPort::Finish() {
   const double deadline = MonotonicSeconds() + timeout_;
   std::optional<std::string> problem;
   while (!sent_.empty() && !(problem = CheckJobs(deadline)) && !sent_.empty()) {
-    const double left = deadline - MonotonicSeconds();
-    if (left <= 0) break;
-    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(kPause, left)));
+    // Asked once more only with time to be answered in.
+    if (deadline - MonotonicSeconds() <= 2 * kPause) break;
+    std::this_thread::sleep_for(std::chrono::duration<double>(kPause));
   }
   if (sent_.empty()) return;
   const std::string jobs = sent_.size() == 1 ? "1 job" : std::to_string(sent_.size()) + " jobs";

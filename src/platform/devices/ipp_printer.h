@@ -55,11 +55,12 @@ class IppPrinterPort : public PrinterPort {
   std::optional<std::string> SendJob(std::string_view addressee, double deadline);
   std::optional<std::string> LookUpHost(IppAddress& address, double deadline);
   bool Raw() const;
+  bool Inked() const;  // anything printed on the pages held
   long Failed(std::string problem);
   // Asks after the jobs not yet done; why the printer did not answer, if it did not.
   std::optional<std::string> CheckJobs(double deadline);
-  // Where the paper stands: moved since the held bytes began when it changed.
-  std::pair<int, int> PaperPosition() const;
+  // How often the paper has moved: it moved since the held bytes began when this changed.
+  long PaperPosition() const;
 
   IppTarget target_;
   double timeout_;
@@ -82,13 +83,14 @@ class IppPrinterPort : public PrinterPort {
     long run;
     long steps;
     std::string title;
+    IppAddress printer;  // asked after there, whatever becomes of the port's own
   };
   std::vector<SentJob> sent_;
   std::vector<LostJob> lost_;
-  long runs_ = 0;                        // EndRun calls so far
-  long run_ = 0;                         // the run the job being sent belongs to, -1 for none
-  std::pair<int, int> held_from_{0, 0};  // the paper's position when the held bytes began
-  std::optional<int> rest_line_;         // where the last run left the paper, printing pages
+  long runs_ = 0;                 // EndRun calls so far
+  long run_ = 0;                  // the run the job being sent belongs to, -1 for none
+  long held_from_ = 0;            // PaperPosition when the held bytes began
+  std::optional<int> rest_line_;  // where the last run left the paper, printing pages
 };
 
 // "LABLOX: NAME" for the addressee's name line (code page 437), trimmed; "LABLOX" alone
