@@ -1,12 +1,11 @@
 // The IPP port looks its printer's host up itself, within the timeout, and has libcups
 // connect to the addresses it found.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <future>
 #include <memory>

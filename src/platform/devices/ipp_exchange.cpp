@@ -70,11 +70,13 @@ class Connection {
     const int msec = static_cast<int>(std::clamp(timeout, 0.001, 86400.0) * 1000);
     // Addresses looked up beforehand spare libcups a lookup of its own, which has no bound.
     AddressList list(server.addresses);
+    // (The TLS handshake of ipps:// is bounded by libcups itself, at ten seconds.)
     http_ = httpConnect2(server.host.c_str(), server.port, list.get(), AF_UNSPEC,
                          server.encrypted ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED,
                          1, msec, nullptr);
     const std::string where = server.host + ":" + std::to_string(server.port);
     if (!http_) {
+      if (MonotonicSeconds() >= deadline) return "cannot connect to " + where + ": timed out";
       const char* why = cupsLastErrorString();
       return "cannot connect to " + where + (why && *why ? std::string(": ") + why : std::string());
     }
