@@ -9,10 +9,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <thread>
 
+#include "platform/devices/ipp_connect.h"
 #include "platform/devices/monotonic.h"
 
 namespace lablox {
@@ -31,29 +31,6 @@ const char* NoPassword(const char*, http_t*, const char*, const char*, void*) {
   return nullptr;
 }
 
-// The addresses as libcups lists them; it copies the list it is given.
-class AddressList {
- public:
-  explicit AddressList(const std::vector<SocketAddress>& addresses) {
-    http_addrlist_t** tail = &first_;
-    for (const SocketAddress& address : addresses) {
-      auto* node = static_cast<http_addrlist_t*>(std::calloc(1, sizeof(http_addrlist_t)));
-      if (!node) break;
-      std::memcpy(&node->addr, &address.address,
-                  std::min<std::size_t>(address.length, sizeof node->addr));
-      *tail = node;
-      tail = &node->next;
-    }
-  }
-  AddressList(const AddressList&) = delete;
-  AddressList& operator=(const AddressList&) = delete;
-  ~AddressList() { httpAddrFreeList(first_); }
-  http_addrlist_t* get() const { return first_; }
-
- private:
-  http_addrlist_t* first_ = nullptr;
-};
-
 class Connection {
  public:
   Connection() = default;
@@ -66,22 +43,15 @@ class Connection {
   std::optional<std::string> Open(const IppAddress& server, double deadline) {
     cupsSetPasswordCB2(NoPassword, nullptr);
     deadline_ = deadline;
-    const double timeout = deadline - MonotonicSeconds();
-    const int msec = static_cast<int>(std::clamp(timeout, 0.001, 86400.0) * 1000);
-    // Addresses looked up beforehand spare libcups a lookup of its own, which has no bound.
-    AddressList list(server.addresses);
-    // (The TLS handshake of ipps:// is bounded by libcups itself, at ten seconds.)
-    http_ = httpConnect2(server.host.c_str(), server.port, list.get(), AF_UNSPEC,
-                         server.encrypted ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED,
-                         1, msec, nullptr);
-    const std::string where = server.host + ":" + std::to_string(server.port);
+    std::string why;
+    http_ =
+        ConnectWithin(server.host, server.port, server.encrypted, server.addresses, deadline, why);
     if (!http_) {
-      if (MonotonicSeconds() >= deadline) return "cannot connect to " + where + ": timed out";
-      const char* why = cupsLastErrorString();
-      return "cannot connect to " + where + (why && *why ? std::string(": ") + why : std::string());
+      return "cannot connect to " + server.host + ":" + std::to_string(server.port) +
+             (why.empty() ? std::string() : ": " + why);
     }
-    if (MonotonicSeconds() >= deadline) return "cannot connect to " + where + ": timed out";
-    httpSetTimeout(http_, std::min(std::max(timeout, 0.001), kWaitSlice), StillInTime, &deadline_);
+    const double timeout = deadline - MonotonicSeconds();
+    httpSetTimeout(http_, std::clamp(timeout, 0.001, kWaitSlice), StillInTime, &deadline_);
     return std::nullopt;
   }
   http_t* get() const { return http_; }

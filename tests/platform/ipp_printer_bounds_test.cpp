@@ -1,5 +1,6 @@
-// The IPP port looks its printer's host up itself, within the timeout, and has libcups
-// connect to the addresses it found.
+// The IPP port's waits end within its timeout: it looks its printer's host up itself and
+// has libcups connect to the addresses it found, and a TLS handshake that never ends
+// costs it no more than the timeout.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netdb.h>
@@ -55,7 +56,7 @@ struct SilentPrinter {
   }
 };
 
-TEST(IppPrinterLookup, ALookupThatDoesNotAnswerCostsOneTimeoutAndIsCollectedLater) {
+TEST(IppPrinterBounds, ALookupThatDoesNotAnswerCostsOneTimeoutAndIsCollectedLater) {
   SilentPrinter printer;
   ASSERT_GT(printer.port, 0);
   ASSERT_EQ(::fcntl(printer.fd, F_SETFL, O_NONBLOCK), 0);
@@ -77,6 +78,21 @@ TEST(IppPrinterLookup, ALookupThatDoesNotAnswerCostsOneTimeoutAndIsCollectedLate
   label();
   EXPECT_EQ(port.EndRun("Ada"), 1);
   EXPECT_EQ(port.RefusalReason(PrinterStatus::kIoError), "the printer did not answer: timed out");
+  EXPECT_TRUE(printer.Connected());
+}
+
+TEST(IppPrinterBounds, ATlsHandshakeNeverAnsweredCostsOneTimeout) {
+  SilentPrinter printer;
+  ASSERT_GT(printer.port, 0);
+  ASSERT_EQ(::fcntl(printer.fd, F_SETFL, O_NONBLOCK), 0);
+  IppTarget target;
+  target.uri = "ipps://127.0.0.1:" + std::to_string(printer.port) + "/ipp/print";
+  IppPrinterPort port(target, 0.3);
+  port.Write(std::span(reinterpret_cast<const std::uint8_t*>("Ada\r\n\x0C"), 6));
+  EXPECT_EQ(port.EndRun("Ada"), 1);
+  // (libcups alone would give up after ten seconds, "Error in the pull function.")
+  EXPECT_EQ(port.RefusalReason(PrinterStatus::kIoError),
+            "cannot connect to 127.0.0.1:" + std::to_string(printer.port) + ": timed out");
   EXPECT_TRUE(printer.Connected());
 }
 
