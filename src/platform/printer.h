@@ -66,10 +66,12 @@ class PrinterPort {
   };
   virtual std::vector<LostJob> LostJobs() { return {}; }
 
-  // The end of the session: whatever is still held (a preview, say) is written out, and
-  // a job printer waits (within its timeout) to learn how its last jobs went. No step is
-  // sent after it.
+  // The end of the session: whatever is still held (a preview, say) is written out. No
+  // step is sent after it.
   virtual void Finish() {}
+  // After Finish, unless the session ended by a signal: a job printer waits (within its
+  // timeout) to learn how its last jobs went.
+  virtual void WaitForJobs() {}
 };
 
 // Counts the port's lost jobs in the tally.

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -201,6 +202,20 @@ TEST_F(IppJobsTest, AnAbortedRunIsCountedWithItsLabelsAndTheRunsAfterItPrint) {
   EXPECT_NE(s.Output().find("(job 1 (LABLOX: Ada Lovelace) was aborted: Out of labels "
                             "(aborted-by-system)); some labels are incomplete (3 of 6)"),
             std::string::npos)
+      << s.Output();
+}
+
+TEST_F(IppJobsTest, AnEndBySignalDoesNotWaitForTheJobs) {
+  EvePrinter printer("application/pdf", kLabelMedia, "sleep 30");
+  START_PRINTER(printer);
+  PtySession s(SessionOn(printer, folder, "2"));
+  PrintRun(s, true, 1, 0, [](int) { return true; });
+  ASSERT_EQ(printer.Documents().size(), 1u);
+  ::kill(s.pid(), SIGTERM);
+  EXPECT_EQ(s.Wait(30), 128 + SIGTERM);
+  // The run's job is still printing; an end of the usual kind would have waited and said so.
+  EXPECT_EQ(s.Output().find("still printing"), std::string::npos) << s.Output();
+  EXPECT_NE(s.Output().find("lablox: 1 label (4.0 x 2.0) sent to"), std::string::npos)
       << s.Output();
 }
 

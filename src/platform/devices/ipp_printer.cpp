@@ -246,6 +246,9 @@ void IppPrinterPort::Finish() {
   if (steps_ > 0 && Inked() && EndRun({}) > 0) {
     std::cerr << "lablox: " << Where() << ": " << error_ << "\n";
   }
+}
+
+void IppPrinterPort::WaitForJobs() {
   // One wait for the jobs still being printed, asked after now and then.
   constexpr double kPause = 0.2;
   const double deadline = MonotonicSeconds() + timeout_;

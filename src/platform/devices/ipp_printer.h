@@ -46,9 +46,11 @@ class IppPrinterPort : public PrinterPort {
   // that the next run's labels neither move nor gain a page.
   long Waiting() override;
   std::vector<LostJob> LostJobs() override;
-  // Bytes sent after the last run (a feed at a prompt) go as a job of their own; then the
-  // jobs not yet done are waited for, within the timeout.
+  // Bytes sent after the last run (a feed at a prompt) go as a job of their own.
   void Finish() override;
+  // The jobs not yet done are asked after until they are, within the timeout; those
+  // still printing then, or not answered for, are named on standard error.
+  void WaitForJobs() override;
 
  private:
   std::optional<std::string> Reach(double deadline);
