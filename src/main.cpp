@@ -244,6 +244,9 @@ int main(int argc, char** argv) {
   const long lost = printer->EndRun({});
   tally.RunEnded(lost, lost > 0 ? printer->RefusalReason(PrinterStatus::kIoError) : "");
   printer->Finish();
+  // How the last jobs went is worth a wait, but not after an end by signal.
+  if (status < 128) printer->WaitForJobs();
+  CountLostJobs(*printer, tally);
   if (!options.quiet) {
     for (const std::string& line : SummaryLines(tally, printer->Where())) {
       std::cerr << "lablox: " << line << "\n";

@@ -38,11 +38,32 @@ struct OutputTally {
       incomplete = incomplete_at_run + (Labels() - labels_at_run);
       refused_before_label = refused;
     }
+    runs.push_back(Run{Labels() - labels_at_run, incomplete - incomplete_at_run});
     labels_at_run = Labels();
     incomplete_at_run = incomplete;
   }
   int labels_at_run = 0;  // the labels, and the incomplete ones, when the last run ended
   int incomplete_at_run = 0;
+
+  // The job of an earlier run (counted from 0 in the order the runs ended; any other
+  // number for a job of no run) was lost after the printer had taken it (aborted,
+  // canceled): its steps are refused after all, and its labels incomplete.
+  void JobLost(long run, long lost, std::string_view why) {
+    if (lost <= 0) return;
+    refused += lost;
+    refused_before_label += lost;  // a label being sent is not made incomplete by it
+    reason = why;
+    if (run < 0 || run >= static_cast<long>(runs.size())) return;
+    Run& r = runs[static_cast<std::size_t>(run)];
+    incomplete += r.labels - r.incomplete;
+    incomplete_at_run += r.labels - r.incomplete;
+    r.incomplete = r.labels;
+  }
+  struct Run {
+    int labels = 0;
+    int incomplete = 0;
+  };
+  std::vector<Run> runs;  // each run that ended, in order
 
   int Labels() const {
     int n = 0;

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/output_tally.h"
 #include "platform/steps.h"
@@ -50,10 +51,35 @@ class PrinterPort {
   // job was refused); RefusalReason(kIoError) then says why.
   virtual long EndRun(std::string_view /*addressee*/) { return 0; }
 
+  // The program waits for the user outside a print run (at the alignment prompt, say): a
+  // job printer sends what it holds that moves the paper (a feed) as a job of its own, or,
+  // printing pages, puts the paper back where the last run left it. Returns how many held
+  // steps are lost, as EndRun.
+  virtual long Waiting() { return 0; }
+
+  // Jobs of earlier runs that the printer took but then did not print (aborted, canceled),
+  // learnt since the last call: when a later run ends, and at the end of the session.
+  struct LostJob {
+    long run;  // the EndRun that sent it, counted from 0; -1 for a job of no run
+    long steps;
+    std::string reason;
+  };
+  virtual std::vector<LostJob> LostJobs() { return {}; }
+
   // The end of the session: whatever is still held (a preview, say) is written out. No
   // step is sent after it.
   virtual void Finish() {}
+  // After Finish, unless the session ended by a signal: a job printer waits (within its
+  // timeout) to learn how its last jobs went.
+  virtual void WaitForJobs() {}
 };
+
+// Counts the port's lost jobs in the tally.
+inline void CountLostJobs(PrinterPort& port, OutputTally& tally) {
+  for (const PrinterPort::LostJob& job : port.LostJobs()) {
+    tally.JobLost(job.run, job.steps, job.reason);
+  }
+}
 
 // The first parallel port as the program sees it: each send is one output step, counted
 // in the tally with its refusal, if any.
@@ -101,10 +127,25 @@ class Printer {
   // refused, and the run's labels as incomplete.
   void RunEnded(std::string_view addressee) {
     if (before_send_ && !steps_.InsideStep()) before_send_();
+    in_run_ = false;
     steps_.Run([&] {
       const long lost = port_.EndRun(addressee);
       tally_.RunEnded(lost, lost > 0 ? port_.RefusalReason(PrinterStatus::kIoError) : "");
+      CountLostJobs(port_, tally_);
     });
+  }
+  // A print run starts: its steps are one job's until RunEnded.
+  void RunStarted() { in_run_ = true; }
+  // The program waits for a key, its screen shown (see PrinterPort::Waiting); nothing
+  // happens inside a run (a help page shown mid-run, say). Not a step.
+  void Waiting() {
+    if (in_run_) return;
+    const long lost = port_.Waiting();
+    if (lost > 0) {
+      tally_.refused += lost;
+      tally_.refused_before_label += lost;
+      tally_.reason = port_.RefusalReason(PrinterStatus::kIoError);
+    }
   }
   const OutputTally& tally() const { return tally_; }
 
@@ -113,6 +154,7 @@ class Printer {
   PrinterPort& port_;
   OutputTally& tally_;
   std::function<void()> before_send_;
+  bool in_run_ = false;
 };
 
 }  // namespace lablox

@@ -107,8 +107,21 @@ class JobPort : public PrinterPort {
     return refuse_next ? held : 0;
   }
   std::string RefusalReason(PrinterStatus) const override { return "The printer is gone."; }
+  long Waiting() override {
+    ++waits;
+    const long held = held_;
+    held_ = 0;
+    return refuse_next ? held : 0;
+  }
+  std::vector<LostJob> LostJobs() override {
+    std::vector<LostJob> jobs;
+    jobs.swap(lost);
+    return jobs;
+  }
   bool refuse_next = false;
   std::vector<std::string> titles;
+  std::vector<LostJob> lost;  // told at the next end of a run
+  int waits = 0;
 
  private:
   long held_ = 0;
@@ -144,6 +157,81 @@ TEST(JobPrinterTarget, ARefusedRunCountsItsStepsAndLabelsLost) {
   EXPECT_EQ(tally.incomplete, 3);
   EXPECT_EQ(tally.refused, 6);
   EXPECT_EQ(port.titles, (std::vector<std::string>{"Ada", "Bob", "Cy"}));
+}
+
+// A job the printer took and then aborted is learnt when a later run ends: the steps and
+// labels of its own run are lost, not those of the run just ended.
+TEST(JobPrinterTarget, AJobAbortedLaterCountsItsOwnRunLost) {
+  Steps steps;
+  JobPort port;
+  OutputTally tally;
+  Printer printer(steps, port, tally);
+  const auto label = [&] {
+    printer.Send("line\r\n");
+    printer.Send("\x0C");
+    printer.LabelEnded("4.0 x 2.0");
+  };
+  label();
+  label();
+  printer.RunEnded("Ada");
+  label();
+  port.lost.push_back({0, 4, "job 1 (LABLOX: Ada) was aborted: Paper jam"});
+  printer.RunEnded("Bob");
+  EXPECT_EQ(tally.refused, 4);
+  EXPECT_EQ(tally.incomplete, 2);
+  EXPECT_EQ(tally.reason, "job 1 (LABLOX: Ada) was aborted: Paper jam");
+  label();
+  printer.RunEnded("Cy");
+  EXPECT_EQ(tally.incomplete, 2);
+}
+
+// The program waiting for a key outside a run lets the port send what it holds; inside a
+// run (a help page shown mid-run) it does not. What is lost then is refused, no label.
+TEST(JobPrinterTarget, AWaitOutsideARunLetsThePortSendWhatItHolds) {
+  Steps steps;
+  JobPort port;
+  OutputTally tally;
+  Printer printer(steps, port, tally);
+  printer.Send("\x1b\x33\x02\r\n");
+  printer.Waiting();
+  EXPECT_EQ(port.waits, 1);
+  printer.RunStarted();
+  printer.Send("line\r\n");
+  printer.Waiting();
+  EXPECT_EQ(port.waits, 1);
+  printer.LabelEnded("4.0 x 2.0");
+  printer.RunEnded("Ada");
+  port.refuse_next = true;
+  printer.Send("\r\n");
+  printer.Send("\r\n");
+  printer.Waiting();
+  EXPECT_EQ(port.waits, 2);
+  EXPECT_EQ(tally.refused, 2);
+  EXPECT_EQ(tally.incomplete, 0);
+  EXPECT_EQ(tally.reason, "The printer is gone.");
+}
+
+TEST(JobPrinterTarget, ALostJobIsToldWithThePrintersMessageAndReasons) {
+  struct Case {
+    IppJobState job;
+    std::string fate;
+  };
+  const Case cases[] = {
+      {{8, "Paper jam", {"aborted-by-system"}}, "aborted: Paper jam (aborted-by-system)"},
+      {{7, "", {"job-canceled-by-user", "job-completed-with-errors"}},
+       "canceled (job-canceled-by-user)"},
+      {{8, "Unsupported format", {"none"}}, "aborted: Unsupported format"},
+      {{8, "", {}}, "aborted"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(c.job.Ended() && c.job.Lost()) << c.fate;
+    EXPECT_EQ(JobFate(c.job), c.fate);
+  }
+  for (int state : {3, 4, 5, 6, 9}) {
+    const IppJobState job{state, "", {}};
+    EXPECT_EQ(job.Ended(), state == 9) << state;
+    EXPECT_FALSE(job.Lost()) << state;
+  }
 }
 
 }  // namespace

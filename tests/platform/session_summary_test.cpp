@@ -114,5 +114,36 @@ TEST(SessionSummary, ThePrinterCountsStepsRefusalsAndLabels) {
                 " output steps (out of paper); one label is incomplete");
 }
 
+// A job printer learns after a run has ended that the printer did not print its job after
+// all (aborted, canceled): that run's steps are refused and its labels incomplete, once.
+TEST(SessionSummary, AJobLostAfterItsRunCountsThatRunsLabels) {
+  OutputTally tally;
+  const auto run = [&](int labels, long steps_each, bool one_refused) {
+    for (int i = 0; i < labels; ++i) {
+      tally.steps += steps_each;
+      if (one_refused && i == 0) ++tally.refused;
+      tally.CountLabel("4.0 x 2.0");
+    }
+    tally.RunEnded(0, "");
+  };
+  run(2, 40, false);
+  run(3, 40, true);  // its first label is incomplete already
+  run(1, 40, false);
+  tally.JobLost(1, 120, "job 2 (LABLOX: Ada Lovelace) was aborted: Paper jam");
+  EXPECT_EQ(tally.incomplete, 3);
+  tally.JobLost(0, 80, "job 1 (LABLOX: Ada Lovelace) was aborted: Paper jam");
+  EXPECT_EQ(tally.incomplete, 5);
+  // A job of no run (a feed) loses its steps only; a run lost twice counts once.
+  tally.JobLost(-1, 6, "job 4 (LABLOX) was canceled");
+  tally.JobLost(0, 0, "nothing lost");
+  EXPECT_EQ(tally.incomplete, 5);
+  // The next run's labels are whole.
+  tally.steps += 46;
+  run(1, 40, false);
+  EXPECT_EQ(SummaryLines(tally, "ipp://printer/ipp/print").back(),
+            "the printer refused 207 of 326 output steps (job 4 (LABLOX) was canceled); some "
+            "labels are incomplete (5 of 7)");
+}
+
 }  // namespace
 }  // namespace lablox::test

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace lablox::test {
 
@@ -99,7 +100,8 @@ std::string ShellOutput(const std::string& command) {
   return out;
 }
 
-EvePrinter::EvePrinter(const std::string& formats, const std::string& media) {
+EvePrinter::EvePrinter(const std::string& formats, const std::string& media,
+                       const std::string& command) {
   if (std::system("command -v ippeveprinter >/dev/null && command -v ipptool >/dev/null") != 0) {
     problem_ = "ippeveprinter and ipptool (Debian cups-ipp-utils) are not installed";
     return;
@@ -118,20 +120,26 @@ EvePrinter::EvePrinter(const std::string& formats, const std::string& media) {
   std::filesystem::create_directories(spool);
   const std::string log = (folder_ / "printer.log").string();
   const std::string port = std::to_string(port_);
+  const std::string script = (folder_ / "print.sh").string();
+  // Without a command of its own, ippeveprinter leaves a job of a format it cannot read
+  // (the Epson's) processing for good: one that does nothing completes it.
+  std::ofstream(script) << "#!/bin/sh\n" << (command.empty() ? "exit 0" : command) << "\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   pid_ = ::fork();
   if (pid_ == 0) {
     std::freopen(log.c_str(), "w", stdout);
     std::freopen(log.c_str(), "a", stderr);
-    const bool own_media = !media.empty();
+    std::vector<const char*> args = {"ippeveprinter", "-r", "off",       "-k", "-d",
+                                     spool.c_str(),   "-p", port.c_str()};
     // (-a takes no other attribute options: there the attributes file sets the speed.)
-    if (own_media) {
-      ::execlp("ippeveprinter", "ippeveprinter", "-r", "off", "-k", "-d", spool.c_str(), "-p",
-               port.c_str(), "-a", conf.c_str(), "Labels", static_cast<char*>(nullptr));
+    if (!media.empty()) {
+      args.insert(args.end(), {"-a", conf.c_str()});
     } else {
-      ::execlp("ippeveprinter", "ippeveprinter", "-r", "off", "-k", "-d", spool.c_str(), "-p",
-               port.c_str(), "-f", formats.c_str(), "-s", "6000", "Labels",
-               static_cast<char*>(nullptr));
+      args.insert(args.end(), {"-f", formats.c_str(), "-s", "6000"});
     }
+    args.insert(args.end(), {"-c", script.c_str()});
+    args.insert(args.end(), {"Labels", nullptr});
+    ::execvp("ippeveprinter", const_cast<char* const*>(args.data()));
     ::_exit(127);
   }
   for (int i = 0; i < 100; ++i) {
@@ -162,6 +170,14 @@ void EvePrinter::Kill() {
   pid_ = -1;
 }
 
+void EvePrinter::Pause() {
+  if (pid_ > 0) ::kill(pid_, SIGSTOP);
+}
+
+void EvePrinter::Resume() {
+  if (pid_ > 0) ::kill(pid_, SIGCONT);
+}
+
 std::string EvePrinter::Uri() const {
   return "ipp://localhost:" + std::to_string(port_) + "/ipp/print";
 }
@@ -169,7 +185,8 @@ std::string EvePrinter::Uri() const {
 std::vector<std::filesystem::path> EvePrinter::Documents() const {
   std::vector<std::filesystem::path> documents;
   for (const auto& entry : std::filesystem::directory_iterator(folder_ / "spool")) {
-    documents.push_back(entry.path());
+    // (The command's output, empty, lies beside each.)
+    if (entry.file_size() > 0) documents.push_back(entry.path());
   }
   // NNN-name.ext: in the order of the job numbers.
   std::sort(documents.begin(), documents.end(), [](const auto& a, const auto& b) {

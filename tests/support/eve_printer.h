@@ -14,8 +14,10 @@ namespace lablox::test {
 class EvePrinter {
  public:
   // formats: its document-format-supported; media: its media-supported, or empty for
-  // ippeveprinter's own (then formats are the only ones it takes).
-  EvePrinter(const std::string& formats, const std::string& media);
+  // ippeveprinter's own (then formats are the only ones it takes). command: a shell script
+  // run on each document as it prints (ippeveprinter -c); one that fails aborts the job,
+  // with what it writes after "ERROR: " as the job's message.
+  EvePrinter(const std::string& formats, const std::string& media, const std::string& command = "");
   ~EvePrinter();
   EvePrinter(const EvePrinter&) = delete;
   EvePrinter& operator=(const EvePrinter&) = delete;
@@ -23,12 +25,16 @@ class EvePrinter {
   // Empty when it is up, else why it could not start (the test is then skipped).
   const std::string& problem() const { return problem_; }
   std::string Uri() const;
-  // The documents received, in the order of their jobs.
+  // The documents received, in the order of their jobs (each holds at least a byte).
   std::vector<std::filesystem::path> Documents() const;
   // What the printer says of its completed jobs (ipptool's verbose Get-Jobs).
   std::string Jobs() const;
   // The printer goes away at once, as a printer switched off does.
   void Kill();
+  // The printer stops answering, its connections left open, as a hung printer does; and
+  // answers again.
+  void Pause();
+  void Resume();
 
  private:
   TempFolder folder_{"eve-printer"};

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/devices/ipp_connect.h"
 #include "platform/devices/monotonic.h"
 
 namespace lablox {
@@ -39,20 +40,18 @@ class Connection {
     if (http_) httpClose(http_);
   }
 
-  std::optional<std::string> Open(const std::string& host, int port, bool encrypted,
-                                  double timeout) {
+  std::optional<std::string> Open(const IppAddress& server, double deadline) {
     cupsSetPasswordCB2(NoPassword, nullptr);
-    deadline_ = MonotonicSeconds() + timeout;
-    const int msec = static_cast<int>(std::clamp(timeout, 0.001, 86400.0) * 1000);
-    http_ = httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC,
-                         encrypted ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED, 1, msec,
-                         nullptr);
+    deadline_ = deadline;
+    std::string why;
+    http_ =
+        ConnectWithin(server.host, server.port, server.encrypted, server.addresses, deadline, why);
     if (!http_) {
-      const char* why = cupsLastErrorString();
-      return "cannot connect to " + host + ":" + std::to_string(port) +
-             (why && *why ? std::string(": ") + why : std::string());
+      return "cannot connect to " + server.host + ":" + std::to_string(server.port) +
+             (why.empty() ? std::string() : ": " + why);
     }
-    httpSetTimeout(http_, std::min(timeout, kWaitSlice), StillInTime, &deadline_);
+    const double timeout = deadline - MonotonicSeconds();
+    httpSetTimeout(http_, std::clamp(timeout, 0.001, kWaitSlice), StillInTime, &deadline_);
     return std::nullopt;
   }
   http_t* get() const { return http_; }
@@ -98,12 +97,28 @@ std::vector<std::string> Strings(ipp_t* response, const char* name) {
   return values;
 }
 
+IppJobState JobStateOf(ipp_t* response) {
+  IppJobState job;
+  ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
+  job.state = state ? ippGetInteger(state, 0) : 0;
+  const std::vector<std::string> message = Strings(response, "job-state-message");
+  if (!message.empty()) {
+    const std::string& text = message.front();
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first != std::string::npos) {
+      job.message = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    }
+  }
+  job.reasons = Strings(response, "job-state-reasons");
+  return job;
+}
+
 }  // namespace
 
-std::optional<std::string> AskPrinter(const IppAddress& printer, double timeout,
+std::optional<std::string> AskPrinter(const IppAddress& printer, double deadline,
                                       IppPrinterFacts& facts) {
   Connection connection;
-  if (auto problem = connection.Open(printer.host, printer.port, printer.encrypted, timeout)) {
+  if (auto problem = connection.Open(printer, deadline)) {
     return problem;
   }
   ipp_t* request = NewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, printer);
@@ -125,11 +140,11 @@ std::optional<std::string> AskPrinter(const IppAddress& printer, double timeout,
 namespace {
 
 // One try at the job; busy says the printer refused it only for being busy with another.
-std::optional<std::string> TryPrint(const IppAddress& printer, double timeout,
-                                    const IppDocument& document, bool& busy) {
+std::optional<std::string> TryPrint(const IppAddress& printer, double deadline,
+                                    const IppDocument& document, bool& busy, int& job_id) {
   busy = false;
   Connection connection;
-  if (auto problem = connection.Open(printer.host, printer.port, printer.encrypted, timeout)) {
+  if (auto problem = connection.Open(printer, deadline)) {
     return problem;
   }
   ipp_t* request = NewRequest(IPP_OP_PRINT_JOB, printer);
@@ -160,44 +175,75 @@ std::optional<std::string> TryPrint(const IppAddress& printer, double timeout,
     return LastError(response.ipp ? "the job was refused" : "the job was not taken", http,
                      response.ipp != nullptr);
   }
-  ipp_attribute_t* state = ippFindAttribute(response.ipp, "job-state", IPP_TAG_ENUM);
-  const int job_state = state ? ippGetInteger(state, 0) : 0;
-  if (job_state == IPP_JSTATE_ABORTED || job_state == IPP_JSTATE_CANCELED) {
-    ipp_attribute_t* message = ippFindAttribute(response.ipp, "job-state-message", IPP_TAG_TEXT);
-    const char* text = message ? ippGetString(message, 0, nullptr) : nullptr;
-    return std::string(job_state == IPP_JSTATE_ABORTED ? "the job was aborted"
-                                                       : "the job was canceled") +
-           (text && *text ? std::string(": ") + text : std::string());
-  }
+  ipp_attribute_t* id = ippFindAttribute(response.ipp, "job-id", IPP_TAG_INTEGER);
+  job_id = id ? ippGetInteger(id, 0) : 0;
+  const IppJobState job = JobStateOf(response.ipp);
+  if (job.Lost()) return "the job was " + JobFate(job);
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> PrintDocument(const IppAddress& printer, double timeout,
-                                         const IppDocument& document) {
+std::optional<std::string> PrintDocument(const IppAddress& printer, double deadline,
+                                         const IppDocument& document, int& job_id) {
   // A printer busy with another job takes this one when it is done: try again a little
-  // later, as long as the timeout allows.
+  // later, as long as the deadline allows.
   constexpr double kBusyPause = 0.25;
-  const double deadline = MonotonicSeconds() + timeout;
+  job_id = 0;
   for (;;) {
     bool busy = false;
-    std::optional<std::string> problem =
-        TryPrint(printer, std::max(deadline - MonotonicSeconds(), 0.001), document, busy);
+    std::optional<std::string> problem = TryPrint(printer, deadline, document, busy, job_id);
     if (!busy || MonotonicSeconds() + kBusyPause >= deadline) return problem;
     std::this_thread::sleep_for(std::chrono::duration<double>(kBusyPause));
   }
 }
 
-std::optional<std::string> FindCupsQueue(const std::string& queue, double timeout,
-                                         IppAddress& address) {
-  const std::string server = cupsServer();
-  const int port = ippPort();
+std::optional<std::string> AskJob(const IppAddress& printer, double deadline, int job_id,
+                                  IppJobState& job) {
   Connection connection;
-  if (auto problem =
-          connection.Open(server, port, cupsEncryption() == HTTP_ENCRYPTION_ALWAYS, timeout)) {
-    return "the CUPS server: " + *problem;
+  if (auto problem = connection.Open(printer, deadline)) return problem;
+  ipp_t* request = NewRequest(IPP_OP_GET_JOB_ATTRIBUTES, printer);
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_id);
+  static const char* const kWanted[] = {"job-state", "job-state-message", "job-state-reasons"};
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
+                kWanted);
+  Response response{cupsDoRequest(connection.get(), request, printer.resource.c_str())};
+  if (Failed(response)) {
+    return LastError("the printer did not say how the job went", connection.get(),
+                     response.ipp != nullptr);
   }
+  job = JobStateOf(response.ipp);
+  return std::nullopt;
+}
+
+std::string JobFate(const IppJobState& job) {
+  std::string fate = job.state == IPP_JSTATE_CANCELED ? "canceled" : "aborted";
+  if (!job.message.empty()) fate += ": " + job.message;
+  // The printer's reasons, less those that only say the job is over.
+  std::string reasons;
+  for (const std::string& reason : job.reasons) {
+    if (reason == "none" || reason == "job-completed-with-errors" ||
+        reason == "processing-to-stop-point") {
+      continue;
+    }
+    reasons += (reasons.empty() ? "" : ", ") + reason;
+  }
+  if (!reasons.empty()) fate += " (" + reasons + ")";
+  return fate;
+}
+
+IppAddress CupsServer() {
+  IppAddress server;
+  server.host = cupsServer();
+  server.port = ippPort();
+  server.encrypted = cupsEncryption() == HTTP_ENCRYPTION_ALWAYS;
+  return server;
+}
+
+std::optional<std::string> FindCupsQueue(const IppAddress& server, const std::string& queue,
+                                         double deadline, IppAddress& address) {
+  Connection connection;
+  if (auto problem = connection.Open(server, deadline)) return "the CUPS server: " + *problem;
   cups_dest_t* dest =
       cupsGetNamedDest(connection.get(), queue.empty() ? nullptr : queue.c_str(), nullptr);
   if (!dest) {
@@ -205,12 +251,10 @@ std::optional<std::string> FindCupsQueue(const std::string& queue, double timeou
   }
   const std::string name = dest->name;
   cupsFreeDests(1, dest);
-  address.host = server;
-  address.port = port;
-  address.encrypted = cupsEncryption() == HTTP_ENCRYPTION_ALWAYS;
+  address = server;
   address.resource = "/printers/" + name;
   char uri[1024];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", port,
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", server.port,
                    "/printers/%s", name.c_str());
   address.uri = uri;
   return std::nullopt;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/devices/host_lookup.h"
+
 namespace lablox {
 
 // Where an IPP printer listens: an IPP Everywhere printer, or a CUPS queue on its server.
@@ -15,6 +17,18 @@ struct IppAddress {
   bool encrypted = false;  // ipps://
   std::string resource;    // "/ipp/print", "/printers/QUEUE"
   std::string uri;         // the printer-uri the requests name
+  // The host's addresses, looked up beforehand within the timeout, for libcups to
+  // connect to without a lookup of its own (which has no bound). Empty for a local socket.
+  std::vector<SocketAddress> addresses;
+};
+
+// Where a job stands, as the printer says (Get-Job-Attributes).
+struct IppJobState {
+  int state = 0;                     // job-state: 3 pending to 9 completed
+  std::string message;               // job-state-message
+  std::vector<std::string> reasons;  // job-state-reasons
+  bool Ended() const { return state >= 7; }
+  bool Lost() const { return state == 7 || state == 8; }  // canceled or aborted
 };
 
 // What a printer says of itself.
@@ -32,18 +46,28 @@ struct IppDocument {
   std::span<const std::uint8_t> data;
 };
 
-// Every exchange is bounded by timeout seconds: the connection, and each wait for the
-// server to take or give bytes. Each returns the server's (or the system's) own message on
+// Every exchange ends by the deadline (monotonic seconds): the connection, the request,
+// the document and the answer. Each returns the server's (or the system's) own message on
 // failure, nothing on success.
-std::optional<std::string> AskPrinter(const IppAddress& printer, double timeout,
+std::optional<std::string> AskPrinter(const IppAddress& printer, double deadline,
                                       IppPrinterFacts& facts);
-std::optional<std::string> PrintDocument(const IppAddress& printer, double timeout,
-                                         const IppDocument& document);
+// job_id: the number the printer gave the job it took.
+std::optional<std::string> PrintDocument(const IppAddress& printer, double deadline,
+                                         const IppDocument& document, int& job_id);
+std::optional<std::string> AskJob(const IppAddress& printer, double deadline, int job_id,
+                                  IppJobState& job);
 
-// The CUPS queue's address on the user's CUPS server; an empty queue names the default
-// destination. Fails when there is none of that name, or no default.
-std::optional<std::string> FindCupsQueue(const std::string& queue, double timeout,
-                                         IppAddress& address);
+// The user's CUPS server (host or local socket, port, encryption), as libcups finds it
+// from the environment and client.conf; no request is made.
+IppAddress CupsServer();
+
+// The CUPS queue's address on that server; an empty queue names the default destination.
+// Fails when there is none of that name, or no default.
+std::optional<std::string> FindCupsQueue(const IppAddress& server, const std::string& queue,
+                                         double deadline, IppAddress& address);
+
+// What a lost job's state says, for the user: "aborted: Paper jam (document-format-error)".
+std::string JobFate(const IppJobState& job);
 
 // Splits ipp://HOST[:PORT]/PATH or ipps://...; nothing when it is not such a URI.
 std::optional<IppAddress> IppAddressOf(const std::string& uri, std::string* why = nullptr);

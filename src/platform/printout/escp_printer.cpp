@@ -470,6 +470,7 @@ void EscpPrinter::CarriageReturn() {
 }
 
 void EscpPrinter::LineFeed(int distance) {
+  if (distance != 0) ++paper_moves_;
   state_.y += distance;
   const int foot = state_.page_length - state_.skip_perforation;
   if (state_.skip_perforation > 0 && state_.y >= foot) {
@@ -485,6 +486,7 @@ void EscpPrinter::LineFeed(int distance) {
 
 void EscpPrinter::ReverseFeed(int distance) {
   // The paper goes back no further than the top of the form under the head.
+  if (distance > 0 && state_.y > 0) ++paper_moves_;
   state_.y = std::max(0, state_.y - distance);
   FlushLine();
 }
@@ -536,6 +538,7 @@ void EscpPrinter::MoveTo(int x) {
 
 void EscpPrinter::FormFeed() {
   ++form_feeds_;
+  ++paper_moves_;
   NewPage();
   state_.y = 0;
   state_.x = state_.left_margin;
@@ -587,6 +590,12 @@ void EscpPrinter::NewPage() {
   current_ = PrintedPage{state_.page_length, {}, false};
   struck_ = {};  // assigned, not cleared: clearing walks all the buckets of the last page
   line_first_glyph_ = 0;
+}
+
+void EscpPrinter::PutPaperAt(int y) {
+  if (current_.Inked() || !buffered_.empty()) return;
+  NewPage();
+  state_.y = std::clamp(y, 0, state_.page_length - 1);
 }
 
 void EscpPrinter::SetTopOfForm() {

@@ -118,11 +118,17 @@ class EscpPrinter {
   std::vector<PrintedPage> InkedPages() const;
   // How many form feeds have come in (a renderer rewrites its output after each).
   int form_feeds() const { return form_feeds_; }
+  // How often the paper has moved (line feeds, form feeds, feeds back).
+  long paper_moves() const { return paper_moves_; }
   // Pages with ink fed out once the kept pages had reached the limit, and so not kept.
   std::size_t dropped_pages() const { return dropped_; }
   // Forgets the finished pages (a renderer that has written them out for good), which
   // makes room for more.
   void ReleaseFinishedPages();
+  // The paper goes to this line (1/216 inch) of a fresh page, the settings kept, when
+  // nothing is printed on the page under the head: a page printer's answer to a feed that
+  // printed nothing, which it has no paper to move for.
+  void PutPaperAt(int y);
 
  private:
   void Take(std::uint8_t byte);
@@ -158,6 +164,7 @@ class EscpPrinter {
   bool tray_full_ = false;  // a page was dropped: the next ones are too, until released
   std::size_t dropped_ = 0;
   int form_feeds_ = 0;
+  long paper_moves_ = 0;
 
   // A command split across Feed calls waits here until it is whole.
   std::vector<std::uint8_t> pending_;

@@ -76,13 +76,22 @@ void BatchingPort::Finish() {
   finished_ = true;
   Send();
   // The list's steps reached the target in batches: when its job is lost, all of them are.
-  if (run_seen_ && target_.EndRun(first_addressee_) > 0) {
-    // The job held every label of the list, whatever runs the tally saw end.
+  // The job held every label of the list, whatever runs the tally saw end.
+  const auto list_lost = [&](const std::string& why) {
     tally_.labels_at_run = 0;
     tally_.incomplete_at_run = 0;
-    tally_.RunEnded(steps_sent_, target_.RefusalReason(PrinterStatus::kIoError));
+    tally_.RunEnded(steps_sent_, why);
+  };
+  if (run_seen_ && target_.EndRun(first_addressee_) > 0) {
+    list_lost(target_.RefusalReason(PrinterStatus::kIoError));
+    steps_sent_ = 0;
   }
   target_.Finish();
+  target_.WaitForJobs();
+  // Or the printer took it, and then did not print it.
+  for (const LostJob& job : target_.LostJobs()) {
+    if (job.run == 0 && steps_sent_ > 0) list_lost(job.reason);
+  }
 }
 
 }  // namespace lablox

@@ -33,7 +33,8 @@ class BatchingPort : public PrinterPort {
   }
   std::string Where() const override { return target_.Where(); }
   // A list is one job to a job printer, sent at the end and titled with its first
-  // addressee; when it is refused, every step of the list is lost.
+  // addressee; when it is refused, or the printer then aborts it (learnt at Finish, which
+  // waits for it within the target's timeout), every step of the list is lost.
   long EndRun(std::string_view addressee) override;
   void Finish() override;
 
