@@ -239,6 +239,9 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
     for (const std::string& line : SummaryLines(tally, batch->Where())) {
       std::cerr << "lablox: " << line << "\n";
     }
+    if (const std::string note = batch->WaitForJobs(); !note.empty()) {
+      std::cerr << "lablox: " << note << "\n";
+    }
     if (check.bad > 0) {
       std::cerr << "lablox: " << Plural(check.bad, "bad address", "bad addresses") << " in " << name
                 << " passed over (listed above)\n";

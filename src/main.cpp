@@ -245,12 +245,13 @@ int main(int argc, char** argv) {
   tally.RunEnded(lost, lost > 0 ? printer->RefusalReason(PrinterStatus::kIoError) : "");
   printer->Finish();
   // How the last jobs went is worth a wait, but not after an end by signal.
-  if (status < 128) printer->WaitForJobs();
+  const std::string jobs_note = status < 128 ? printer->WaitForJobs() : std::string();
   CountLostJobs(*printer, tally);
   if (!options.quiet) {
     for (const std::string& line : SummaryLines(tally, printer->Where())) {
       std::cerr << "lablox: " << line << "\n";
     }
+    if (!jobs_note.empty()) std::cerr << "lablox: " << jobs_note << "\n";
   }
   if (book) {
     if (const std::string note = BookNote(*book); !note.empty()) {

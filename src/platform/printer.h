@@ -70,8 +70,9 @@ class PrinterPort {
   // step is sent after it.
   virtual void Finish() {}
   // After Finish, unless the session ended by a signal: a job printer waits (within its
-  // timeout) to learn how its last jobs went.
-  virtual void WaitForJobs() {}
+  // timeout) to learn how its last jobs went, and says which it could not learn about (a
+  // line for the summary), or nothing.
+  virtual std::string WaitForJobs() { return {}; }
 };
 
 // Counts the port's lost jobs in the tally.

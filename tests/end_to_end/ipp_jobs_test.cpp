@@ -78,6 +78,14 @@ TEST_F(IppJobsTest, TheEndWaitsForAJobStillPrintingNoLongerThanTheTimeout) {
   EXPECT_NE(r.err.find(": 1 job still printing when LABLOX ended, not known how it went"),
             std::string::npos)
       << r.err;
+  // It is a line of the summary, which --quiet turns off. (A printer of its own: this one
+  // takes no job until the first is done.)
+  EvePrinter other("application/pdf", kLabelMedia, "sleep 30");
+  START_PRINTER(other);
+  const CommandResult quiet =
+      Merge({"--printer", other.Uri(), "--printer-timeout", "1", "--quiet"});
+  EXPECT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_EQ(quiet.err.find("still printing"), std::string::npos) << quiet.err;
 }
 
 // The program in a mount namespace of its own whose resolv.conf names a name server on a

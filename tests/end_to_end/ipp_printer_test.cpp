@@ -181,13 +181,30 @@ TEST_F(IppPrinterTest, APrinterWithoutPdfGetsTheExactStreamAndRawForcesIt) {
   }
 }
 
-TEST_F(IppPrinterTest, ARefusedJobIsCountedWithThePrintersMessage) {
-  // An office printer that has no label-sized media and takes no custom size.
+TEST_F(IppPrinterTest, APrinterWithoutTheLabelsSizeGetsThemOnItsOwnPaper) {
+  // An office printer that has no label-sized media and takes no custom size: asked for
+  // either it would refuse the job, so it is sent none and prints on its own paper.
   EvePrinter printer("application/pdf", "na_letter_8.5x11in,iso_a4_210x297mm");
   START_PRINTER(printer);
   const CommandResult r = Merge({"--printer", printer.Uri()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto documents = printer.Documents();
+  ASSERT_EQ(documents.size(), 1u);
+  const std::string info = PdfInfo(documents[0]);
+  EXPECT_NE(info.find("Page size:       288 x 144 pts"), std::string::npos) << info;
+  // Its job names no media: the printer's default paper.
+  const std::string jobs = printer.Jobs();
+  EXPECT_EQ(Values(jobs, "job-name"), std::vector<std::string>{"LABLOX: Ada Lovelace"}) << jobs;
+  EXPECT_TRUE(Values(jobs, "media").empty()) << jobs;
+}
+
+TEST_F(IppPrinterTest, ARefusedJobIsCountedWithThePrintersMessage) {
+  // PDF forced on a printer that takes none.
+  EvePrinter printer("image/pwg-raster", "");
+  START_PRINTER(printer);
+  const CommandResult r = Merge({"--printer", printer.Uri() + "?pdf"});
   EXPECT_EQ(r.status, 3);
-  EXPECT_NE(r.err.find("Unsupported media keyword value."), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the job was refused"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("no label reached it"), std::string::npos) << r.err;
   EXPECT_TRUE(printer.Documents().empty());
 }

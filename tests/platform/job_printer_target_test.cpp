@@ -74,16 +74,39 @@ TEST(JobPrinterTarget, TheJobIsTitledWithTheAddresseeInUtf8) {
   EXPECT_EQ(JobTitle(""), "LABLOX");
 }
 
-TEST(JobPrinterTarget, TheMediaIsThePrintersOwnSizeOrACustomOne) {
-  const std::vector<std::string> label_printer = {"na_letter_8.5x11in", "oe_4x2-label_4x2in",
-                                                  "oe_4x1.5-label_4x1.5in"};
-  EXPECT_EQ(MediaForSize(label_printer, 4, 2, false), "oe_4x2-label_4x2in");
-  EXPECT_EQ(MediaForSize(label_printer, 4, 1.5, true), "oe_4x1.5-label_4x1.5in");
-  EXPECT_EQ(MediaForSize(label_printer, 3.5, 2, false), "custom_3.5x2in_3.5x2in");
-  EXPECT_EQ(MediaForSize(label_printer, 3.5, 2, true), "Custom.3.5x2in");
-  EXPECT_EQ(MediaForSize({}, 4, 2, true), "Custom.4x2in");
-  // A size the other way round is not the label's.
-  EXPECT_EQ(MediaForSize({"oe_2x4-label_2x4in"}, 4, 2, false), "custom_4x2in_4x2in");
+TEST(JobPrinterTarget, TheMediaIsThePrintersOwnSizeOrACustomOneOrTheDefaultPaper) {
+  const std::vector<std::string> fixed = {"na_letter_8.5x11in", "oe_4x2-label_4x2in",
+                                          "oe_4x1.5-label_4x1.5in"};
+  std::vector<std::string> ranged = fixed;
+  ranged.insert(ranged.end(), {"custom_min_1x1in", "custom_max_8.5x14in"});
+  struct Case {
+    std::vector<std::string> supported;
+    double width, height;
+    bool cups;
+    const char* media;
+  };
+  const Case cases[] = {
+      {fixed, 4, 2, false, "oe_4x2-label_4x2in"},
+      {fixed, 4, 1.5, true, "oe_4x1.5-label_4x1.5in"},
+      {ranged, 4, 2, true, "oe_4x2-label_4x2in"},
+      // Not listed: a custom size where the printer takes a range of them...
+      {ranged, 3.5, 2, false, "custom_3.5x2in_3.5x2in"},
+      {ranged, 3.5, 2, true, "Custom.3.5x2in"},
+      // ... or says nothing of its media,
+      {{}, 4, 2, true, "Custom.4x2in"},
+      {{}, 4, 2, false, "custom_4x2in_4x2in"},
+      // else none: the printer's own paper, which it would otherwise refuse.
+      {fixed, 3.5, 2, false, ""},
+      {fixed, 3.5, 2, true, ""},
+      // A size the other way round is not the label's.
+      {{"oe_2x4-label_2x4in", "custom_min_1x1in"}, 4, 2, false, "custom_4x2in_4x2in"},
+      {{"oe_2x4-label_2x4in"}, 4, 2, false, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MediaForSize(c.supported, c.width, c.height, c.cups), c.media)
+        << c.width << "x" << c.height << (c.cups ? " cups" : " ipp") << " of "
+        << c.supported.size();
+  }
 }
 
 }  // namespace

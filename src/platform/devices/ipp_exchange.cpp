@@ -123,15 +123,16 @@ std::optional<std::string> AskPrinter(const IppAddress& printer, double deadline
   }
   ipp_t* request = NewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, printer);
   static const char* const kWanted[] = {"document-format-supported", "media-supported",
-                                        "printer-make-and-model"};
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
-                kWanted);
+                                        "print-scaling-supported", "printer-make-and-model"};
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                static_cast<int>(std::size(kWanted)), nullptr, kWanted);
   Response response{cupsDoRequest(connection.get(), request, printer.resource.c_str())};
   if (Failed(response)) {
     return LastError("the printer did not answer", connection.get(), response.ipp != nullptr);
   }
   facts.formats = Strings(response.ipp, "document-format-supported");
   facts.media = Strings(response.ipp, "media-supported");
+  facts.scaling = Strings(response.ipp, "print-scaling-supported");
   const std::vector<std::string> model = Strings(response.ipp, "printer-make-and-model");
   facts.model = model.empty() ? "" : model.front();
   return std::nullopt;
@@ -154,6 +155,10 @@ std::optional<std::string> TryPrint(const IppAddress& printer, double deadline,
                document.format.c_str());
   if (!document.media.empty()) {
     ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "media", nullptr, document.media.c_str());
+  }
+  if (!document.scaling.empty()) {
+    ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "print-scaling", nullptr,
+                 document.scaling.c_str());
   }
   http_t* http = connection.get();
   // The length is the whole body: the request and the document after it.
@@ -296,6 +301,10 @@ std::string MediaForSize(const std::vector<std::string>& supported, double width
       return name;
     }
   }
+  const bool custom_sizes = std::any_of(supported.begin(), supported.end(), [](const auto& name) {
+    return name.rfind("custom_min_", 0) == 0;
+  });
+  if (!supported.empty() && !custom_sizes) return {};
   char name[96];
   if (cups) {
     std::snprintf(name, sizeof name, "Custom.%gx%gin", width_in, height_in);

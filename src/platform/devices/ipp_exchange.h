@@ -35,14 +35,16 @@ struct IppJobState {
 struct IppPrinterFacts {
   std::vector<std::string> formats;  // document-format-supported
   std::vector<std::string> media;    // media-supported
+  std::vector<std::string> scaling;  // print-scaling-supported
   std::string model;                 // printer-make-and-model
 };
 
 // One document to print as a job of its own.
 struct IppDocument {
-  std::string format;  // "application/pdf"
-  std::string title;   // job-name, UTF-8
-  std::string media;   // empty for the printer's default
+  std::string format;   // "application/pdf"
+  std::string title;    // job-name, UTF-8
+  std::string media;    // empty for the printer's default
+  std::string scaling;  // print-scaling ("none": at its true size), empty to send none
   std::span<const std::uint8_t> data;
 };
 
@@ -74,7 +76,9 @@ std::optional<IppAddress> IppAddressOf(const std::string& uri, std::string* why 
 
 // The name among the printer's media that has this size (within a tenth of a millimetre),
 // or else a custom size: CUPS's "Custom.4x2in" for a CUPS queue, the self-describing
-// "custom_4x2in_4x2in" for an IPP printer.
+// "custom_4x2in_4x2in" for an IPP printer. A printer that lists its media but neither this
+// size nor a range of custom sizes (custom_min_...) would refuse either: empty then, for
+// its own paper.
 std::string MediaForSize(const std::vector<std::string>& supported, double width_in,
                          double height_in, bool cups);
 

@@ -150,6 +150,9 @@ std::optional<std::string> IppPrinterPort::SendJob(std::string_view addressee, d
     document.media = look_.sheet
                          ? std::string(look_.sheet->paper.media)
                          : MediaForSize(facts_->media, sheet.width, sheet.height, target_.cups);
+    // On the printer's own paper, each label at its true size rather than blown up to fill
+    // the page, where the printer can be asked.
+    if (document.media.empty() && Has(facts_->scaling, "none")) document.scaling = "none";
     document.data = std::span(reinterpret_cast<const std::uint8_t*>(pdf.data()), pdf.size());
     int job_id = 0;
     if (auto problem = PrintDocument(*address_, deadline, document, job_id)) return problem;
@@ -263,7 +266,7 @@ void IppPrinterPort::Finish() {
   }
 }
 
-void IppPrinterPort::WaitForJobs() {
+std::string IppPrinterPort::WaitForJobs() {
   // One wait for the jobs still being printed, asked after now and then.
   constexpr double kPause = 0.2;
   const double deadline = MonotonicSeconds() + timeout_;
@@ -273,12 +276,11 @@ void IppPrinterPort::WaitForJobs() {
     if (deadline - MonotonicSeconds() <= 2 * kPause) break;
     std::this_thread::sleep_for(std::chrono::duration<double>(kPause));
   }
-  if (sent_.empty()) return;
+  if (sent_.empty()) return {};
   const std::string jobs = sent_.size() == 1 ? "1 job" : std::to_string(sent_.size()) + " jobs";
-  std::cerr << "lablox: " << Where() << ": "
-            << (problem ? "not known how " + jobs + " went (" + *problem + ")"
-                        : jobs + " still printing when LABLOX ended, not known how it went")
-            << "\n";
+  return Where() + ": " +
+         (problem ? "not known how " + jobs + " went (" + *problem + ")"
+                  : jobs + " still printing when LABLOX ended, not known how it went");
 }
 
 }  // namespace lablox

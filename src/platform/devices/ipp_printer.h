@@ -52,7 +52,7 @@ class IppPrinterPort : public PrinterPort {
   void Finish() override;
   // The jobs not yet done are asked after until they are, within the timeout; those
   // still printing then, or not answered for, are named on standard error.
-  void WaitForJobs() override;
+  std::string WaitForJobs() override;
 
  private:
   std::optional<std::string> Reach(double deadline);

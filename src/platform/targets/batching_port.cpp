@@ -87,7 +87,7 @@ void BatchingPort::Finish() {
     steps_sent_ = 0;
   }
   target_.Finish();
-  target_.WaitForJobs();
+  jobs_note_ = target_.WaitForJobs();
   // Or the printer took it, and then did not print it.
   for (const LostJob& job : target_.LostJobs()) {
     if (job.run == 0 && steps_sent_ > 0) list_lost(job.reason);

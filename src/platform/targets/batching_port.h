@@ -37,6 +37,8 @@ class BatchingPort : public PrinterPort {
   // waits for it within the target's timeout), every step of the list is lost.
   long EndRun(std::string_view addressee) override;
   void Finish() override;
+  // What Finish could not learn of the list's job.
+  std::string WaitForJobs() override { return jobs_note_; }
 
   static constexpr std::size_t kBatchBytes = 64 * 1024;
   static constexpr std::size_t kMostBytes = 16 * 1024 * 1024;
@@ -58,6 +60,7 @@ class BatchingPort : public PrinterPort {
   std::string first_addressee_;
   bool run_seen_ = false;
   long steps_sent_ = 0;  // the steps the target took whole
+  std::string jobs_note_;
   bool finished_ = false;
 };
 
