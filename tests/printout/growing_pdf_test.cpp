@@ -16,6 +16,7 @@
 
 #include "platform/printout/background_port.h"
 #include "platform/printout/label_pdf_writer.h"
+#include "platform/printout/preview_printer_port.h"
 #include "platform/printout/render_ports.h"
 #include "platform/targets/printer_targets.h"
 #include "printout/label_stream.h"

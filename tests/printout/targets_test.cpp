@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/printout/preview_printer_port.h"
 #include "platform/printout/render_ports.h"
 #include "platform/targets/printer_targets.h"
 #include "printout/label_stream.h"
