@@ -9,7 +9,7 @@ namespace {
 // The giver hands this many bytes over without a form feed; it waits for the thread
 // beyond the second figure.
 constexpr std::size_t kWakeAt = std::size_t{64} << 10;
-constexpr std::size_t kMostWaiting = std::size_t{1} << 20;
+constexpr std::size_t kMostWaiting = std::size_t{256} << 10;
 
 }  // namespace
 
