@@ -120,6 +120,8 @@ class EscpPrinter {
   int form_feeds() const { return form_feeds_; }
   // Pages with ink fed out once the kept pages had reached the limit, and so not kept.
   std::size_t dropped_pages() const { return dropped_; }
+  // What the finished pages take, as counted against PrinterLimits::kept_bytes.
+  std::size_t kept_bytes() const { return kept_bytes_; }
   // Forgets the finished pages (a renderer that has written them out for good), which
   // makes room for more.
   void ReleaseFinishedPages();

@@ -19,7 +19,8 @@ PrinterStatus RenderPrinterPort::Take(std::span<const std::uint8_t> bytes, std::
   accepted = bytes.size();
   dirty_ = dirty_ || !bytes.empty();
   // Many labels at once (a list run's batch) are written out a few pages at a time, so
-  // that the printer never keeps more than those however long the batch.
+  // that the printer never keeps more than those however long the batch, and never so
+  // many that it has to drop some.
   bool written = true;
   while (!bytes.empty()) {
     const void* feed = std::memchr(bytes.data(), 0x0C, bytes.size());
@@ -28,7 +29,8 @@ PrinterStatus RenderPrinterPort::Take(std::span<const std::uint8_t> bytes, std::
              : bytes.size();
     printer_.Feed(bytes.first(n));
     bytes = bytes.subspan(n);
-    if (!bytes.empty() && printer_.finished_pages().size() >= kPagesAtOnce) {
+    if (!bytes.empty() && (printer_.finished_pages().size() >= kPagesAtOnce ||
+                           printer_.kept_bytes() >= write_out_at_)) {
       published_feeds_ = printer_.form_feeds();
       published_pages_ = printer_.finished_pages().size();
       written = Rewrite(false) && written;

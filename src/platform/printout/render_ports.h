@@ -17,7 +17,8 @@ namespace lablox {
 // left out without a word.
 class RenderPrinterPort : public PrinterPort {
  public:
-  explicit RenderPrinterPort(PrinterLimits limits) : printer_(limits) {}
+  explicit RenderPrinterPort(PrinterLimits limits)
+      : printer_(limits), write_out_at_(limits.kept_bytes / 2) {}
   ~RenderPrinterPort() override;
   PrinterStatus Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) override;
   // The last output failure, or empty.
@@ -41,6 +42,7 @@ class RenderPrinterPort : public PrinterPort {
   static constexpr std::size_t kPagesAtOnce = 64;
   bool Rewrite(bool closing);
   EscpPrinter printer_;
+  std::size_t write_out_at_;  // kept bytes that are written out at the next form feed
   int published_feeds_ = 0;
   std::size_t published_pages_ = 0;  // the finished pages at the last try
   bool dirty_ = false;
