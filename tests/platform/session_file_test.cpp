@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/targets/printer_targets.h"
@@ -126,6 +128,32 @@ TEST(SessionFile, ThePreviewIsWholeWheneverItIsNamedAndWhenTheSessionEnds) {
         for (int i = 0; i < 12; ++i) all += label;
         return all;
       }() + label.substr(0, label.size() - 1));
+}
+
+// At the end of a print run the preview catches up by itself, however few labels the run
+// had and however long the program then waits (at the continue prompt, say).
+TEST(SessionFile, ThePreviewShowsARunOnceItEnds) {
+  for (const bool per_session : {true, false}) {
+    test::TempFolder folder{"session_run_end"};
+    PrinterTarget target = *ParsePrinterTarget((folder / "labels.prn").string());
+    target.per_session = per_session;
+    auto port = OpenPrinterTarget(target, 1);
+    const std::string label = LabelBytes(1, kReturnAddress, kAddress);
+    ASSERT_EQ(port->Write(Bytes(LabelJobSetUp(16))), PrinterStatus::kOk);
+    for (int run = 1; run <= 2; ++run) {
+      for (int i = 0; i < 3; ++i) ASSERT_EQ(port->Write(Bytes(label)), PrinterStatus::kOk);
+      EXPECT_EQ(port->EndRun("Addressee"), 0);
+      // Looked at from outside, as a user opens it: nothing here asks the port to catch up.
+      int pages = PdfPages(folder / "labels.pdf");
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (pages != 3 * run && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        pages = PdfPages(folder / "labels.pdf");
+      }
+      EXPECT_EQ(pages, 3 * run) << (per_session ? "labels.prn" : "a named .prn file");
+    }
+    port->Finish();
+  }
 }
 
 TEST(SessionFile, APreviewThatCannotBeWrittenIsToldAtOnceAndStopsNoLabel) {

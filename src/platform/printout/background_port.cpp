@@ -10,6 +10,9 @@ namespace {
 // beyond the second figure.
 constexpr std::size_t kWakeAt = std::size_t{64} << 10;
 constexpr std::size_t kMostWaiting = std::size_t{256} << 10;
+// The labels it gathers before it wakes a sleeping thread: in a run they come a tenth of a
+// millisecond apart, so the thread is a few milliseconds behind at most.
+constexpr int kLabelsAWake = 16;
 
 }  // namespace
 
@@ -27,7 +30,11 @@ BackgroundPort::~BackgroundPort() {
 
 void BackgroundPort::Give(std::span<const std::uint8_t> bytes) {
   gathered_.insert(gathered_.end(), bytes.begin(), bytes.end());
-  if (std::memchr(bytes.data(), 0x0C, bytes.size()) || gathered_.size() >= kWakeAt) HandOver();
+  if (std::memchr(bytes.data(), 0x0C, bytes.size())) ++labels_gathered_;
+  if (gathered_.size() >= kWakeAt ||
+      (labels_gathered_ > 0 && (!asleep_.load() || labels_gathered_ >= kLabelsAWake))) {
+    HandOver();
+  }
 }
 
 void BackgroundPort::HandOver() {
@@ -41,6 +48,7 @@ void BackgroundPort::HandOver() {
     waiting_.insert(waiting_.end(), gathered_.begin(), gathered_.end());
   }
   gathered_.clear();
+  labels_gathered_ = 0;
   const bool wake = asleep_;
   lock.unlock();
   if (wake) wake_.notify_one();

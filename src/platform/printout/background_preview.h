@@ -20,6 +20,9 @@ class BackgroundPreview {
       : pdf_(std::move(pdf_path), PrinterLimits{}, look), thread_(pdf_) {}
 
   void Give(std::span<const std::uint8_t> bytes) { thread_.Give(bytes); }
+  // The end of a print run: the preview is to show every label of it within milliseconds,
+  // however long the program then waits.
+  void Flush() { thread_.Flush(); }
   // Bytes printed before this session, read on the thread: the preview starts from them.
   void Preload(std::vector<std::uint8_t> bytes);
   // The same, from what the file at the path holds now (a capture file appended to).

@@ -9,6 +9,11 @@ PrinterStatus PreviewPrinterPort::Take(std::span<const std::uint8_t> bytes, std:
   return status;
 }
 
+long PreviewPrinterPort::EndRun(std::string_view addressee) {
+  preview_.Flush();
+  return raw_->EndRun(addressee);
+}
+
 void PreviewPrinterPort::Finish() {
   preview_.Finish();
   raw_->Finish();

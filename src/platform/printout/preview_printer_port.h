@@ -20,6 +20,7 @@ class PreviewPrinterPort : public PrinterPort {
     return raw_->RefusalReason(status);
   }
   std::string Where() const override { return raw_->Where() + preview_.Note(); }
+  long EndRun(std::string_view addressee) override;
   void Finish() override;
 
   // The preview starts from what the file already holds, so the two agree; the file is

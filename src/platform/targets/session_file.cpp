@@ -105,6 +105,11 @@ std::string SessionFilePort::Where() const {
   return where;
 }
 
+long SessionFilePort::EndRun(std::string_view addressee) {
+  if (preview_) preview_->Flush();
+  return raw_->EndRun(addressee);
+}
+
 void SessionFilePort::Finish() {
   if (finished_) return;
   finished_ = true;

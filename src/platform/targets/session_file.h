@@ -32,6 +32,7 @@ class SessionFilePort : public PrinterPort {
     return raw_->RefusalReason(status);
   }
   std::string Where() const override;
+  long EndRun(std::string_view addressee) override;
   void Finish() override;
 
   // Returns once the preview shows every byte sent so far.
