@@ -116,6 +116,15 @@ _lablox_values() {
         done
         ;;
     --address-book) _lablox_files "$word_prefix" "$value" db ;;
+    --sheet)
+        # The built-in templates, those of the user's sheets file, and list.
+        local file=${HOME-}/.config/lablox/sheets
+        [[ ${XDG_CONFIG_HOME-} == /* ]] && file=$XDG_CONFIG_HOME/lablox/sheets
+        for choice in avery-5161 avery-5162 avery-5163 l7162 l7163 l7173 list \
+            $([[ -r $file ]] && sed -e 's/#.*//' "$file" | awk 'NF == 8 { print $1 }'); do
+            [[ $choice == "$value"* ]] && echo "$word_prefix$choice"
+        done
+        ;;
     esac
 }
 
@@ -125,9 +134,9 @@ _lablox() {
     _lablox_words
     local cur=$_lablox_cur prev=${_lablox_before[-1]-} word
     # --merge-book's TEXT is an address's words: there is nothing to offer for it.
-    local takes_value=' --printer --printer-timeout --colours --colors --sound-file --merge --import --size --quantity --address-book --offset '
+    local takes_value=' --printer --printer-timeout --colours --colors --sound-file --merge --import --size --quantity --address-book --offset --sheet --sheet-start '
     local options='--printer --printer-timeout --mono --colours --colors --no-sound
-        --sound-file --quiet --outline --offset --merge --merge-book --import --size --quantity --bold
+        --sound-file --quiet --outline --offset --sheet --sheet-start --merge --merge-book --import --size --quantity --bold
         --single-strike --skip-bad --address-book --no-address-book --print-config --help
         -h --version -V --'
     COMPREPLY=()
@@ -160,13 +169,17 @@ _lablox_render() {
         _lablox_reply $(compgen -W '150 300 600' -- "$cur")
         return
     fi
-    [[ $prev == --offset ]] && return
+    [[ $prev == --offset || $prev == --sheet-start ]] && return
+    if [[ $prev == --sheet ]]; then
+        _lablox_offer < <(_lablox_values --sheet "$cur" '')
+        return
+    fi
     # The files named so far: the input first, then the output.
     local skip=0
     for word in "${_lablox_before[@]:1}"; do
         if ((skip)); then
             skip=0
-        elif [[ $word == --dpi || $word == --offset ]]; then
+        elif [[ $word == --dpi || $word == --offset || $word == --sheet || $word == --sheet-start ]]; then
             skip=1
         elif [[ $word != -* ]]; then
             files+=("$word")
@@ -174,7 +187,7 @@ _lablox_render() {
     done
     if [[ $cur == -* ]]; then
         if [[ ${#files[@]} -eq 0 ]]; then
-            _lablox_reply $(compgen -W '--dpi --outline --offset --help -h --version' -- "$cur")
+            _lablox_reply $(compgen -W '--dpi --outline --offset --sheet --sheet-start --help -h --version' -- "$cur")
         fi
     elif [[ ${#files[@]} -eq 0 ]]; then
         _lablox_offer < <(_lablox_files '' "$cur" prn)

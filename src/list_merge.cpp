@@ -132,7 +132,7 @@ std::string Plural(long n, const std::string& one, const std::string& many) {
 
 }  // namespace
 
-int RunListMerge(const Options& options, const PrinterTarget& target,
+int RunListMerge(const Options& options, const PrinterTarget& target, const PageLook& look,
                  const std::filesystem::path& user_folder, AddressStore* book,
                  const std::string& book_name) {
   std::error_code ec;
@@ -208,8 +208,7 @@ int RunListMerge(const Options& options, const PrinterTarget& target,
       return check.bad > 0 ? 4 : 0;
     }
     try {
-      port = OpenPrinterTarget(target, options.printer_timeout,
-                               PageLook{options.outline, options.offset_x, options.offset_y});
+      port = OpenPrinterTarget(target, options.printer_timeout, look);
     } catch (const std::exception& e) {
       std::cerr << "lablox: printer target " << options.printer << ": " << e.what() << "\n";
       return 2;

@@ -5,6 +5,7 @@
 
 #include "platform/address_book.h"
 #include "platform/options.h"
+#include "platform/printout/label_renderer.h"
 #include "platform/targets/printer_targets.h"
 
 namespace lablox {
@@ -14,7 +15,7 @@ namespace lablox {
 // read again to print. With a book (--merge-book) the list is the book's entries that
 // match the text, and each one printed counts one more print there, as from the form.
 // Returns the exit status.
-int RunListMerge(const Options& options, const PrinterTarget& target,
+int RunListMerge(const Options& options, const PrinterTarget& target, const PageLook& look,
                  const std::filesystem::path& user_folder, AddressStore* book = nullptr,
                  const std::string& book_name = {});
 

@@ -20,6 +20,7 @@
 #include "platform/options.h"
 #include "platform/session_summary.h"
 #include "platform/targets/printer_targets.h"
+#include "platform/targets/sheet_choice.h"
 #include "platform/targets/target_check.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/user_folder.h"
@@ -146,6 +147,22 @@ int main(int argc, char** argv) {
   Steps file_steps;
   Files files(file_steps, folder, user_folder.value_or(std::filesystem::path()));
   if (options.print_config) return PrintConfig(options, user_folder, files);
+  if (SheetListAsked(options)) {
+    const SheetsFile users = UserSheets(user_folder);
+    if (!users.error.empty()) {
+      std::cerr << "lablox: " << users.error << "\n";
+      return 2;
+    }
+    std::cout << SheetListText(users.templates);
+    return 0;
+  }
+  // The sheets file is read only when a sheet is asked for: a fault in it stops no one else.
+  const SheetChoice sheet =
+      ChooseSheet(options, options.sheet.empty() ? SheetsFile{} : UserSheets(user_folder));
+  if (!sheet.error.empty()) {
+    std::cerr << "lablox: " << sheet.error << "\n";
+    return 2;
+  }
   if (!options.import.empty()) {
     std::optional<OpenedBook> book = BookForListRun(options);
     if (!book) return 2;
@@ -161,11 +178,17 @@ int main(int argc, char** argv) {
   if (const std::optional<std::string> problem = TargetProblem(*target)) {
     return RefuseTarget(options.printer, *problem);
   }
-  if (!options.merge.empty()) return RunListMerge(options, *target, files.user_folder());
+  if (sheet.sheet) {
+    if (const std::optional<std::string> no_pages = WhyNoSheets(*target, SheetAskedBy(options))) {
+      return RefuseTarget(options.printer, *no_pages);
+    }
+  }
+  const PageLook look = PageLookOf(options, sheet);
+  if (!options.merge.empty()) return RunListMerge(options, *target, look, files.user_folder());
   if (options.merge_book) {
     std::optional<OpenedBook> book = BookForListRun(options);
     if (!book) return 2;
-    return RunListMerge(options, *target, files.user_folder(), book->store.get(),
+    return RunListMerge(options, *target, look, files.user_folder(), book->store.get(),
                         book->path.string());
   }
 
@@ -173,8 +196,7 @@ int main(int argc, char** argv) {
   ToneFanOut speaker;
   std::optional<WavFileSink> recording;
   try {
-    printer = OpenPrinterTarget(*target, options.printer_timeout,
-                                PageLook{options.outline, options.offset_x, options.offset_y});
+    printer = OpenPrinterTarget(*target, options.printer_timeout, look);
   } catch (const std::exception& e) {
     return RefuseTarget(options.printer, e.what());
   }

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,19 +14,30 @@
 
 #include "platform/options.h"
 #include "platform/printout/escp_printer.h"
+#include "platform/printout/label_pdf_writer.h"
 #include "platform/printout/label_renderer.h"
+#include "platform/printout/sheet_filler.h"
+#include "platform/printout/sheets_file.h"
+#include "platform/user_folder.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lablox-render [--dpi N] [--outline] [--offset X,Y] IN.prn|- OUT.pdf|OUT.png|-\n"
-    "Prints a captured LABLOX printer stream on an emulated Epson FX and writes the labels:\n"
-    "a PDF with one page a label at its true size, or PNG images (OUT.png for one label,\n"
-    "OUT-001.png, OUT-002.png, ... for more) at N dots an inch (default 300). - reads the\n"
-    "stream from standard input, or writes the PDF to standard output.\n"
-    "  --outline     draw each label's edges, and the split of the double label, in grey\n"
-    "  --offset X,Y  move everything X right and Y down, in inches or with mm (2mm,-1mm)\n"
-    "  --version     show the version\n";
+    "usage: lablox-render [--dpi N] [--outline] [--offset X,Y] [--sheet NAME\n"
+    "                     [--sheet-start K]] IN.prn|- OUT.pdf|OUT.png|-\n"
+    "Prints a captured LABLOX printer stream on an emulated Epson FX and writes the\n"
+    "labels: a PDF with one page a label at its true size, or PNG images (OUT.png for\n"
+    "one label, OUT-001.png, OUT-002.png, ... for more) at N dots an inch (default\n"
+    "300). - reads the stream from standard input, or writes the PDF to standard\n"
+    "output.\n"
+    "  --outline        draw each label's edges, and the double label's split, in\n"
+    "                   grey\n"
+    "  --offset X,Y     move everything X right and Y down, in inches or with mm\n"
+    "                   (2mm,-1mm)\n"
+    "  --sheet NAME     lay the labels out on sheets of template NAME, a page or\n"
+    "                   a PNG a sheet (--sheet list shows the templates)\n"
+    "  --sheet-start K  begin on label K of the first sheet (from 1)\n"
+    "  --version        show the version\n";
 
 int Fail(const std::string& message) {
   std::cerr << "lablox-render: " << message << "\n";
@@ -91,6 +103,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   double dpi = 300;
   PageLook look;
+  std::string sheet_name;
+  int sheet_start = 0;
   std::vector<std::string> files;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -104,9 +118,28 @@ int main(int argc, char** argv) {
     }
     if (a == "--outline") {
       look.outline = true;
-    } else if (a == "--dpi" || a == "--offset") {
+    } else if (a == "--dpi" || a == "--offset" || a == "--sheet" || a == "--sheet-start") {
       if (i + 1 == args.size()) return BadUsage("option " + a + " needs a value");
       const std::string& value = args[++i];
+      if (a == "--sheet") {
+        sheet_name = value;
+        continue;
+      }
+      if (a == "--sheet-start") {
+        std::size_t used = 0;
+        try {
+          sheet_start = std::stoi(value, &used);
+        } catch (const std::exception&) {
+          used = 0;
+        }
+        if (used != value.size() || sheet_start < 1 || value[0] == '+') {
+          return BadUsage(
+              "option --sheet-start needs the number of a label on the sheet, "
+              "from 1, not '" +
+              value + "'");
+        }
+        continue;
+      }
       if (a == "--offset") {
         if (!ParseOffset(value, look.offset_x, look.offset_y)) return BadUsage(OffsetError(value));
         continue;
@@ -123,6 +156,26 @@ int main(int argc, char** argv) {
     } else {
       files.push_back(a);
     }
+  }
+  if (!sheet_name.empty() || sheet_start > 0) {
+    if (sheet_name.empty()) return BadUsage("option --sheet-start goes with --sheet");
+    const SheetsFile users =
+        UserSheets(UserFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+    if (!users.error.empty()) return BadUsage(users.error);
+    if (sheet_name == "list") {
+      std::cout << SheetListText(users.templates);
+      return 0;
+    }
+    look.sheet = FindSheet(sheet_name, users.templates);
+    if (!look.sheet) {
+      return BadUsage("there is no sheet template '" + sheet_name + "' (--sheet list shows them)");
+    }
+    if (sheet_start > look.sheet->Places()) {
+      return BadUsage("option --sheet-start needs a label from 1 to " +
+                      std::to_string(look.sheet->Places()) + " of " + look.sheet->name + ", not " +
+                      std::to_string(sheet_start));
+    }
+    look.first_place = sheet_start > 0 ? sheet_start - 1 : 0;
   }
   if (files.size() != 2) {
     std::cerr << kUsage;
@@ -158,17 +211,39 @@ int main(int argc, char** argv) {
   }
   try {
     if (pdf) {
-      const std::string document = LabelsPdf(pages, look);
+      LabelPdfWriter writer(look);
+      const std::string document = writer.Append(pages);
       if (to_stdout) {
         if (!WriteOut(document)) return Fail(std::string("cannot write: ") + std::strerror(errno));
         return 0;
       }
       ReplaceFile(out_path, document);
-      std::cout << out_path << ": " << pages.size() << " label" << (pages.size() == 1 ? "" : "s")
-                << "\n";
+      std::cout << out_path << ": " << pages.size() << " label" << (pages.size() == 1 ? "" : "s");
+      if (const auto& filler = writer.filler()) {
+        std::cout << SheetNote(filler->sheet(), filler->sheets(), filler->scaled());
+      }
+      std::cout << "\n";
       return 0;
     }
     const std::string stem = out_path.substr(0, out_path.size() - 4);
+    if (look.sheet) {
+      // The labels sheet by sheet, each sheet with the place of its first label.
+      std::vector<std::pair<std::vector<PrintedPage>, int>> sheets;
+      SheetFiller filler(*look.sheet, look.first_place);
+      for (const PrintedPage& page : pages) {
+        const int place = filler.next_place() % look.sheet->Places();
+        if (filler.Place(page).new_sheet) sheets.push_back({{}, place});
+        sheets.back().first.push_back(page);
+      }
+      for (std::size_t i = 0; i < sheets.size(); ++i) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, "-%03zu.png", i + 1);
+        const std::string path = sheets.size() == 1 ? out_path : stem + suffix;
+        ReplaceFile(path, PngOf(RasteriseSheet(sheets[i].first, sheets[i].second, dpi, look)));
+        std::cout << path << "\n";
+      }
+      return 0;
+    }
     for (std::size_t i = 0; i < pages.size(); ++i) {
       char suffix[32];
       std::snprintf(suffix, sizeof suffix, "-%03zu.png", i + 1);

@@ -153,6 +153,29 @@ const OptionEntry kOptions[] = {
      .show = [](const Options& o) -> std::optional<std::string> {
        return Seconds(o.offset_x) + "," + Seconds(o.offset_y);
      }},
+    {.name = "sheet",
+     .setting = "sheet",
+     .take = [](Options& o, const std::string& v) -> std::string {
+       if (v.empty()) return "needs a sheet template's name (--sheet list shows them)";
+       o.sheet = v;
+       return {};
+     },
+     .show = [](const Options& o) -> std::optional<std::string> {
+       if (o.sheet.empty()) return std::nullopt;
+       return o.sheet;
+     },
+     .unset = "a page a label"},
+    {.name = "sheet-start",
+     .take = [](Options& o, const std::string& v) -> std::string {
+       int n = 0;
+       const char* end = v.data() + v.size();
+       const auto [ptr, ec] = std::from_chars(v.data(), end, n);
+       if (v.empty() || ec != std::errc{} || ptr != end || n < 1) {
+         return "needs the number of a label on the sheet, from 1, not '" + v + "'";
+       }
+       o.sheet_start = n;
+       return {};
+     }},
     {.name = "merge",
      .take = [](Options& o, const std::string& v) -> std::string {
        if (v.empty()) return "needs a list: a CSV or vCard file, or - for standard input";
@@ -439,9 +462,13 @@ std::string UsageText() {
          "                            ~/.local/share/lablox/addresses.db)\n"
          "  --no-address-book         keep no address book: nothing is read or saved\n"
          "  --outline                 draw the labels' edges in grey on the emulated\n"
-         "                            printer's pages (labels.pdf, pdf: and png:)\n"
+         "                            printer's pages (labels.pdf, pdf:, png:, a sheet's)\n"
          "  --offset X,Y              move everything on those pages X right and Y down,\n"
          "                            in inches or with mm (2mm,-1mm); negative allowed\n"
+         "  --sheet NAME              lay the labels out on sheets of template NAME for\n"
+         "                            an office printer (pdf:, png:, cups:, ipp:// and\n"
+         "                            labels.pdf); --sheet list shows the templates\n"
+         "  --sheet-start K           begin on label K of a partly used sheet (from 1)\n"
          "  --print-config            the settings in effect and where they came from\n"
          "  -h, --help                show this text\n"
          "  -V, --version             show the version\n"
@@ -449,6 +476,7 @@ std::string UsageText() {
          "Anything else is the program's switch: /R makes the label's rule of \"-\".\n"
          "\n"
          "Files:\n"
+         "  ~/.config/lablox/sheets   your own sheet templates (see the manual page)\n"
          "  ~/.config/lablox/config   settings, a \"key = value\" a line, read before the\n"
          "                            options ($XDG_CONFIG_HOME/lablox/config where set);\n" +
          keys +

@@ -28,6 +28,10 @@ struct Options {
   bool outline = false;
   double offset_x = 0;
   double offset_y = 0;
+  // Labels laid out on sheets of this template (a built-in's name or the user's, or "list"
+  // to show them), from label sheet_start (from 1; 0 when not given) of the first sheet.
+  std::string sheet;
+  int sheet_start = 0;
 
   bool help = false;
   bool version = false;

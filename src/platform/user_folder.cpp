@@ -27,10 +27,10 @@ std::optional<std::filesystem::path> UserFolder(const char* xdg_config_home, con
   return std::nullopt;
 }
 
-SettingsFile ReadSettingsFile(const std::filesystem::path& path) {
+SettingsFile ReadSettingsFile(const std::filesystem::path& path, const char* what) {
   SettingsFile file;
   const auto fail = [&](const std::string& why) {
-    file.error = "cannot read the settings file " + path.string() + ": " + why;
+    file.error = std::string("cannot read ") + what + " " + path.string() + ": " + why;
     return file;
   };
   // Without blocking: a FIFO put there must not hang the start.
@@ -47,7 +47,7 @@ SettingsFile ReadSettingsFile(const std::filesystem::path& path) {
   }
   if (st.st_size > kLargestSettingsFile) {
     ::close(fd);
-    return fail("larger than a settings file can be (64 KiB)");
+    return fail(std::string("larger than ") + what + " can be (64 KiB)");
   }
   char buffer[4096];
   for (;;) {
@@ -56,7 +56,7 @@ SettingsFile ReadSettingsFile(const std::filesystem::path& path) {
       file.text.append(buffer, static_cast<std::size_t>(n));
       if (file.text.size() > static_cast<std::size_t>(kLargestSettingsFile)) {
         ::close(fd);
-        return fail("larger than a settings file can be (64 KiB)");
+        return fail(std::string("larger than ") + what + " can be (64 KiB)");
       }
     } else if (n == 0) {
       break;

@@ -22,6 +22,8 @@ struct SettingsFile {
   std::string error;  // naming the file
 };
 
-SettingsFile ReadSettingsFile(const std::filesystem::path& path);
+// A small text file of the user's (the settings, the sheet templates), what says which.
+SettingsFile ReadSettingsFile(const std::filesystem::path& path,
+                              const char* what = "the settings file");
 
 }  // namespace lablox

@@ -1,15 +1,21 @@
 // The built program printing to a real IPP printer (ippeveprinter): one job a print run,
 // its labels as PDF pages of their size on the matching media, the raw stream to a printer
 // that takes no PDF, and a printer that refuses or goes away.
+#include "platform/devices/ipp_printer.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <regex>
+#include <thread>
 
+#include "printout/label_stream.h"
 #include "support/addressee_form_start.h"
 #include "support/command_run.h"
 #include "support/eve_printer.h"
+#include "support/pdf_pages.h"
 #include "support/pty_session.h"
+#include "support/sheet_ink.h"
 #include "support/temp_folder.h"
 
 namespace lablox::test {
@@ -80,6 +86,71 @@ TEST_F(IppPrinterTest, EachLabelSizeGoesAsPdfPagesOfItsSizeOnItsMedia) {
         << jobs;
     EXPECT_EQ(Values(jobs, "job-name"), std::vector<std::string>{"LABLOX: Ada Lovelace"});
     EXPECT_EQ(Values(jobs, "media"), std::vector<std::string>{c.media}) << jobs;
+  }
+}
+
+TEST_F(IppPrinterTest, OnSheetsTheJobIsSheetsOnTheSheetsPaper) {
+  struct Case {
+    const char* sheet;
+    const char* page;
+    const char* media;
+  };
+  for (const Case& c : {Case{"avery-5163", "612 x 792 pts", "na_letter_8.5x11in"},
+                        Case{"l7173", "595.276 x 841.89 pts", "iso_a4_210x297mm"}}) {
+    EvePrinter printer("application/pdf", kLabelMedia + ",iso_a4_210x297mm");
+    START_PRINTER(printer);
+    // Twelve labels: a sheet of ten and two on the next.
+    const CommandResult r =
+        Merge({"--quantity", "6", "--sheet", c.sheet, "--printer", printer.Uri()});
+    EXPECT_EQ(r.status, 0) << c.sheet << ": " << r.err;
+    EXPECT_NE(r.err.find(std::string(" on 2 ") + c.sheet + " sheets\n"), std::string::npos)
+        << r.err;
+    const auto documents = printer.Documents();
+    ASSERT_EQ(documents.size(), 1u) << c.sheet;
+    const std::string info = PdfInfo(documents[0]);
+    EXPECT_NE(info.find("Pages:           2"), std::string::npos) << c.sheet << info;
+    EXPECT_NE(info.find(std::string("Page size:       ") + c.page), std::string::npos)
+        << c.sheet << info;
+    EXPECT_EQ(Values(printer.Jobs(), "media"), std::vector<std::string>{c.media});
+  }
+}
+
+TEST_F(IppPrinterTest, OnSheetsEachJobBeginsASheetAndOnlyTheFirstWhereSheetStartSays) {
+  EvePrinter printer("application/pdf", kLabelMedia);
+  START_PRINTER(printer);
+  const SheetTemplate sheet = *FindSheet("avery-5163", {});
+  PageLook look;
+  look.sheet = sheet;
+  look.first_place = 3;  // --sheet-start 4
+  IppTarget target;
+  target.uri = printer.Uri();
+  IppPrinterPort port(target, 10, PrinterLimits{}, look);
+  const std::string label = LabelBytes(1, kReturnAddress, kAddress);
+  std::size_t accepted = 0;
+  port.Take(Bytes(LabelJobSetUp(16) + label + label), accepted);
+  EXPECT_EQ(port.EndRun("John Smith"), 0) << port.RefusalReason(PrinterStatus::kIoError);
+  // ippeveprinter refuses a job as busy until it has done with the one before, which can
+  // take longer than a timeout when the machine is loaded: the next waits for it.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (Values(printer.Jobs(), "job-state") != std::vector<std::string>{"completed"} &&
+         std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  port.Take(Bytes(label + label), accepted);
+  EXPECT_EQ(port.EndRun("John Smith"), 0) << port.RefusalReason(PrinterStatus::kIoError);
+  EXPECT_EQ(port.Where(), printer.Uri() + " on 2 avery-5163 sheets");
+  const auto documents = printer.Documents();
+  ASSERT_EQ(documents.size(), 2u);
+  const std::vector<std::vector<int>> expected = {{3, 4}, {0, 1}};
+  for (std::size_t job = 0; job < 2; ++job) {
+    const std::vector<PageImage> pages = PdfPageImages(documents[job], 50);
+    ASSERT_EQ(pages.size(), 1u) << job;
+    std::vector<int> inked;
+    for (int place = 0; place < sheet.Places(); ++place) {
+      if (!InkBox(pages[0], PixelsOf(PlaceOnSheet(sheet, place), 50)).empty())
+        inked.push_back(place);
+    }
+    EXPECT_EQ(inked, expected[job]) << "job " << job + 1;
   }
 }
 

@@ -6,10 +6,18 @@ script=$(realpath "$1")
 bash -n "$script" || { echo "FAIL: $script is not valid bash"; exit 1; }
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+home=$(mktemp -d)
+trap 'rm -rf "$work" "$home"' EXIT
 cd "$work"
 mkdir sub pics
 touch labels.prn list.csv notes.txt out.pdf rec.wav book.db sub/inner.prn
+# The user's own sheet templates: whole lines only, comments left out.
+export HOME=$home
+unset XDG_CONFIG_HOME
+mkdir -p "$home/.config/lablox"
+printf '%s\n' '# name paper label grid pitch top left for' \
+    'office-4x2 letter 4x2in 2x5 4.1875x2in 0.5in 0.15625in 4x2  # ours' 'half-line a4 4x2in' \
+    >"$home/.config/lablox/sheets"
 # shellcheck source=/dev/null
 source "$script"
 # Outside a completion compopt has nothing to set; record what was asked instead.
@@ -40,7 +48,11 @@ complete_line() {
 
 complete_line 'lablox --pr' '--print-config --printer --printer-timeout'
 complete_line 'lablox --col' '--colors --colours'
-complete_line 'lablox -' '-- --address-book --bold --colors --colours --help --import --merge --merge-book --mono --no-address-book --no-sound --offset --outline --print-config --printer --printer-timeout --quantity --quiet --single-strike --size --skip-bad --sound-file --version -V -h'
+complete_line 'lablox -' '-- --address-book --bold --colors --colours --help --import --merge --merge-book --mono --no-address-book --no-sound --offset --outline --print-config --printer --printer-timeout --quantity --quiet --sheet --sheet-start --single-strike --size --skip-bad --sound-file --version -V -h'
+complete_line 'lablox --sheet ' 'avery-5161 avery-5162 avery-5163 l7162 l7163 l7173 list office-4x2'
+complete_line 'lablox --sheet avery-516' 'avery-5161 avery-5162 avery-5163'
+complete_line 'lablox --sheet=l71' 'l7162 l7163 l7173'
+complete_line 'lablox --sheet-start ' ''
 complete_line 'lablox --merge list.csv --size ' '3.5x1 4x1.5 4x2'
 complete_line 'lablox --size=4' '4x1.5 4x2'
 complete_line 'lablox --merge ' 'list.csv pics/ sub/ +nospace'
@@ -78,7 +90,9 @@ complete_line 'lablox --mono ' '/R'
 complete_line 'lablox --mono /' '/R'
 complete_line 'lablox -- --pr' ''
 complete_line 'lablox -- /' '/R'
-complete_line 'lablox-render -' '--dpi --help --offset --outline --version -h'
+complete_line 'lablox-render -' '--dpi --help --offset --outline --sheet --sheet-start --version -h'
+complete_line 'lablox-render --sheet l' 'l7162 l7163 l7173 list'
+complete_line 'lablox-render --sheet l7173 lab' 'labels.prn'
 complete_line 'lablox-render --dpi ' '150 300 600'
 complete_line 'lablox-render ' 'labels.prn pics/ sub/ +nospace'
 complete_line 'lablox-render --dpi 600 lab' 'labels.prn'

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/cp437.h"
+#include "platform/printout/label_pdf_writer.h"
 #include "platform/printout/label_renderer.h"
 #include "platform/printout/label_sheet.h"
 
@@ -49,10 +50,11 @@ PrinterStatus IppPrinterPort::Take(std::span<const std::uint8_t> bytes, std::siz
 }
 
 std::string IppPrinterPort::Where() const {
-  if (!target_.cups) return target_.uri;
-  if (!target_.queue.empty()) return "cups:" + target_.queue;
-  if (!queue_name_.empty()) return "cups:" + queue_name_ + " (the default printer)";
-  return "the default CUPS printer";
+  const std::string note = sheets_ > 0 ? SheetNote(*look_.sheet, sheets_, scaled_) : "";
+  if (!target_.cups) return target_.uri + note;
+  if (!target_.queue.empty()) return "cups:" + target_.queue + note;
+  if (!queue_name_.empty()) return "cups:" + queue_name_ + " (the default printer)" + note;
+  return "the default CUPS printer" + note;
 }
 
 std::optional<std::string> IppPrinterPort::Reach() {
@@ -101,15 +103,26 @@ std::optional<std::string> IppPrinterPort::SendJob(std::string_view addressee) {
       if (page.Inked() && !page.overfull) pages.push_back(page);
     }
     if (pages.empty()) return std::nullopt;  // feeds alone: no sheet to print
+    // On sheets, each job begins a sheet of its own: the first where --sheet-start says.
+    LabelPdfWriter writer(look_);
     try {
-      pdf = LabelsPdf(pages, look_);
+      pdf = writer.Append(pages);
     } catch (const std::exception& e) {
       return e.what();
     }
     const LabelSheet sheet = SheetOf(pages.front());
     document.format = "application/pdf";
-    document.media = MediaForSize(facts_->media, sheet.width, sheet.height, target_.cups);
+    document.media = look_.sheet
+                         ? std::string(look_.sheet->paper.media)
+                         : MediaForSize(facts_->media, sheet.width, sheet.height, target_.cups);
     document.data = std::span(reinterpret_cast<const std::uint8_t*>(pdf.data()), pdf.size());
+    std::optional<std::string> problem = PrintDocument(*address_, timeout_, document);
+    if (!problem && writer.filler()) {
+      sheets_ += writer.filler()->sheets();
+      scaled_ += writer.filler()->scaled();
+      look_.first_place = 0;
+    }
+    return problem;
   }
   return PrintDocument(*address_, timeout_, document);
 }

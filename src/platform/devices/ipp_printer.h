@@ -24,6 +24,8 @@ struct IppTarget {
 // labels as PDF pages at their true size, made by the emulated Epson, on the matching
 // media; or, to a printer that takes no PDF (a raw queue to a dot-matrix printer), the
 // bytes themselves. A job that fails loses its run; the port goes on with the next one.
+// With the look's sheet the pages are sheets of labels on the sheet's paper, each job on
+// sheets of its own.
 class IppPrinterPort : public PrinterPort {
  public:
   // The look is that of the pages it makes (--outline, --offset).
@@ -53,6 +55,9 @@ class IppPrinterPort : public PrinterPort {
   long steps_ = 0;
   std::string error_;
   bool finished_ = false;
+  // On sheets: those sent in jobs the printer took, and the labels on them scaled down.
+  std::size_t sheets_ = 0;
+  std::size_t scaled_ = 0;
 };
 
 // "LABLOX: NAME" for the addressee's name line (code page 437), trimmed; "LABLOX" alone

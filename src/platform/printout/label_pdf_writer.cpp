@@ -250,44 +250,26 @@ void LabelPdfWriter::WriteMiddle(Update& update) {
   update.Object(middle_, d);
 }
 
+LabelPdfWriter::LabelPdfWriter(PageLook look) : look_(std::move(look)) {
+  if (look_.sheet) filler_.emplace(*look_.sheet, look_.first_place);
+}
+
 void LabelPdfWriter::WriteBlankPage(Update& update) {
   const int parent = LeafForNewPage(update);
   const int page = NewObject();
-  update.Object(page, "<< /Type /Page /Parent " + std::to_string(parent) +
-                          " 0 R /MediaBox [0 0 288 144] /Resources << >> >>");
+  std::string box = "288 144";
+  if (look_.sheet) {
+    box.clear();
+    Numbers(box, {look_.sheet->paper.width * kPoints, look_.sheet->paper.height * kPoints});
+  }
+  update.Object(page, "<< /Type /Page /Parent " + std::to_string(parent) + " 0 R /MediaBox [0 0 " +
+                          box + "] /Resources << >> >>");
   leaf_kids_.push_back(page);
   blank_ = true;
 }
 
-void LabelPdfWriter::WritePage(const PrintedPage& page, Update& update) {
-  if (page.overfull) throw std::runtime_error(kOverfullPageError);
-  if (blank_) {  // the first real page takes the blank one's place
-    leaf_kids_.clear();
-    blank_ = false;
-  }
-  const LabelSheet sheet = SheetOf(page);
-  const double height = sheet.height * kPoints;
-  std::string c;
-  if (look_.offset_x != 0 || look_.offset_y != 0) {
-    c += "1 0 0 1 ";
-    Numbers(c, {look_.offset_x * kPoints, -look_.offset_y * kPoints});
-    c += "cm\n";
-  }
-  if (look_.outline) {
-    const double w = kOutlineWidth * kPoints;
-    c += "q ";
-    Numbers(c, {kOutlineGrey});
-    c += "G ";
-    Numbers(c, {w, w / 2, w / 2, sheet.width * kPoints - w, height - w});
-    c += "re S\n";
-    for (double split : LabelSplits(sheet)) {
-      Numbers(c, {0, height - split * kPoints});
-      c += "m ";
-      Numbers(c, {sheet.width * kPoints, height - split * kPoints});
-      c += "l S\n";
-    }
-    c += "Q\n";
-  }
+std::string LabelPdfWriter::PageText(const PrintedPage& page, double height,
+                                     std::vector<bool>& used, Update& update) {
   // The characters line by line, each line with its text. A text reader puts side by side
   // what does not overlap across the page, and would read the notation, left of the
   // indented address and below it, before the address: so a line that ends left of where
@@ -297,8 +279,7 @@ void LabelPdfWriter::WritePage(const PrintedPage& page, Update& update) {
   for (const PrintedLine& line : lines) {
     last_start = std::max(last_start, page.glyphs[line.glyphs.front()].x);
   }
-  c += "BT\n";
-  std::vector<bool> used(fonts_.size());
+  std::string c = "BT\n";
   std::size_t font = SIZE_MAX;    // none yet
   double line_x = 0, line_y = 0;  // where the last Td put the line
   for (const PrintedLine& line : lines) {
@@ -349,7 +330,52 @@ void LabelPdfWriter::WritePage(const PrintedPage& page, Update& update) {
     }
     c += "EMC\n";
   }
-  c += "ET\n";
+  return c + "ET\n";
+}
+
+static std::string FontResources(const std::vector<bool>& used, const auto& fonts) {
+  std::string d = "/Resources << /Font <<";
+  for (std::size_t f = 0; f < used.size(); ++f) {
+    if (used[f]) d += " /D" + std::to_string(f) + ' ' + std::to_string(fonts[f].object) + " 0 R";
+  }
+  return d + " >> >>";
+}
+
+void LabelPdfWriter::WritePage(const PrintedPage& page, Update& update) {
+  if (page.overfull) throw std::runtime_error(kOverfullPageError);
+  if (blank_) {  // the first real page takes the blank one's place
+    leaf_kids_.clear();
+    blank_ = false;
+  }
+  if (filler_) {
+    WriteOnSheet(page, update);
+    return;
+  }
+  const LabelSheet sheet = SheetOf(page);
+  const double height = sheet.height * kPoints;
+  std::string c;
+  if (look_.offset_x != 0 || look_.offset_y != 0) {
+    c += "1 0 0 1 ";
+    Numbers(c, {look_.offset_x * kPoints, -look_.offset_y * kPoints});
+    c += "cm\n";
+  }
+  if (look_.outline) {
+    const double w = kOutlineWidth * kPoints;
+    c += "q ";
+    Numbers(c, {kOutlineGrey});
+    c += "G ";
+    Numbers(c, {w, w / 2, w / 2, sheet.width * kPoints - w, height - w});
+    c += "re S\n";
+    for (double split : LabelSplits(sheet)) {
+      Numbers(c, {0, height - split * kPoints});
+      c += "m ";
+      Numbers(c, {sheet.width * kPoints, height - split * kPoints});
+      c += "l S\n";
+    }
+    c += "Q\n";
+  }
+  std::vector<bool> used(fonts_.size());
+  c += PageText(page, height, used, update);
 
   const int parent = LeafForNewPage(update);
   const int page_object = NewObject();
@@ -357,16 +383,78 @@ void LabelPdfWriter::WritePage(const PrintedPage& page, Update& update) {
   update.Stream(contents, c, true);  // written for every page: quick over small
   std::string d = "<< /Type /Page /Parent " + std::to_string(parent) + " 0 R /MediaBox [0 0 ";
   Numbers(d, {sheet.width * kPoints, height});
-  d += "] /Resources << /Font <<";
-  for (std::size_t f = 0; f < used.size(); ++f) {
-    if (used[f]) d += " /D" + std::to_string(f) + ' ' + std::to_string(fonts_[f].object) + " 0 R";
-  }
-  d += " >> >> /Contents " + std::to_string(contents) + " 0 R >>";
+  d += "] " + FontResources(used, fonts_) + " /Contents " + std::to_string(contents) + " 0 R >>";
   update.Object(page_object, d);
   leaf_kids_.push_back(page_object);
 }
 
+void LabelPdfWriter::WriteOnSheet(const PrintedPage& page, Update& update) {
+  const SheetTemplate& t = filler_->sheet();
+  const double paper_height = t.paper.height * kPoints;
+  std::string offset;
+  if (look_.offset_x != 0 || look_.offset_y != 0) {
+    offset = "1 0 0 1 ";
+    Numbers(offset, {look_.offset_x * kPoints, -look_.offset_y * kPoints});
+    offset += "cm\n";
+  }
+  const LabelOnSheet on = filler_->Place(page);
+  if (on.new_sheet || sheet_page_ == 0) {
+    if (sheet_page_ != 0 && sheet_changed_) WriteSheetPage(update);  // its last version
+    sheet_parent_ = LeafForNewPage(update);
+    sheet_page_ = NewObject();
+    leaf_kids_.push_back(sheet_page_);
+    sheet_contents_.clear();
+    sheet_fonts_.clear();
+    if (look_.outline) {
+      if (outline_ == 0) {
+        outline_ = NewObject();
+        const double w = kOutlineWidth * kPoints;
+        std::string c = "q " + offset;
+        Numbers(c, {kOutlineGrey});
+        c += "G ";
+        Numbers(c, {w});
+        c += "w\n";
+        for (const SheetPlace& label : SheetLabels(t)) {
+          Numbers(c, {label.x * kPoints + w / 2,
+                      paper_height - (label.y + label.height) * kPoints + w / 2,
+                      label.width * kPoints - w, label.height * kPoints - w});
+          c += "re\n";
+        }
+        update.Stream(outline_, c + "S Q\n");
+      }
+      sheet_contents_.push_back(outline_);
+    }
+  }
+  const double height = static_cast<double>(page.length) / kDotsPerInchY * kPoints;
+  std::string c = "q " + offset;
+  Numbers(
+      c,
+      {on.scale, 0, 0, on.scale, on.x * kPoints, paper_height - on.y * kPoints - on.scale * height},
+      5);
+  c += "cm\n";
+  std::vector<bool> used(fonts_.size());
+  c += PageText(page, height, used, update);
+  const int contents = NewObject();
+  update.Stream(contents, c + "Q\n", true);
+  sheet_contents_.push_back(contents);
+  if (sheet_fonts_.size() < used.size()) sheet_fonts_.resize(used.size());
+  for (std::size_t f = 0; f < used.size(); ++f) sheet_fonts_[f] = sheet_fonts_[f] || used[f];
+  sheet_changed_ = true;
+}
+
+void LabelPdfWriter::WriteSheetPage(Update& update) {
+  const SheetTemplate& t = filler_->sheet();
+  std::string d =
+      "<< /Type /Page /Parent " + std::to_string(sheet_parent_) + " 0 R /MediaBox [0 0 ";
+  Numbers(d, {t.paper.width * kPoints, t.paper.height * kPoints});
+  d += "] " + FontResources(sheet_fonts_, fonts_) + " /Contents [";
+  for (int stream : sheet_contents_) d += std::to_string(stream) + " 0 R ";
+  update.Object(sheet_page_, d + "] >>");
+  sheet_changed_ = false;
+}
+
 void LabelPdfWriter::Finish(Update& update) {
+  if (sheet_changed_) WriteSheetPage(update);
   for (DotFont& font : fonts_) {
     if (!font.changed) continue;
     WriteFont(font, update);
@@ -425,6 +513,12 @@ std::string LabelPdfWriter::Append(std::span<const PrintedPage> pages) {
   c.leaf = leaf_;
   c.leaf_kids = leaf_kids_;
   c.blank = blank_;
+  c.filler = filler_;
+  c.sheet_page = sheet_page_;
+  c.sheet_parent = sheet_parent_;
+  c.outline = outline_;
+  c.sheet_contents = sheet_contents_;
+  c.sheet_fonts = sheet_fonts_;
   Update update;
   update.base = size_;
   if (!started()) {
@@ -468,6 +562,13 @@ void LabelPdfWriter::UndoLastAppend() {
   leaf_ = c.leaf;
   leaf_kids_ = c.leaf_kids;
   blank_ = c.blank;
+  filler_ = c.filler;
+  sheet_page_ = c.sheet_page;
+  sheet_parent_ = c.sheet_parent;
+  outline_ = c.outline;
+  sheet_contents_ = c.sheet_contents;
+  sheet_fonts_ = c.sheet_fonts;
+  sheet_changed_ = false;
 }
 
 }  // namespace lablox

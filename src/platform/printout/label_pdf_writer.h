@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 
 #include "platform/printout/escp_printer.h"
 #include "platform/printout/label_renderer.h"
+#include "platform/printout/sheet_filler.h"
 
 namespace lablox {
 
@@ -27,7 +29,10 @@ namespace lablox {
 // carries its text, spaces included (ActualText), so a reader can search and copy it.
 class LabelPdfWriter {
  public:
-  explicit LabelPdfWriter(PageLook look = {}) : look_(look) {}
+  // With the look's sheet, the labels go on sheets of it, a page a sheet: the sheet being
+  // filled is written again with each Append, its labels so far each a content stream of
+  // their own that later versions refer to.
+  explicit LabelPdfWriter(PageLook look = {});
 
   // The bytes to append. With no pages and nothing written before, the document gets one
   // blank 4 x 2 inch page, which the first real page replaces; with no pages later there
@@ -44,6 +49,8 @@ class LabelPdfWriter {
     return (full_middles_.size() * kLeavesAMiddle + middle_kids_.size()) * kPagesALeaf +
            leaf_kids_.size();
   }
+  // On sheets: how they were filled (sheets begun, labels scaled down); else nothing.
+  const std::optional<SheetFiller>& filler() const { return filler_; }
 
  private:
   // The page tree has three levels: the root, middle nodes of up to 64 leaves, and leaves
@@ -79,10 +86,20 @@ class LabelPdfWriter {
     int leaf = 0;
     std::vector<int> leaf_kids;
     bool blank = false;
+    std::optional<SheetFiller> filler;
+    int sheet_page = 0, sheet_parent = 0, outline = 0;
+    std::vector<int> sheet_contents;
+    std::vector<bool> sheet_fonts;
   };
   int NewObject() { return next_object_++; }
   std::pair<std::size_t, std::uint8_t> CodeOf(const PrintedGlyph& g, Update& update);
   void WritePage(const PrintedPage& page, Update& update);
+  void WriteOnSheet(const PrintedPage& page, Update& update);
+  void WriteSheetPage(Update& update);
+  // The page's characters line by line, in a page of that height (points); marks the
+  // fonts they use.
+  std::string PageText(const PrintedPage& page, double height, std::vector<bool>& used,
+                       Update& update);
   void WriteBlankPage(Update& update);
   int LeafForNewPage(Update& update);
   void WriteLeaf(Update& update);
@@ -103,6 +120,15 @@ class LabelPdfWriter {
   std::vector<int> leaf_kids_;
   bool blank_ = false;  // the only page is the blank one
   Checkpoint before_last_;
+  // On sheets: the sheet being filled, its parent in the page tree, its content streams and
+  // the fonts they use; and the outlines of a sheet's labels, one stream for every sheet.
+  std::optional<SheetFiller> filler_;
+  int sheet_page_ = 0;
+  int sheet_parent_ = 0;
+  std::vector<int> sheet_contents_;
+  std::vector<bool> sheet_fonts_;
+  int outline_ = 0;
+  bool sheet_changed_ = false;  // by this Append
 };
 
 }  // namespace lablox

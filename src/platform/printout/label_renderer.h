@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/printout/escp_printer.h"
+#include "platform/printout/sheet_template.h"
 
 namespace lablox {
 
@@ -19,11 +21,16 @@ struct PageLook {
   // Everything drawn moves this far, in inches: right and down (negative: left and up).
   double offset_x = 0;
   double offset_y = 0;
+  // The labels laid out on sheets of this template (--sheet) instead of a page each, the
+  // first at this place (from 0); the outline is then that of the sheet's labels.
+  std::optional<SheetTemplate> sheet = std::nullopt;
+  int first_place = 0;
 };
 
-// A PDF with one page per printed page, each at its label's true size (see LabelSheet).
-// With nothing printed it holds one blank 4 x 2 inch page. Throws std::runtime_error when
-// a page is overfull.
+// A PDF with one page per printed page, each at its label's true size (see LabelSheet), or
+// with the look's sheet, the labels on sheets of it. With nothing printed it holds one
+// blank 4 x 2 inch page (or a blank sheet). Throws std::runtime_error when a page is
+// overfull.
 std::string LabelsPdf(const std::vector<PrintedPage>& pages, const PageLook& look = {});
 
 // One page as grey pixels (0 black, 255 paper) at the given resolution.
@@ -37,6 +44,11 @@ struct PageImage {
 inline constexpr std::size_t kMaxPageImagePixels = std::size_t{1} << 28;
 // Throws std::runtime_error for an overfull page, or one that would need more pixels.
 PageImage RasterisePage(const PrintedPage& page, double dpi, const PageLook& look = {});
+
+// One sheet of labels (see PageLook::sheet) as grey pixels: the pages, the first at the
+// given place, each where the filler puts it. Throws as RasterisePage does.
+PageImage RasteriseSheet(const std::vector<PrintedPage>& pages, int first_place, double dpi,
+                         const PageLook& look);
 
 // The image as a greyscale PNG that records its resolution (pHYs).
 std::string PngOf(const PageImage& image);

@@ -71,7 +71,7 @@ bool RenderPrinterPort::Rewrite(bool closing) {
 void RenderPrinterPort::Close() {
   if (closed_) return;
   closed_ = true;
-  if (dirty_) Rewrite(true);
+  if (dirty_ || HoldsPages()) Rewrite(true);
   if (!error_.empty()) std::cerr << "lablox: " << error_ << "\n";
 }
 
@@ -107,17 +107,55 @@ void PdfPrinterPort::Publish(EscpPrinter& printer, bool closing) {
   printer.ReleaseFinishedPages();
 }
 
+std::string PdfPrinterPort::Where() const {
+  const auto& filler = writer_.filler();
+  if (!filler || filler->sheets() == 0) return file_.path();
+  return file_.path() + SheetNote(filler->sheet(), filler->sheets(), filler->scaled());
+}
+
 std::string PngPageName(std::size_t n) {
   char name[32];
   std::snprintf(name, sizeof name, "label-%03zu.png", n);
   return name;
 }
 
+std::string PngSheetName(std::size_t n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "sheet-%03zu.png", n);
+  return name;
+}
+
+PngPrinterPort::PngPrinterPort(std::string directory, double dpi, PrinterLimits limits,
+                               PageLook look)
+    : RenderPrinterPort(limits), dir_(std::move(directory)), dpi_(dpi), look_(std::move(look)) {
+  if (look_.sheet) filler_.emplace(*look_.sheet, look_.first_place);
+}
+
 std::string PngPrinterPort::Where() const {
   const std::string folder = (std::filesystem::path(dir_) / "").string();
   if (written_ == 0) return folder;
-  if (written_ == 1) return folder + PngPageName(1);
-  return folder + PngPageName(1) + " to " + PngPageName(written_);
+  const auto name = filler_ ? &PngSheetName : &PngPageName;
+  std::string where = folder + name(1);
+  if (written_ > 1) where += " to " + name(written_);
+  if (filler_) where += SheetNote(filler_->sheet(), filler_->sheets(), filler_->scaled());
+  return where;
+}
+
+void PngPrinterPort::EndSheet() {
+  if (sheet_pages_.empty()) return;
+  full_sheets_.push_back({std::move(sheet_pages_), sheet_first_});
+  sheet_pages_.clear();
+}
+
+void PngPrinterPort::WriteSheets() {
+  // Each stays queued until it is written, so a sheet that could not be is tried again.
+  while (!full_sheets_.empty()) {
+    const auto& [pages, first] = full_sheets_.front();
+    const std::string path = (std::filesystem::path(dir_) / PngSheetName(written_ + 1)).string();
+    ReplaceFile(path, PngOf(RasteriseSheet(pages, first, dpi_, look_)));
+    ++written_;
+    full_sheets_.pop_front();
+  }
 }
 
 void PngPrinterPort::Publish(EscpPrinter& printer, bool closing) {
@@ -125,6 +163,16 @@ void PngPrinterPort::Publish(EscpPrinter& printer, bool closing) {
   std::filesystem::create_directories(dir_, ec);
   if (ec) throw std::runtime_error("cannot make the folder " + dir_ + ": " + ec.message());
   const auto write = [&](const PrintedPage& page) {
+    if (filler_) {
+      // A sheet goes out when it is full, or when the port closes.
+      const int place = filler_->next_place() % filler_->sheet().Places();
+      const LabelOnSheet on = filler_->Place(page);
+      if (on.new_sheet) EndSheet();
+      if (sheet_pages_.empty()) sheet_first_ = place;
+      sheet_pages_.push_back(page);
+      if (filler_->next_place() == filler_->sheet().Places()) EndSheet();
+      return;
+    }
     const std::string path = (std::filesystem::path(dir_) / PngPageName(written_ + 1)).string();
     ReplaceFile(path, PngOf(RasterisePage(page, dpi_, look_)));
     ++written_;
@@ -139,6 +187,8 @@ void PngPrinterPort::Publish(EscpPrinter& printer, bool closing) {
   // At the end the label still under the head counts too, if anything is on it.
   const PrintedPage& current = printer.current_page();
   if (closing && !current.glyphs.empty()) write(current);
+  if (closing) EndSheet();
+  WriteSheets();
 }
 
 std::string PreviewNote(const RenderPrinterPort& preview) {

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/printer.h"
 #include "platform/printout/appended_file.h"
 #include "platform/printout/escp_printer.h"
 #include "platform/printout/label_pdf_writer.h"
 #include "platform/printout/label_renderer.h"
+#include "platform/printout/sheet_filler.h"
 
 namespace lablox {
 
@@ -37,6 +41,8 @@ class RenderPrinterPort : public PrinterPort {
   virtual void Publish(EscpPrinter& printer, bool closing) = 0;
   // Call from the destructor of the class that implements Publish.
   void Close();
+  // Pages it holds back (a sheet not yet full), which the close writes out.
+  virtual bool HoldsPages() const { return false; }
 
  private:
   static constexpr std::size_t kPagesAtOnce = 64;
@@ -58,7 +64,7 @@ class PdfPrinterPort : public RenderPrinterPort {
   explicit PdfPrinterPort(std::string path, PrinterLimits limits = {}, PageLook look = {})
       : RenderPrinterPort(limits), file_(std::move(path)), look_(look), writer_(look) {}
   ~PdfPrinterPort() override { Close(); }
-  std::string Where() const override { return file_.path(); }
+  std::string Where() const override;
 
  private:
   void Publish(EscpPrinter& printer, bool closing) override;
@@ -68,11 +74,11 @@ class PdfPrinterPort : public RenderPrinterPort {
 };
 
 // png:DIR: one PNG a label, label-001.png and on; a label is written once it is fed out,
-// and then forgotten.
+// and then forgotten. On sheets (see PageLook::sheet), one PNG a sheet, sheet-001.png and
+// on, written when the sheet is full, and the last one when the port closes.
 class PngPrinterPort : public RenderPrinterPort {
  public:
-  PngPrinterPort(std::string directory, double dpi, PrinterLimits limits = {}, PageLook look = {})
-      : RenderPrinterPort(limits), dir_(std::move(directory)), dpi_(dpi), look_(look) {}
+  PngPrinterPort(std::string directory, double dpi, PrinterLimits limits = {}, PageLook look = {});
   ~PngPrinterPort() override { Close(); }
   std::string Where() const override;
 
@@ -81,15 +87,26 @@ class PngPrinterPort : public RenderPrinterPort {
   std::string dir_;
   double dpi_;
   PageLook look_;
+  bool HoldsPages() const override { return !sheet_pages_.empty() || !full_sheets_.empty(); }
+  void EndSheet();
+  void WriteSheets();
   std::size_t written_ = 0;  // the files written
   std::size_t next_ = 0;     // the first finished page not yet written
+  // On sheets: how they are filled, the labels of the sheet not yet written and the place
+  // of its first one.
+  std::optional<SheetFiller> filler_;
+  std::vector<PrintedPage> sheet_pages_;
+  int sheet_first_ = 0;
+  std::deque<std::pair<std::vector<PrintedPage>, int>> full_sheets_;  // still to be written
 };
 
 // How the summary names a capture file's preview: ", preview labels.pdf", or that it could
 // not be written.
 std::string PreviewNote(const RenderPrinterPort& preview);
 
-// The file name of the page written for label n (from 1) in a png: folder.
+// The file name of the page written for label n (from 1) in a png: folder, or on sheets
+// for sheet n.
 std::string PngPageName(std::size_t n);
+std::string PngSheetName(std::size_t n);
 
 }  // namespace lablox

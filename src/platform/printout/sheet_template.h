@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lablox {
+
+// The paper a sheet of labels is: US Letter or A4, with the name an IPP job gives its media.
+struct SheetPaper {
+  std::string_view name;   // "Letter", "A4"
+  std::string_view media;  // "na_letter_8.5x11in"
+  double width = 0;        // inches
+  double height = 0;
+};
+inline constexpr SheetPaper kLetterPaper{"Letter", "na_letter_8.5x11in", 8.5, 11};
+inline constexpr SheetPaper kA4Paper{"A4", "iso_a4_210x297mm", 210 / 25.4, 297 / 25.4};
+
+// A sheet of labels for an office printer, as its maker gives it: the labels' size, how
+// many across and down, the pitch from one label's edge to the next one's, and the margins
+// above the first row and left of the first column. Lengths are in inches.
+struct SheetTemplate {
+  std::string name;  // lower case, as --sheet takes it
+  SheetPaper paper = kLetterPaper;
+  double label_width = 4;
+  double label_height = 2;
+  int columns = 2;
+  int rows = 5;
+  double pitch_x = 4.1875;
+  double pitch_y = 2;
+  double top = 0.5;
+  double left = 0.15625;
+  // The label size the sheet is for: 1 4.0 x 2.0, 2 4.0 x 1.5, 3 the 3.5 x 1.0 double label.
+  int label_size = 1;
+  bool metric = false;  // its maker gives it in millimetres: so does --sheet list
+  bool users = false;   // from the user's sheets file
+
+  // The rows one printed label takes: the double label is two one-inch labels one above
+  // the other, and so takes two labels of a sheet whose labels are under 1.5 inch tall.
+  int RowsALabel() const { return label_size == 3 && label_height < 1.5 ? 2 : 1; }
+  // The places a printed label can go on one sheet, counted across and then down.
+  int Places() const { return columns * (rows / RowsALabel()); }
+};
+
+// Where a printed label goes on its sheet, in inches from the sheet's top left corner.
+struct SheetPlace {
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+};
+// The place'th place (from 0) of the sheet: a label, or for RowsALabel() 2 the two labels
+// one above the other, pitch and all.
+SheetPlace PlaceOnSheet(const SheetTemplate& sheet, int place);
+// Every label of the sheet, for its outlines.
+std::vector<SheetPlace> SheetLabels(const SheetTemplate& sheet);
+
+// The templates that come with the program.
+std::span<const SheetTemplate> BuiltInSheets();
+
+// The label sizes by their number, as the summary names them ("4.0 x 2.0").
+std::string_view LabelSizeName(int label_size);
+
+// The template of that name: the user's own before a built-in one of the same name.
+std::optional<SheetTemplate> FindSheet(std::string_view name, std::span<const SheetTemplate> users);
+
+// What --sheet list prints: a template a line (name, paper, label size, columns x rows,
+// the label it is for), the user's after the built-in ones.
+std::string SheetListText(std::span<const SheetTemplate> users);
+
+// How the summary says what went on sheets: " on 2 avery-5163 sheets, 1 label scaled down
+// to fit".
+std::string SheetNote(const SheetTemplate& sheet, std::size_t sheets, std::size_t scaled);
+
+}  // namespace lablox
