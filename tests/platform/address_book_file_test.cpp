@@ -295,6 +295,15 @@ TEST(AddressBookFile, ASnapshotStaysAsItWasAndHoldsNoOtherSessionUp) {
   for (const BookEntry& e : reading->Find("")) now.push_back(e.address.fields[0]);
   std::sort(now.begin(), now.end());
   EXPECT_EQ(now, (std::vector<std::string>{"Bea", "Cy", "Dee"}));
+  // A reading left in the middle (a run stopped) holds back no later change.
+  {
+    const std::unique_ptr<BookSnapshot> snapshot = reading->Snapshot();
+    BookEntry first;
+    ASSERT_TRUE(snapshot->Next(first));
+  }
+  ASSERT_TRUE(reading->Put(Address("Eve"), true));
+  EXPECT_EQ(other->Find("Eve").size(), 1u);
+  EXPECT_EQ(Raw(path).One("SELECT count(*) FROM addresses WHERE name = 'Eve'"), "1");
   EXPECT_EQ(reading->Problem(), "");
 }
 

@@ -224,7 +224,11 @@ class SqliteAddressStore::Reading : public BookSnapshot {
     const int rc = Exec(store_.db_, "BEGIN");
     if (rc != SQLITE_OK) Fail(rc);
   }
-  ~Reading() override { Exec(store_.db_, "ROLLBACK"); }  // it changed nothing
+  ~Reading() override {
+    // A reading left in the middle ends too, so that the next change is not held in it.
+    each_.Reset();
+    Exec(store_.db_, "ROLLBACK");  // it changed nothing
+  }
   Reading(const Reading&) = delete;
   Reading& operator=(const Reading&) = delete;
 
