@@ -11,9 +11,9 @@
 namespace lablox {
 
 // A capture file's PDF preview, made on a thread of its own so that the print run does
-// not wait for it: it follows the printing within milliseconds, a label at a time as each
-// is fed out, and has caught up whenever it is asked what it shows. A preview that cannot
-// be written never stops the printing; its note tells why.
+// not wait for it: it follows the printing a few labels behind, shows a run once it ends,
+// and has caught up whenever it is asked what it shows. A preview that cannot be written
+// never stops the printing; its note tells why.
 class BackgroundPreview {
  public:
   explicit BackgroundPreview(std::string pdf_path, PageLook look = {})

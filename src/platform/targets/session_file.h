@@ -35,11 +35,6 @@ class SessionFilePort : public PrinterPort {
   long EndRun(std::string_view addressee) override;
   void Finish() override;
 
-  // Returns once the preview shows every byte sent so far.
-  void CatchUp() {
-    if (preview_) preview_->CatchUp();
-  }
-
   // The name a file of the previous pair goes by: labels.prn gives labels-previous.prn.
   static std::string PreviousName(const std::string& path);
 
