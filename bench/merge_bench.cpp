@@ -111,12 +111,27 @@ BENCHMARK(BM_MergeToPrnWithPreview)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// Memory for a list a thousand times longer, with the preview.
+BENCHMARK(BM_MergeToPrnWithPreview)
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 // The emulated printer's PDF alone.
 void BM_MergeToPdf(benchmark::State& state) {
   MergeTo(state, "pdf:out.pdf");
 }
 BENCHMARK(BM_MergeToPdf)
     ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+// Memory for a list a thousand times longer (the 1,000,000-label PDF takes about 0.9 GB).
+BENCHMARK(BM_MergeToPdf)
+    ->Arg(1000)
+    ->Arg(1000000)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
@@ -148,16 +163,16 @@ void BM_MergeBookToCaptureFile(benchmark::State& state) {
   folder.Write("RETADDRS.TXT", "LABLOX Demo Office\r\n17 Sample Street\r\nSuite 4\r\n");
   const long records = state.range(0);
   const std::string list = ListOf(folder, records).string();
-  if (RunLablox(folder.path(), {"--import", list, "--address-book", "book.db", "--quiet"}).status !=
-      0) {
+  const std::string book = "book-" + std::to_string(records) + ".db";
+  if (RunLablox(folder.path(), {"--import", list, "--address-book", book, "--quiet"}).status != 0) {
     state.SkipWithError("lablox --import failed");
     return;
   }
   Measured last;
   for (auto _ : state) {
     std::filesystem::remove(folder / "out.raw");
-    last = RunLablox(folder.path(), {"--merge-book", "--address-book", "book.db", "--printer",
-                                     "out.raw", "--quiet"});
+    last = RunLablox(folder.path(),
+                     {"--merge-book", "--address-book", book, "--printer", "out.raw", "--quiet"});
     state.SetIterationTime(last.seconds);
     if (last.status != 0) state.SkipWithError("lablox --merge-book failed");
   }
@@ -166,6 +181,12 @@ void BM_MergeBookToCaptureFile(benchmark::State& state) {
 }
 BENCHMARK(BM_MergeBookToCaptureFile)
     ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+// Memory for a book a hundred times bigger: the entries are read as they are printed.
+BENCHMARK(BM_MergeBookToCaptureFile)
+    ->Arg(1000)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -10,10 +10,11 @@
 // back at each continue prompt, while the program runs, and must hold every label so far: at once,
 // or within the time shown.
 //
-//   build-release/bench/preview_runs [LABLOX_BINARY [REPEATS]]    ("" for the built one)
+//   build-release/bench/preview_runs [LABLOX_BINARY [REPEATS [TARGET...]]]
 //
-// Each target runs REPEATS times (default 5); the medians are shown. It fails (status 1)
-// when something it needs is missing or a run goes wrong.
+// ("" for the built one.) Each target runs REPEATS times (default 5); the medians are shown.
+// With TARGETs, only the targets whose line names one of them ("file", "default, sound"). It fails
+// (status 1) when something it needs is missing or a run goes wrong.
 #include <unistd.h>
 
 #include <algorithm>
@@ -192,13 +193,20 @@ int main(int argc, char** argv) {
   // its own, as it does for most users (its dummy driver stands in for a real device).
   const std::vector<std::pair<std::string, std::vector<std::string>>> sounds = {
       {"", {}}, {", sound", {"SDL_AUDIODRIVER=dummy"}}};
+  const std::vector<std::string> wanted(argv + std::min(argc, 3), argv + argc);
   for (const auto& [sound, env] : sounds) {
     for (const Target& target : targets) {
+      const std::string line = target.name + sound;
+      if (!wanted.empty() && std::none_of(wanted.begin(), wanted.end(), [&](const auto& w) {
+            return line.find(w) != std::string::npos;
+          })) {
+        continue;
+      }
       std::vector<Sample> samples;
       for (int i = 0; i < repeats; ++i) {
         samples.push_back(RunOnce(lablox, target.args, target.pdf, env));
       }
-      Report(target.name + sound, samples);
+      Report(line, samples);
     }
   }
   std::printf(

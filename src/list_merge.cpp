@@ -103,27 +103,27 @@ class StandardErrorReport : public ListRunReport {
 // The entries printed from the book, counted there as the form counts a print run: one
 // more print, now. The printer's batches say only when they are sent whether it took them,
 // so the counts wait for the end of the run and are one change; a run the printer refused
-// output of counts nothing, as no entry can be known to have reached it whole.
+// output of counts nothing, as no entry can be known to have reached it whole. The entries
+// are kept as runs of ids, which a list printed in the order it came into the book makes
+// few.
 class BookCounts {
  public:
-  BookCounts(AddressStore& store, const std::vector<BookEntry>& entries)
-      : store_(store), entries_(entries) {}
-  // The entry at its line of the list (from 1) was printed.
-  void Printed(long line) { printed_.push_back(static_cast<std::size_t>(line - 1)); }
-  void Finish(bool printer_took_all) {
-    if (printer_took_all && !printed_.empty()) {
-      std::vector<BookAddress> addresses;
-      addresses.reserve(printed_.size());
-      for (std::size_t at : printed_) addresses.push_back(entries_[at].address);
-      store_.PutAll(addresses, true);
+  explicit BookCounts(AddressStore& store) : store_(store) {}
+  void Printed(std::int64_t id) {
+    if (!runs_.empty() && runs_.back().last + 1 == id) {
+      runs_.back().last = id;
+    } else {
+      runs_.push_back(IdRun{id, id});
     }
-    printed_.clear();
+  }
+  void Finish(bool printer_took_all) {
+    if (printer_took_all) store_.CountPrints(runs_);
+    runs_.clear();
   }
 
  private:
   AddressStore& store_;
-  const std::vector<BookEntry>& entries_;
-  std::vector<std::size_t> printed_;
+  std::vector<IdRun> runs_;
 };
 
 std::string Plural(long n, const std::string& one, const std::string& many) {
@@ -150,16 +150,21 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
   }
   WatchEndSignals();
   std::unique_ptr<ListFile> list;
-  std::vector<BookEntry> entries;
+  std::unique_ptr<BookSnapshot> snapshot;
+  BookReader* book_reading = nullptr;  // the reading under way
   std::optional<BookCounts> counts;
   OpenList open;
   std::string name;
   if (book) {
-    // The entries as they are now: the check and the printing read the same ones, whatever
-    // another session does meanwhile.
-    entries = BookEntriesToPrint(*book, options.merge_book_text);
-    counts.emplace(*book, entries);
-    open = [&] { return std::make_unique<BookReader>(entries); };
+    // The entries as they are now, read from the book as they are printed: the check and
+    // the printing read the same ones, whatever another session does meanwhile.
+    snapshot = book->Snapshot();
+    counts.emplace(*book);
+    open = [&] {
+      auto reader = std::make_unique<BookReader>(*snapshot, options.merge_book_text);
+      book_reading = reader.get();
+      return reader;
+    };
     name = book_name;
   } else {
     try {
@@ -174,7 +179,7 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
   ProgressBar bar(options.quiet ? -1 : STDERR_FILENO);
   StandardErrorReport report(name, bar);
   if (counts) {
-    report.OnPrinted([&](const AddressRecord& record) { counts->Printed(record.line); });
+    report.OnPrinted([&](const AddressRecord&) { counts->Printed(book_reading->LastId()); });
   }
 
   OutputTally tally;
@@ -233,6 +238,7 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
     status = 2;
   }
   if (batch) batch->Finish();
+  snapshot.reset();  // the book's reading ends before its change
   if (counts) counts->Finish(tally.refused == 0);
   bar.Clear();
   if (!options.quiet && batch) {

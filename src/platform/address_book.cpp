@@ -91,6 +91,34 @@ void AddressStore::ForEach(std::string_view text,
   });
 }
 
+namespace {
+
+// A snapshot held in memory, for stores that cannot keep one otherwise.
+class CopiedSnapshot : public BookSnapshot {
+ public:
+  explicit CopiedSnapshot(std::vector<BookEntry> entries) : entries_(std::move(entries)) {}
+  bool Next(BookEntry& entry) override {
+    if (at_ >= entries_.size()) return false;
+    entry = entries_[at_++];
+    return true;
+  }
+  void Rewind() override { at_ = 0; }
+  bool failed() const override { return false; }
+
+ private:
+  std::vector<BookEntry> entries_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<BookSnapshot> AddressStore::Snapshot() {
+  std::vector<BookEntry> entries = Find("");
+  std::sort(entries.begin(), entries.end(),
+            [](const BookEntry& a, const BookEntry& b) { return a.id < b.id; });
+  return std::make_unique<CopiedSnapshot>(std::move(entries));
+}
+
 std::vector<BookEntry> AddressStore::Find(std::string_view text) {
   std::vector<BookEntry> found;
   ForEach(text, [&](const BookEntry& entry) {

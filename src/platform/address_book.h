@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,26 @@ struct BookEntry {
   std::string added;         // UTC, when it came into the book
 };
 
+// The entries of a book as they were when it was taken, in the order they came into it,
+// read one at a time and as often as wanted, whatever changes meanwhile.
+class BookSnapshot {
+ public:
+  virtual ~BookSnapshot() = default;
+  // The next entry; false after the last, or when the book could not be read (the store's
+  // Problem says why, and failed() is true).
+  virtual bool Next(BookEntry& entry) = 0;
+  // From the first entry again.
+  virtual void Rewind() = 0;
+  virtual bool failed() const = 0;
+};
+
+// Entries by their ids, first to last, both included.
+struct IdRun {
+  std::int64_t first = 0;
+  std::int64_t last = 0;
+  bool operator==(const IdRun&) const = default;
+};
+
 // Where the book is kept: a file, or memory. Every change is whole or not made at all.
 class AddressStore {
  public:
@@ -67,6 +88,14 @@ class AddressStore {
 
   // Removes the entry; false when the change was lost (an entry already gone is no loss).
   virtual bool Remove(std::int64_t id) = 0;
+
+  // Every entry as it is now, for a long reading; the store keeps none of them in memory
+  // where it can help it. No change may be asked of the store while the snapshot lives.
+  virtual std::unique_ptr<BookSnapshot> Snapshot();
+
+  // One more print run, now, of each entry whose id is in one of the runs, as one change
+  // (an entry removed meanwhile stays removed). False when the change was lost.
+  virtual bool CountPrints(const std::vector<IdRun>& runs) = 0;
 
   // Why changes were lost this session, in one line, or empty.
   virtual std::string Problem() const { return {}; }

@@ -1,7 +1,13 @@
 // lablox --import and --merge-book as a user runs them: a list put in the address book and
 // printed back from it, the entries a text chooses, the counts, bad records, and books
 // that cannot be used.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -128,6 +134,69 @@ TEST_F(BookListsTest, EachEntryPrintedCountsAsFromTheForm) {
   for (const BookEntry& e : Entries()) {
     EXPECT_EQ(e.times_printed, e.address.fields[0] == "Ada Lovelace" ? 2 : 0);
   }
+}
+
+// A run reads the book while it prints: another session writes to the book meanwhile, and
+// a kill in the middle of the run loses nothing of either.
+TEST_F(BookListsTest, AKillDuringARunFromTheBookLosesNothing) {
+  std::string list = "Name,City,State,Zip\n";
+  constexpr int kEntries = 2000;
+  for (int i = 0; i < kEntries; ++i) {
+    list += "Person " + std::to_string(i) + ",Springfield,IL," + std::to_string(10000 + i) + "\n";
+  }
+  folder.Write("many.csv", list);
+  ASSERT_EQ(Run({"--import", "many.csv"}).status, 0);
+  // A printer that takes a little and then nothing more: the run waits in the middle.
+  const std::filesystem::path fifo = folder / "printer.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int printer = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(printer, 0);
+  // A writer of the test's own, so that the program's look at the pipe before it prints
+  // does not end the reading.
+  const int keep_open = ::open(fifo.c_str(), O_WRONLY);
+  ASSERT_GE(keep_open, 0);
+  const pid_t run = ::fork();
+  ASSERT_GE(run, 0);
+  if (run == 0) {
+    if (::chdir(folder.path().c_str()) != 0) ::_exit(126);
+    const int null = ::open("/dev/null", O_RDWR);
+    for (int fd = 0; fd < 3; ++fd) ::dup2(null, fd);
+    ::execl(LABLOX_BINARY, LABLOX_BINARY, "--merge-book", "--address-book", "book.db", "--printer",
+            "printer.fifo", "--quiet", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::string got;
+  char piece[4096];
+  while (got.find("Person 5") == std::string::npos) {
+    pollfd ready{printer, POLLIN, 0};
+    ASSERT_EQ(::poll(&ready, 1, 30000), 1) << "the run sent nothing";
+    const ssize_t n = ::read(printer, piece, sizeof piece);
+    ASSERT_GT(n, 0);
+    got.append(piece, static_cast<std::size_t>(n));
+  }
+  // Meanwhile another session adds an address, without waiting for the run.
+  folder.Write("one.csv", "Name,City\nLate Comer,Elsewhere\n");
+  const CommandResult added = Run({"--import", "one.csv"});
+  EXPECT_EQ(added.status, 0) << added.err;
+  ::kill(run, SIGKILL);
+  int status = 0;
+  ::waitpid(run, &status, 0);
+  ::close(printer);
+  ::close(keep_open);
+  EXPECT_TRUE(WIFSIGNALED(status));
+
+  std::vector<BookEntry> entries = Entries();
+  ASSERT_EQ(entries.size(), static_cast<std::size_t>(kEntries + 1));
+  for (const BookEntry& e : entries) EXPECT_EQ(e.times_printed, 0) << e.address.fields[0];
+  // A whole run afterwards prints every entry once and counts each.
+  const CommandResult again = Run({"--merge-book", "--printer", "out.prn"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  entries = Entries();
+  ASSERT_EQ(entries.size(), static_cast<std::size_t>(kEntries + 1));
+  for (const BookEntry& e : entries) EXPECT_EQ(e.times_printed, 1) << e.address.fields[0];
+  const std::string printed = folder.Read("out.prn");
+  EXPECT_NE(printed.find("Late Comer"), std::string::npos);
+  EXPECT_NE(printed.find("Person " + std::to_string(kEntries - 1)), std::string::npos);
 }
 
 TEST_F(BookListsTest, BadRecordsAreReportedAsByMergeAndNothingIsImported) {

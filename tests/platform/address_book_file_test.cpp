@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -257,6 +258,84 @@ TEST(AddressBookFile, AKillAtAnyMomentLosesNoSavedChangeAndLeavesAWholeFile) {
   std::set<std::string> names;
   for (const BookEntry& e : entries) names.insert(e.address.fields[0]);
   for (int i = 0; i < saved; ++i) EXPECT_TRUE(names.contains("Name " + std::to_string(i))) << i;
+}
+
+// A long reading (a list printed from the book) sees the book as it began, from its start
+// as often as asked, and keeps no other session from changing it meanwhile.
+TEST(AddressBookFile, ASnapshotStaysAsItWasAndHoldsNoOtherSessionUp) {
+  TempFolder folder("book-snapshot");
+  const fs::path path = folder / "addresses.db";
+  std::string why;
+  auto reading = Open(path, why);
+  auto other = Open(path, why);
+  ASSERT_TRUE(reading && other) << why;
+  for (const char* name : {"Ann", "Bea", "Cy"}) ASSERT_TRUE(reading->Put(Address(name), false));
+  const auto names = [](BookSnapshot& snapshot) {
+    std::vector<std::string> seen;
+    snapshot.Rewind();
+    BookEntry entry;
+    while (snapshot.Next(entry)) seen.push_back(entry.address.fields[0]);
+    return seen;
+  };
+  {
+    const std::unique_ptr<BookSnapshot> snapshot = reading->Snapshot();
+    BookEntry first;
+    ASSERT_TRUE(snapshot->Next(first));  // the reading has begun
+    EXPECT_EQ(first.address.fields[0], "Ann");
+    // The other session writes at once (its wait is 50 ms), and its change is saved.
+    EXPECT_TRUE(other->Put(Address("Dee"), true));
+    EXPECT_TRUE(other->Remove(first.id));
+    EXPECT_EQ(other->Problem(), "");
+    const std::vector<std::string> then = {"Ann", "Bea", "Cy"};
+    EXPECT_EQ(names(*snapshot), then);
+    EXPECT_EQ(names(*snapshot), then);
+    EXPECT_FALSE(snapshot->failed());
+  }
+  std::vector<std::string> now;
+  for (const BookEntry& e : reading->Find("")) now.push_back(e.address.fields[0]);
+  std::sort(now.begin(), now.end());
+  EXPECT_EQ(now, (std::vector<std::string>{"Bea", "Cy", "Dee"}));
+  // A reading left in the middle (a run stopped) holds back no later change.
+  {
+    const std::unique_ptr<BookSnapshot> snapshot = reading->Snapshot();
+    BookEntry first;
+    ASSERT_TRUE(snapshot->Next(first));
+  }
+  ASSERT_TRUE(reading->Put(Address("Eve"), true));
+  EXPECT_EQ(other->Find("Eve").size(), 1u);
+  EXPECT_EQ(Raw(path).One("SELECT count(*) FROM addresses WHERE name = 'Eve'"), "1");
+  EXPECT_EQ(reading->Problem(), "");
+}
+
+TEST(AddressBookFile, PrintsAreCountedForRunsOfIdsAsOneChange) {
+  TempFolder folder("book-counts");
+  const fs::path path = folder / "addresses.db";
+  std::string why;
+  auto book = Open(path, why);
+  ASSERT_TRUE(book) << why;
+  for (int i = 1; i <= 6; ++i) ASSERT_TRUE(book->Put(Address("N" + std::to_string(i)), false));
+  std::vector<std::int64_t> ids;
+  for (const BookEntry& e : book->Find("")) ids.push_back(e.id);
+  std::sort(ids.begin(), ids.end());
+  ASSERT_TRUE(book->Remove(ids[1]));  // gone meanwhile: it stays gone
+  ASSERT_TRUE(book->CountPrints({{ids[0], ids[2]}, {ids[4], ids[4]}}));
+  ASSERT_TRUE(book->CountPrints({{ids[4], ids[5]}}));
+  std::map<std::string, int> times;
+  std::set<std::string> when;
+  for (const BookEntry& e : book->Find("")) {
+    times[e.address.fields[0]] = e.times_printed;
+    if (e.times_printed == 1 && e.address.fields[0] != "N6") when.insert(e.last_printed);
+  }
+  EXPECT_EQ(times,
+            (std::map<std::string, int>{{"N1", 1}, {"N3", 1}, {"N4", 0}, {"N5", 2}, {"N6", 1}}));
+  EXPECT_EQ(when.size(), 1u);  // the first change's entries, at one time
+  // A change that cannot be made is lost whole and said.
+  Raw lock(path);
+  ASSERT_EQ(lock.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+  EXPECT_FALSE(book->CountPrints({{ids[0], ids[5]}}));
+  ASSERT_EQ(lock.Exec("ROLLBACK"), SQLITE_OK);
+  EXPECT_EQ(book->Find("N1").at(0).times_printed, 1);
+  EXPECT_NE(book->Problem().find("a change was not saved"), std::string::npos) << book->Problem();
 }
 
 TEST(AddressBookFile, ABookOfTheFirstVersionIsBroughtUpToDateWithItsEntries) {

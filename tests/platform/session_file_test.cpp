@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/targets/printer_targets.h"
@@ -94,6 +96,81 @@ TEST(SessionFile, TheSummaryNamesTheFilesAndThePairKept) {
   EXPECT_EQ(second.Where(), dir + "/labels.prn, preview " + dir +
                                 "/labels.pdf; the session before is in " + dir +
                                 "/labels-previous.prn and " + dir + "/labels-previous.pdf");
+}
+
+// The preview is made on a thread of its own; what the summary says of it, and the file
+// once the session ends, are as if it had been made at once.
+TEST(SessionFile, ThePreviewIsWholeWheneverItIsNamedAndWhenTheSessionEnds) {
+  test::TempFolder folder{"session_thread"};
+  const fs::path prn = folder / "labels.prn";
+  const std::string label = LabelBytes(1, kReturnAddress, kAddress, "Notation");
+  SessionFilePort port(prn.string(), (folder / "labels.pdf").string(), 1);
+  ASSERT_EQ(port.Write(Bytes("\x1BO" + LabelJobSetUp(16))), PrinterStatus::kOk);
+  for (int n = 1; n <= 12; ++n) {
+    // In the program's slices, a line at a time.
+    for (std::size_t start = 0; start < label.size();) {
+      const std::size_t end = std::min(label.find('\n', start) + 1, label.size());
+      ASSERT_EQ(port.Write(Bytes(label.substr(start, end - start))), PrinterStatus::kOk);
+      start = end;
+    }
+    if (n % 4 == 0) {
+      EXPECT_NE(port.Where().find(", preview "), std::string::npos);
+      EXPECT_EQ(PdfPages(folder / "labels.pdf"), n) << "named after label " << n;
+    }
+  }
+  // A last label without its form feed is on the last page once the session ends.
+  ASSERT_EQ(port.Write(Bytes(label.substr(0, label.size() - 1))), PrinterStatus::kOk);
+  port.Finish();
+  EXPECT_EQ(PdfPages(folder / "labels.pdf"), 13);
+  EXPECT_EQ(
+      folder.Read("labels.prn"), "\x1BO" + LabelJobSetUp(16) + [&] {
+        std::string all;
+        for (int i = 0; i < 12; ++i) all += label;
+        return all;
+      }() + label.substr(0, label.size() - 1));
+}
+
+// At the end of a print run the preview catches up by itself, however few labels the run
+// had and however long the program then waits (at the continue prompt, say).
+TEST(SessionFile, ThePreviewShowsARunOnceItEnds) {
+  for (const bool per_session : {true, false}) {
+    test::TempFolder folder{"session_run_end"};
+    PrinterTarget target = *ParsePrinterTarget((folder / "labels.prn").string());
+    target.per_session = per_session;
+    auto port = OpenPrinterTarget(target, 1);
+    const std::string label = LabelBytes(1, kReturnAddress, kAddress);
+    ASSERT_EQ(port->Write(Bytes(LabelJobSetUp(16))), PrinterStatus::kOk);
+    for (int run = 1; run <= 2; ++run) {
+      for (int i = 0; i < 3; ++i) ASSERT_EQ(port->Write(Bytes(label)), PrinterStatus::kOk);
+      EXPECT_EQ(port->EndRun("Addressee"), 0);
+      // Looked at from outside, as a user opens it: nothing here asks the port to catch up.
+      int pages = PdfPages(folder / "labels.pdf");
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (pages != 3 * run && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        pages = PdfPages(folder / "labels.pdf");
+      }
+      EXPECT_EQ(pages, 3 * run) << (per_session ? "labels.prn" : "a named .prn file");
+    }
+    port->Finish();
+  }
+}
+
+TEST(SessionFile, APreviewThatCannotBeWrittenIsToldAtOnceAndStopsNoLabel) {
+  test::TempFolder folder{"session_no_preview"};
+  const fs::path prn = folder / "labels.prn";
+  const std::string label = LabelBytes(1, kReturnAddress, kAddress);
+  // A folder that is not there: the PDF cannot be made, the capture file can.
+  SessionFilePort port(prn.string(), (folder / "gone" / "labels.pdf").string(), 1);
+  ASSERT_EQ(port.Write(Bytes(LabelJobSetUp(16) + label)), PrinterStatus::kOk);
+  const std::string where = port.Where();  // at once, however far the thread had come
+  EXPECT_NE(where.find("labels.prn (no preview: "), std::string::npos) << where;
+  EXPECT_NE(where.find("gone"), std::string::npos) << where;
+  EXPECT_EQ(port.Write(Bytes(label)), PrinterStatus::kOk);
+  port.Finish();
+  EXPECT_NE(port.Where().find("(no preview: "), std::string::npos);
+  EXPECT_EQ(folder.Read("labels.prn"), LabelJobSetUp(16) + label + label);
+  EXPECT_FALSE(fs::exists(folder / "gone"));
 }
 
 TEST(SessionFile, ANamedFileIsAppendedToAndItsPreviewShowsAllItHolds) {

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -16,6 +17,7 @@
 
 #include "platform/printout/background_port.h"
 #include "platform/printout/label_pdf_writer.h"
+#include "platform/printout/preview_printer_port.h"
 #include "platform/printout/render_ports.h"
 #include "platform/targets/printer_targets.h"
 #include "printout/label_stream.h"
@@ -84,6 +86,38 @@ TEST(GrowingPdf, IsWholeAfterEveryLabelAndKeepsWhatItHadWritten) {
   for (const auto& entry : fs::directory_iterator(folder.path())) {
     EXPECT_EQ(entry.path().filename(), "out.pdf");  // no temporary file left behind
   }
+}
+
+// A list run gives thousands of labels at once: they are written a few pages at a time,
+// each time a whole document, and the page tree takes them all.
+TEST(GrowingPdf, ManyLabelsAtOnceAreWrittenAFewPagesAtATime) {
+  test::TempFolder folder("growing");
+  const fs::path pdf = folder / "out.pdf";
+  constexpr int kLabels = 64 * 64 + 70;  // past a full middle node of the page tree
+  std::string batch = LabelJobSetUp(16);
+  for (int n = 1; n <= kLabels; ++n) {
+    batch += LabelBytes(1, kReturnAddress, {"Label " + std::to_string(n), "Street"});
+  }
+  {
+    PdfPrinterPort port(pdf.string());
+    ASSERT_EQ(port.Write(Bytes(batch)), PrinterStatus::kOk);
+    EXPECT_EQ(PdfPages(pdf), kLabels);
+  }
+  const std::string file = Read(pdf);
+  std::size_t updates = 0;
+  for (std::size_t at = 0; (at = file.find("startxref", at)) != std::string::npos; ++at) {
+    ++updates;
+  }
+  EXPECT_GE(updates, static_cast<std::size_t>(kLabels / 64));
+  EXPECT_LE(updates, static_cast<std::size_t>(kLabels / 64 + 2));
+  // The root of the page tree, rewritten by every update, holds a reference for every
+  // 4,096 pages, not one for every 64.
+  const std::size_t root = file.rfind("\n2 0 obj\n");
+  ASSERT_NE(root, std::string::npos);
+  const std::string root_object = file.substr(root, file.find("endobj", root) - root);
+  EXPECT_EQ(std::count(root_object.begin(), root_object.end(), 'R'), 2) << root_object;
+  EXPECT_NE(test::Shell("pdftotext -f 4150 -l 4150 '" + pdf.string() + "' -").find("Label 4150"),
+            std::string::npos);
 }
 
 TEST(GrowingPdf, TheWriterGivesOneDocumentInPiecesOrWhole) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/printout/preview_printer_port.h"
 #include "platform/printout/render_ports.h"
 #include "platform/targets/printer_targets.h"
 #include "printout/label_stream.h"
@@ -132,7 +133,8 @@ TEST(PrintoutTarget, AnOverfullLabelIsLeftOutWithoutAWord) {
 TEST(PrintoutTarget, KeptPagesAreBoundedAndTheTargetsForgetWhatTheyWrote) {
   // Room for two labels. The PDF and the PNG folder write each label as it is fed out and
   // then need it no more, so five labels sent one at a time all come; five in one slice
-  // are more than the printer keeps before the output catches up, and only two come.
+  // are more than the printer keeps, and the PDF writes them out as the printer fills, so
+  // they all come too.
   const std::string label = LabelBytes(2, kReturnAddress, kAddress);
   EscpPrinter measure;
   measure.Feed(LabelJobSetUp(12) + label);
@@ -156,7 +158,7 @@ TEST(PrintoutTarget, KeptPagesAreBoundedAndTheTargetsForgetWhatTheyWrote) {
   }
   EXPECT_EQ(PdfPages(folder / "out.pdf"), 5);
   EXPECT_EQ(PngFiles(folder / "pages"), 5);
-  EXPECT_EQ(PdfPages(folder / "once.pdf"), 2);
+  EXPECT_EQ(PdfPages(folder / "once.pdf"), 5);
 }
 
 TEST(PrintoutTarget, CaptureFileGetsItsRawBytesAndAPreviewBesideIt) {

@@ -26,19 +26,21 @@ TEST(BookReader, TheMatchingEntriesInTheOrderTheyCameIn) {
     std::string text;
     std::vector<std::string> names;
   } cases[] = {
-      {"", {"Ada", "J\x9Argen M\x81ller", "Bob"}},
+      {"", {"Ada", "J\xC3\x9Crgen M\xC3\xBCller", "Bob"}},
       {"spring", {"Ada", "Bob"}},
       {"m\xC3\xBC"
        "ller",
-       {"J\x9Argen M\x81ller"}},                 // the text in UTF-8, either case
-      {"K\xC3\x96LN", {"J\x9Argen M\x81ller"}},  // the City
-      {"\xE2\x82\xAC", {}},                      // "€": no address can hold it
-      {"\xFF", {}},                              // not UTF-8
+       {"J\xC3\x9Crgen M\xC3\xBCller"}},                 // the text in UTF-8, either case
+      {"K\xC3\x96LN", {"J\xC3\x9Crgen M\xC3\xBCller"}},  // the City
+      {"\xE2\x82\xAC", {}},                              // "€": no address can hold it
+      {"\xFF", {}},                                      // not UTF-8
   };
+  const std::unique_ptr<BookSnapshot> snapshot = store.Snapshot();
   for (const auto& c : cases) {
     std::vector<std::string> names;
-    for (const BookEntry& e : BookEntriesToPrint(store, c.text))
-      names.push_back(e.address.fields[0]);
+    BookReader reader(*snapshot, c.text);
+    AddressRecord record;
+    while (reader.Next(record)) names.push_back(record.fields[kNameField]);
     EXPECT_EQ(names, c.names) << c.text;
   }
 }
@@ -47,8 +49,8 @@ TEST(BookReader, GivesEachEntryAsARecordInUtf8) {
   MemoryAddressStore store;
   ASSERT_TRUE(store.Put(Address("M\x81ller", "Springfield"), false));
   ASSERT_TRUE(store.Put(Address("Ada", "London"), false));
-  const std::vector<BookEntry> entries = BookEntriesToPrint(store, "");
-  BookReader reader(entries);
+  const std::unique_ptr<BookSnapshot> snapshot = store.Snapshot();
+  BookReader reader(*snapshot, "");
   AddressRecord record;
   ASSERT_TRUE(reader.Next(record));
   EXPECT_EQ(record.fields[kNameField], "M\xC3\xBCller");

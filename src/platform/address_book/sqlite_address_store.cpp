@@ -182,25 +182,119 @@ bool SqliteAddressStore::Remove(std::int64_t id) {
   return rc == SQLITE_DONE || Lost(rc, lost_changes_);
 }
 
+namespace {
+
+std::string EntriesStatement(std::string_view order) {
+  return "SELECT id, " + std::string(kColumns) +
+         ", times_printed, coalesce(last_printed, ''), coalesce(added, '') FROM addresses"
+         " ORDER BY " +
+         std::string(order);
+}
+
+void ReadEntry(const SqliteStatement& row, BookEntry& entry) {
+  entry.id = row.Int(0);
+  for (std::size_t i = 0; i < kBookFields; ++i) {
+    entry.address.fields[i] =
+        BookTextFromFile(row.Text(static_cast<int>(i + 1)), kBookFieldWidths[i]);
+  }
+  entry.times_printed = static_cast<int>(row.Int(10));
+  entry.last_printed = std::string(row.Text(11));
+  entry.added = std::string(row.Text(12));
+}
+
+}  // namespace
+
 void SqliteAddressStore::EachEntry(const std::function<bool(const BookEntry&)>& visit) {
-  SqliteStatement each(db_, "SELECT id, " + std::string(kColumns) +
-                                ", times_printed, coalesce(last_printed, ''),"
-                                " coalesce(added, '') FROM addresses"
-                                " ORDER BY times_printed DESC, last_printed DESC, id DESC");
+  SqliteStatement each(db_, EntriesStatement("times_printed DESC, last_printed DESC, id DESC"));
   int rc = SQLITE_ROW;
+  BookEntry entry;
   while ((rc = each.Step()) == SQLITE_ROW) {
-    BookEntry entry;
-    entry.id = each.Int(0);
-    for (std::size_t i = 0; i < kBookFields; ++i) {
-      entry.address.fields[i] =
-          BookTextFromFile(each.Text(static_cast<int>(i + 1)), kBookFieldWidths[i]);
-    }
-    entry.times_printed = static_cast<int>(each.Int(10));
-    entry.last_printed = std::string(each.Text(11));
-    entry.added = std::string(each.Text(12));
+    ReadEntry(each, entry);
     if (!visit(entry)) return;
   }
   if (rc != SQLITE_DONE) Lost(rc, failed_reads_);
+}
+
+// The entries by id inside one read transaction, which WAL keeps as it began however the
+// file changes meanwhile; it ends when the reading goes.
+class SqliteAddressStore::Reading : public BookSnapshot {
+ public:
+  explicit Reading(SqliteAddressStore& store)
+      : store_(store), each_(store.db_, EntriesStatement("id")) {
+    const int rc = Exec(store_.db_, "BEGIN");
+    if (rc != SQLITE_OK) Fail(rc);
+  }
+  ~Reading() override {
+    // A reading left in the middle ends too, so that the next change is not held in it.
+    each_.Reset();
+    Exec(store_.db_, "ROLLBACK");  // it changed nothing
+  }
+  Reading(const Reading&) = delete;
+  Reading& operator=(const Reading&) = delete;
+
+  bool Next(BookEntry& entry) override {
+    if (failed_ || done_) return false;
+    const int rc = each_.Step();
+    if (rc == SQLITE_ROW) {
+      ReadEntry(each_, entry);
+      return true;
+    }
+    if (rc == SQLITE_DONE) {
+      done_ = true;
+    } else {
+      Fail(rc);
+    }
+    return false;
+  }
+  void Rewind() override {
+    each_.Reset();
+    done_ = false;
+  }
+  bool failed() const override { return failed_; }
+
+ private:
+  void Fail(int rc) {
+    failed_ = true;
+    store_.Lost(rc, store_.failed_reads_);
+  }
+  SqliteAddressStore& store_;
+  SqliteStatement each_;
+  bool done_ = false;
+  bool failed_ = false;
+};
+
+std::unique_ptr<BookSnapshot> SqliteAddressStore::Snapshot() {
+  SqliteStatement mode(db_, "PRAGMA journal_mode");
+  if (mode.Step() != SQLITE_ROW || mode.Text(0) != "wal") return AddressStore::Snapshot();
+  return std::make_unique<Reading>(*this);
+}
+
+bool SqliteAddressStore::CountPrints(const std::vector<IdRun>& runs) {
+  if (runs.empty()) return true;
+  int rc = Exec(db_, "BEGIN IMMEDIATE");
+  if (rc != SQLITE_OK) return Lost(rc, lost_changes_);
+  {
+    // One time for the whole run, as a print run of the form has.
+    SqliteStatement count(db_,
+                          "UPDATE addresses SET times_printed = times_printed + 1,"
+                          " last_printed = ?3 WHERE id BETWEEN ?1 AND ?2");
+    SqliteStatement now(db_, "SELECT strftime('%Y-%m-%dT%H:%M:%fZ', 'now')");
+    rc = now.Step();
+    const std::string when(rc == SQLITE_ROW ? now.Text(0) : "");
+    if (rc == SQLITE_ROW) rc = SQLITE_DONE;
+    for (const IdRun& run : runs) {
+      if (rc != SQLITE_DONE) break;
+      count.Bind(1, run.first);
+      count.Bind(2, run.last);
+      count.Bind(3, when);
+      rc = count.Step();
+      count.Reset();
+    }
+  }
+  if (rc == SQLITE_DONE) rc = Exec(db_, "COMMIT");
+  if (rc == SQLITE_OK || rc == SQLITE_DONE) return true;
+  Exec(db_, "ROLLBACK");
+  return Lost(rc, lost_changes_);
 }
 
 std::string SqliteAddressStore::Problem() const {

@@ -29,6 +29,11 @@ class SqliteAddressStore : public AddressStore {
 
   bool Remove(std::int64_t id) override;
   std::string Problem() const override;
+  // In WAL mode, a read transaction stepped through, which other sessions' changes do not
+  // wait for; else (a file system without shared memory, where it would keep them waiting)
+  // a copy in memory.
+  std::unique_ptr<BookSnapshot> Snapshot() override;
+  bool CountPrints(const std::vector<IdRun>& runs) override;
 
  protected:
   bool Store(const BookAddress& address, bool printed) override;
@@ -36,6 +41,7 @@ class SqliteAddressStore : public AddressStore {
   void EachEntry(const std::function<bool(const BookEntry&)>& visit) override;
 
  private:
+  class Reading;
   explicit SqliteAddressStore(sqlite3* db) : db_(db) {}
   // Notes a change (or a look-up) that failed with the result code.
   bool Lost(int rc, int& count);

@@ -18,6 +18,20 @@ class MemoryAddressStore : public AddressStore {
     return true;
   }
 
+  bool CountPrints(const std::vector<IdRun>& runs) override {
+    const std::string now = Tick();  // one change
+    for (BookEntry& e : entries_) {
+      for (const IdRun& run : runs) {
+        if (e.id >= run.first && e.id <= run.last) {
+          ++e.times_printed;
+          e.last_printed = now;
+          break;
+        }
+      }
+    }
+    return true;
+  }
+
   std::size_t size() const { return entries_.size(); }
 
  protected:

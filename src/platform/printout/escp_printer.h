@@ -122,6 +122,8 @@ class EscpPrinter {
   long paper_moves() const { return paper_moves_; }
   // Pages with ink fed out once the kept pages had reached the limit, and so not kept.
   std::size_t dropped_pages() const { return dropped_; }
+  // What the finished pages take, as counted against PrinterLimits::kept_bytes.
+  std::size_t kept_bytes() const { return kept_bytes_; }
   // Forgets the finished pages (a renderer that has written them out for good), which
   // makes room for more.
   void ReleaseFinishedPages();

@@ -212,8 +212,17 @@ void LabelPdfWriter::WriteFont(const DotFont& font, Update& update) {
 int LabelPdfWriter::LeafForNewPage(Update& update) {
   if (leaf_ != 0 && leaf_kids_.size() == kPagesALeaf) {
     WriteLeaf(update);  // its last version
-    full_leaves_.push_back(leaf_);
+    middle_kids_.push_back(leaf_);
     leaf_ = 0;
+    if (middle_kids_.size() == kLeavesAMiddle) {
+      WriteMiddle(update);  // its last version too
+      full_middles_.push_back(middle_);
+      middle_ = 0;
+    }
+  }
+  if (middle_ == 0) {
+    middle_ = NewObject();
+    middle_kids_.clear();
   }
   if (leaf_ == 0) {
     leaf_ = NewObject();
@@ -223,10 +232,22 @@ int LabelPdfWriter::LeafForNewPage(Update& update) {
 }
 
 void LabelPdfWriter::WriteLeaf(Update& update) {
-  std::string d = "<< /Type /Pages /Parent 2 0 R /Kids [";
+  std::string d = "<< /Type /Pages /Parent " + std::to_string(middle_) + " 0 R /Kids [";
   for (int kid : leaf_kids_) d += std::to_string(kid) + " 0 R ";
   d += "] /Count " + std::to_string(leaf_kids_.size()) + " >>";
   update.Object(leaf_, d);
+}
+
+void LabelPdfWriter::WriteMiddle(Update& update) {
+  std::string d = "<< /Type /Pages /Parent 2 0 R /Kids [";
+  for (int kid : middle_kids_) d += std::to_string(kid) + " 0 R ";
+  std::size_t count = middle_kids_.size() * kPagesALeaf;
+  if (leaf_ != 0) {
+    d += std::to_string(leaf_) + " 0 R ";
+    count += leaf_kids_.size();
+  }
+  d += "] /Count " + std::to_string(count) + " >>";
+  update.Object(middle_, d);
 }
 
 LabelPdfWriter::LabelPdfWriter(PageLook look) : look_(std::move(look)) {
@@ -440,9 +461,10 @@ void LabelPdfWriter::Finish(Update& update) {
     font.changed = false;
   }
   WriteLeaf(update);
+  WriteMiddle(update);
   std::string root = "<< /Type /Pages /Kids [";
-  for (int leaf : full_leaves_) root += std::to_string(leaf) + " 0 R ";
-  root += std::to_string(leaf_) + " 0 R] /Count " + std::to_string(page_count()) + " >>";
+  for (int middle : full_middles_) root += std::to_string(middle) + " 0 R ";
+  root += std::to_string(middle_) + " 0 R] /Count " + std::to_string(page_count()) + " >>";
   update.Object(kPageTree, root);
 
   // The cross-reference section: the objects of this update, in runs of numbers.
@@ -485,7 +507,9 @@ std::string LabelPdfWriter::Append(std::span<const PrintedPage> pages) {
     c.fonts.emplace_back(font.glyphs.size(), font.changed);
     c.bboxes.push_back({font.bbox[0], font.bbox[1], font.bbox[2], font.bbox[3]});
   }
-  c.full_leaves = full_leaves_.size();
+  c.full_middles = full_middles_.size();
+  c.middle = middle_;
+  c.middle_kids = middle_kids_;
   c.leaf = leaf_;
   c.leaf_kids = leaf_kids_;
   c.blank = blank_;
@@ -532,7 +556,9 @@ void LabelPdfWriter::UndoLastAppend() {
   size_ = c.size;
   last_xref_ = c.last_xref;
   next_object_ = c.next_object;
-  full_leaves_.resize(c.full_leaves);
+  full_middles_.resize(c.full_middles);
+  middle_ = c.middle;
+  middle_kids_ = c.middle_kids;
   leaf_ = c.leaf;
   leaf_kids_ = c.leaf_kids;
   blank_ = c.blank;

@@ -1,11 +1,8 @@
 #include "platform/printout/render_ports.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <iterator>
@@ -20,8 +17,26 @@ RenderPrinterPort::~RenderPrinterPort() = default;
 
 PrinterStatus RenderPrinterPort::Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) {
   accepted = bytes.size();
-  printer_.Feed(bytes);
   dirty_ = dirty_ || !bytes.empty();
+  // Many labels at once (a list run's batch) are written out a few pages at a time, so
+  // that the printer never keeps more than those however long the batch, and never so
+  // many that it has to drop some.
+  bool written = true;
+  while (!bytes.empty()) {
+    const void* feed = std::memchr(bytes.data(), 0x0C, bytes.size());
+    const std::size_t n =
+        feed ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(feed) - bytes.data()) + 1
+             : bytes.size();
+    printer_.Feed(bytes.first(n));
+    bytes = bytes.subspan(n);
+    if (!bytes.empty() && (printer_.finished_pages().size() >= kPagesAtOnce ||
+                           printer_.kept_bytes() >= write_out_at_)) {
+      published_feeds_ = printer_.form_feeds();
+      published_pages_ = printer_.finished_pages().size();
+      written = Rewrite(false) && written;
+    }
+  }
+  if (!written) return PrinterStatus::kIoError;
   // A form feed ends a label: that is when the output catches up, and so at the end of
   // every print run; so does a page that ran off its foot. Only the port's own bytes say
   // so; it knows nothing of the program.
@@ -179,40 +194,6 @@ void PngPrinterPort::Publish(EscpPrinter& printer, bool closing) {
 std::string PreviewNote(const RenderPrinterPort& preview) {
   if (!preview.error().empty()) return " (no preview: " + preview.error() + ")";
   return ", preview " + preview.Where();
-}
-
-PreviewPrinterPort::PreviewPrinterPort(std::unique_ptr<PrinterPort> raw, std::string pdf_path,
-                                       PageLook look)
-    : raw_(std::move(raw)),
-      preview_(std::move(pdf_path), PrinterLimits{}, look),
-      thread_(preview_) {}
-
-PreviewPrinterPort::~PreviewPrinterPort() = default;
-
-void PreviewPrinterPort::Finish() {
-  thread_.CatchUp();
-  preview_.Finish();
-  raw_->Finish();
-}
-
-void PreviewPrinterPort::ShowFileSoFar(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return;
-  std::vector<std::uint8_t> piece(1 << 16);
-  for (;;) {
-    const ssize_t n = ::read(fd, piece.data(), piece.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    preview_.Preload(std::span(piece).first(static_cast<std::size_t>(n)));
-  }
-  ::close(fd);
-}
-
-PrinterStatus PreviewPrinterPort::Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) {
-  const PrinterStatus status = raw_->Take(bytes, accepted);
-  // Only what reached the file is shown; the preview's own trouble is not the printer's.
-  thread_.Give(bytes.first(accepted));
-  return status;
 }
 
 }  // namespace lablox

@@ -8,7 +8,6 @@
 
 #include "platform/printer.h"
 #include "platform/printout/appended_file.h"
-#include "platform/printout/background_port.h"
 #include "platform/printout/escp_printer.h"
 #include "platform/printout/label_pdf_writer.h"
 #include "platform/printout/label_renderer.h"
@@ -22,7 +21,8 @@ namespace lablox {
 // left out without a word.
 class RenderPrinterPort : public PrinterPort {
  public:
-  explicit RenderPrinterPort(PrinterLimits limits) : printer_(limits) {}
+  explicit RenderPrinterPort(PrinterLimits limits)
+      : printer_(limits), write_out_at_(limits.kept_bytes / 2) {}
   ~RenderPrinterPort() override;
   PrinterStatus Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) override;
   // The last output failure, or empty.
@@ -45,8 +45,10 @@ class RenderPrinterPort : public PrinterPort {
   virtual bool HoldsPages() const { return false; }
 
  private:
+  static constexpr std::size_t kPagesAtOnce = 64;
   bool Rewrite(bool closing);
   EscpPrinter printer_;
+  std::size_t write_out_at_;  // kept bytes that are written out at the next form feed
   int published_feeds_ = 0;
   std::size_t published_pages_ = 0;  // the finished pages at the last try
   bool dirty_ = false;
@@ -101,35 +103,6 @@ class PngPrinterPort : public RenderPrinterPort {
 // How the summary names a capture file's preview: ", preview labels.pdf", or that it could
 // not be written.
 std::string PreviewNote(const RenderPrinterPort& preview);
-
-// The usual capture file with its preview: the bytes go to the file as before, and a PDF
-// beside it shows every label sent so far. The preview is made on a thread of its own, a
-// label at a time as each is fed out, so that the print run does not wait for it: it
-// follows the printing within milliseconds, and has caught up when the port closes. A
-// preview that cannot be written never stops the printing; it is reported when the port
-// closes.
-class PreviewPrinterPort : public PrinterPort {
- public:
-  PreviewPrinterPort(std::unique_ptr<PrinterPort> raw, std::string pdf_path, PageLook look = {});
-  ~PreviewPrinterPort() override;
-  PrinterStatus Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) override;
-  void Rearm() override { raw_->Rearm(); }
-  std::string RefusalReason(PrinterStatus status) const override {
-    return raw_->RefusalReason(status);
-  }
-  std::string Where() const override { return raw_->Where() + PreviewNote(preview_); }
-  void Finish() override;
-
-  // The preview starts from what the file already holds, so the two agree.
-  void ShowFileSoFar(const std::string& path);
-  // Returns once the preview shows every byte sent so far.
-  void CatchUp() { thread_.CatchUp(); }
-
- private:
-  std::unique_ptr<PrinterPort> raw_;
-  PdfPrinterPort preview_;
-  BackgroundPort thread_;  // ends before the preview closes
-};
 
 // The file name of the page written for label n (from 1) in a png: folder, or on sheets
 // for sheet n.

@@ -22,7 +22,7 @@ PrinterStatus BatchingPort::Take(std::span<const std::uint8_t> bytes, std::size_
     Send();
   }
   bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
-  steps_.push_back(StepEnd{bytes_.size(), tally_.Labels()});
+  steps_.push_back(StepEnd{static_cast<std::uint32_t>(bytes_.size()), tally_.Labels()});
   accepted = bytes.size();
   return PrinterStatus::kOk;
 }

@@ -13,8 +13,8 @@ namespace lablox {
 // the output steps are gathered and handed to the target a batch of whole labels at a
 // time, so that a file takes one write for hundreds of labels rather than one for every
 // step. A batch goes when it holds 64 KiB, but not sooner than four times as long after the
-// last one as that one took, so a slow target (the emulated printer's PDF) is not made to
-// redo its work for every batch; and always at 16 MiB and at the end.
+// last one as that one took, so that a slow target takes fewer, larger writes; and always at
+// 256 KiB, so that what waits stays small however long the list, and at the end.
 //
 // The steps of a batch count as taken when they are gathered. When the target refuses a
 // batch, the steps it did not take are counted as refused after all, with the reason, and
@@ -41,7 +41,7 @@ class BatchingPort : public PrinterPort {
   std::string WaitForJobs() override { return jobs_note_; }
 
   static constexpr std::size_t kBatchBytes = 64 * 1024;
-  static constexpr std::size_t kMostBytes = 16 * 1024 * 1024;
+  static constexpr std::size_t kMostBytes = 256 * 1024;
 
  private:
   void Send();
@@ -51,8 +51,9 @@ class BatchingPort : public PrinterPort {
   Clock clock_;
   std::vector<std::uint8_t> bytes_;
   // For each step gathered: where it ends in bytes_, and the labels finished before it.
+  // (Steps are a few bytes each: they are kept small, as they are many.)
   struct StepEnd {
-    std::size_t end;
+    std::uint32_t end;
     int labels_before;
   };
   std::vector<StepEnd> steps_;

@@ -7,6 +7,7 @@
 
 #include "platform/devices/path_printer.h"
 #include "platform/devices/socket_printer.h"
+#include "platform/printout/preview_printer_port.h"
 #include "platform/printout/render_ports.h"
 #include "platform/targets/session_file.h"
 

@@ -49,8 +49,7 @@ SessionFilePort::SessionFilePort(std::string path, std::string preview, double t
       own_path_(MakeFileBeside(path_)),
       raw_(std::make_unique<PathPrinterPort>(own_path_, timeout_seconds)),
       watch_(std::make_unique<EscpPrinter>()) {
-  if (!preview_path_.empty())
-    preview_ = std::make_unique<PdfPrinterPort>(preview_path_, PrinterLimits{}, look);
+  if (!preview_path_.empty()) preview_ = std::make_unique<BackgroundPreview>(preview_path_, look);
 }
 
 SessionFilePort::~SessionFilePort() {
@@ -69,7 +68,7 @@ PrinterStatus SessionFilePort::Take(std::span<const std::uint8_t> bytes, std::si
   if (!begun_ && StartsLabel(bytes)) Begin();
   const PrinterStatus status = raw_->Take(bytes, accepted);
   if (begun_) {
-    if (preview_) preview_->Write(bytes.first(accepted));
+    if (preview_) preview_->Give(bytes.first(accepted));
   } else {
     before_.insert(before_.end(), bytes.begin(), bytes.begin() + accepted);
   }
@@ -92,19 +91,23 @@ void SessionFilePort::Begin() {
   if (pdf_moved && !prn_moved) std::remove(PreviousName(path_).c_str());
   kept_previous_ = prn_moved || pdf_moved;
   if (std::rename(own_path_.c_str(), path_.c_str()) == 0) raw_->Renamed(path_);
-  if (preview_) preview_->Preload(before_);
-  before_.clear();
-  before_.shrink_to_fit();
+  if (preview_) preview_->Preload(std::move(before_));
+  before_ = {};
 }
 
 std::string SessionFilePort::Where() const {
   std::string where = raw_->Where();
-  if (preview_) where += PreviewNote(*preview_);
+  if (preview_) where += preview_->Note();
   if (kept_previous_) {
     where += "; the session before is in " + PreviousName(path_);
     if (preview_) where += " and " + PreviousName(preview_path_);
   }
   return where;
+}
+
+long SessionFilePort::EndRun(std::string_view addressee) {
+  if (preview_) preview_->Flush();
+  return raw_->EndRun(addressee);
 }
 
 void SessionFilePort::Finish() {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/devices/path_printer.h"
+#include "platform/printout/background_preview.h"
 #include "platform/printout/escp_printer.h"
-#include "platform/printout/render_ports.h"
 
 namespace lablox {
 
@@ -15,7 +15,8 @@ namespace lablox {
 // (ink on paper, or a form feed) makes that file the capture file, with the bytes sent
 // since start-up in it, and the pair there before (labels.prn, labels.pdf) becomes the
 // previous pair (labels-previous.prn, labels-previous.pdf), one generation kept. A session
-// that prints no label leaves both pairs as they were.
+// that prints no label leaves both pairs as they were. The preview is made on a thread of
+// its own (BackgroundPreview).
 class SessionFilePort : public PrinterPort {
  public:
   // Throws std::runtime_error when no file can be made beside path.
@@ -31,6 +32,7 @@ class SessionFilePort : public PrinterPort {
     return raw_->RefusalReason(status);
   }
   std::string Where() const override;
+  long EndRun(std::string_view addressee) override;
   void Finish() override;
 
   // The name a file of the previous pair goes by: labels.prn gives labels-previous.prn.
@@ -46,9 +48,9 @@ class SessionFilePort : public PrinterPort {
   std::string preview_path_;
   std::string own_path_;  // the session's file until its first label
   std::unique_ptr<PathPrinterPort> raw_;
-  std::unique_ptr<PdfPrinterPort> preview_;
-  std::unique_ptr<EscpPrinter> watch_;  // the bytes as printed, until the first label
-  std::vector<std::uint8_t> before_;    // what the file took before the first label
+  std::unique_ptr<BackgroundPreview> preview_;  // Where() catches it up first
+  std::unique_ptr<EscpPrinter> watch_;          // the bytes as printed, until the first label
+  std::vector<std::uint8_t> before_;            // what the file took before the first label
   bool begun_ = false;
   bool kept_previous_ = false;
   bool finished_ = false;
