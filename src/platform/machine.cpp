@@ -1,7 +1,5 @@
 #include "platform/machine.h"
 
-#include <algorithm>
-
 namespace lablox {
 
 Machine::Machine(const MachineParts& parts)
@@ -39,12 +37,10 @@ void Machine::BeforeAnimationStep() {
     return;
   }
   // Steps that queue tones go at the pace of their tones: each waits for the tone before
-  // it to start, or, for short tones, until no more than a few frames of them are queued
-  // ahead, so a program held up for a moment by a busy machine still finds tones queued
-  // and they sound back to back. Frames show the progress at up to 60 a second: a step
-  // waits a little more for its frame's turn when that comes before the tones run out.
-  constexpr double kToneLead = 3.0 / 60;
-  Pass(std::min(speaker_.LastStart(), speaker_.QueueEnd() - kToneLead), false);
+  // it to start, so one is always queued ahead and they sound back to back. Frames show
+  // the progress at up to 60 a second: a step waits a little more for its frame's turn
+  // when that comes before the tones queued run out.
+  Pass(speaker_.LastStart(), false);
   const double frame = backend_.NextFrameAt();
   if (frame < speaker_.QueueEnd()) Pass(frame, false);
   if (Now() >= frame) Show();
@@ -74,8 +70,6 @@ Key Machine::ReadKey() {
   for (;;) {
     if (auto k = InKey()) return *k;
     Show();
-    // The screen is up to date: a job printer may take its time now over what it holds.
-    printer_.Waiting();
     waited_ = true;
     backend_.WaitUntil(kForever);
     // A function key pressed meanwhile (F8's feed at the alignment prompt, say) is an act

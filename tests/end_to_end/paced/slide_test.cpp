@@ -14,6 +14,11 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(EndToEndSlide, TheCreditsSlideGoesAtThePaceOfItsTones) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Each step waits for the tone before it, a few milliseconds: a program slowed several
+  // times over by the sanitizers' checks falls behind its tones.
+  GTEST_SKIP() << "the pace is heard only in a build without the sanitizers";
+#endif
   TempFolder folder{"e2e_slide"};
   PtySession s({.program = LABLOX_BINARY,
                 .args = {"--no-sound", "--sound-file", "out.wav", "--printer", "out.prn"},
