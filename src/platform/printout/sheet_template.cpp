@@ -26,15 +26,15 @@ SheetTemplate Millimetres(std::string name, double w, double h, int columns, int
 const std::vector<SheetTemplate>& Table() {
   static const std::vector<SheetTemplate> table = {
       // Avery 5163/8163 shipping labels, 4" x 2", 2 x 5: top margin 1/2", side 5/32",
-      // pitch 4-3/16" x 2" (glabels' avery-us-templates.xml, part 5163, but for its 0.1625"
+      // pitch 4-3/16" x 2" (glabels' avery-us-templates.xml, number 5163, but for its 0.1625"
       // side margin, which would leave the columns off centre: 5/32" centres them).
       Inches("avery-5163", 4, 2, 2, 5, 4.1875, 2, 0.5, 0.15625, 1),
       // Avery 5162/8162 address labels, 4" x 1-1/3", 2 x 7: top margin 5/6", side 5/32",
-      // pitch 4-3/16" x 1-1/3" (glabels' avery-us-templates.xml, part 5162: y0 0.8333in,
+      // pitch 4-3/16" x 1-1/3" (glabels' avery-us-templates.xml, number 5162: y0 0.8333in,
       // the margin below the rows the same; the 13/16" sometimes quoted leaves 0.854" below).
       Inches("avery-5162", 4, 4.0 / 3, 2, 7, 4.1875, 4.0 / 3, 5.0 / 6, 0.15625, 2),
       // Avery 5161/8161 address labels, 4" x 1", 2 x 10: top margin 1/2", side 5/32",
-      // pitch 4-3/16" x 1" (glabels' avery-us-templates.xml, part 5161). The double label
+      // pitch 4-3/16" x 1" (glabels' avery-us-templates.xml, number 5161). The double label
       // takes two of them, one above the other.
       Inches("avery-5161", 4, 1, 2, 10, 4.1875, 1, 0.5, 0.15625, 3),
       // Avery L7173 shipping labels, 99.1 x 57 mm, 2 x 5: top margin 6 mm, side 4.65 mm,
@@ -43,13 +43,13 @@ const std::vector<SheetTemplate>& Table() {
       Millimetres("l7173", 99.1, 57, 2, 5, 101.6, 57, 6, 4.65, 1),
       // Avery L7163 address labels, 99.1 x 38.1 mm, 2 x 7: top margin 15.15 mm, side
       // 4.65 mm, pitch 101.6 x 38.1 mm (Avery UK's figures in several public sheet tables;
-      // glabels' avery-iso-templates.xml, part 7163, has the same labels and a 43 pt = 15.17 mm top
-      // margin).
+      // glabels' avery-iso-templates.xml has 7163 with the same labels and a 43 pt =
+      // 15.17 mm top margin).
       Millimetres("l7163", 99.1, 38.1, 2, 7, 101.6, 38.1, 15.15, 4.65, 2),
       // Avery L7162 address labels, 99.1 x 33.9 mm, 2 x 8: top margin 12.9 mm, side
       // 4.65 mm, pitch 101.6 x 33.9 mm (Avery UK's figures in several public sheet tables;
-      // glabels' avery-iso-templates.xml, part 7162, has the same labels and a 36.8 pt = 12.98 mm
-      // top margin).
+      // glabels' avery-iso-templates.xml has 7162 with the same labels and a 36.8 pt =
+      // 12.98 mm top margin).
       Millimetres("l7162", 99.1, 33.9, 2, 8, 101.6, 33.9, 12.9, 4.65, 2),
   };
   return table;
