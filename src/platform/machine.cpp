@@ -70,6 +70,8 @@ Key Machine::ReadKey() {
   for (;;) {
     if (auto k = InKey()) return *k;
     Show();
+    // The screen is up to date: a job printer may take its time now over what it holds.
+    printer_.Waiting();
     waited_ = true;
     backend_.WaitUntil(kForever);
     // A function key pressed meanwhile (F8's feed at the alignment prompt, say) is an act
