@@ -70,7 +70,8 @@ Measured RunLablox(const std::filesystem::path& folder, const std::vector<std::s
   return m;
 }
 
-void MergeTo(benchmark::State& state, const std::string& target) {
+void MergeTo(benchmark::State& state, const std::string& target,
+             std::vector<std::string> more = {}) {
   static test::TempFolder folder("bench-merge");
   folder.Write("RETADDRS.TXT", "LABLOX Demo Office\r\n17 Sample Street\r\nSuite 4\r\n");
   const long records = state.range(0);
@@ -80,7 +81,9 @@ void MergeTo(benchmark::State& state, const std::string& target) {
     for (const char* stale : {"out.raw", "out.prn", "out.pdf", "labels.prn", "labels.pdf"}) {
       std::filesystem::remove(folder / stale);
     }
-    last = RunLablox(folder.path(), {"--merge", list, "--printer", target, "--quiet"});
+    std::vector<std::string> args = {"--merge", list, "--printer", target, "--quiet"};
+    args.insert(args.end(), more.begin(), more.end());
+    last = RunLablox(folder.path(), args);
     state.SetIterationTime(last.seconds);
     if (last.status != 0) state.SkipWithError("lablox --merge failed");
   }
@@ -100,6 +103,12 @@ BENCHMARK(BM_MergeToCaptureFile)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// A .prn file without its preview (--no-preview): the printer's bytes alone.
+void BM_MergeToPrnWithoutPreview(benchmark::State& state) {
+  MergeTo(state, "out.prn", {"--no-preview"});
+}
+BENCHMARK(BM_MergeToPrnWithoutPreview)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A .prn file, with the emulated printer's PDF preview beside it.
 void BM_MergeToPrnWithPreview(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "list_merge.h"
@@ -173,6 +174,7 @@ int main(int argc, char** argv) {
   std::optional<PrinterTarget> target = ParsePrinterTarget(options.printer, &why);
   if (!target) return RefuseTarget(options.printer, why);
   target->per_session = !options.printer_named;
+  if (options.no_preview) target->unmade_preview = std::exchange(target->preview, {});
   // A target that can never take a label is refused now, not found out after the user has
   // typed an address and printed into nothing.
   if (const std::optional<std::string> problem = TargetProblem(*target)) {

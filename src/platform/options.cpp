@@ -143,6 +143,13 @@ const OptionEntry kOptions[] = {
        return o.sound_file;
      },
      .unset = "nothing is recorded"},
+    {.name = "no-preview",
+     .setting = "preview",
+     .flag = &Options::no_preview,
+     .setting_inverts = true,
+     .show = [](const Options& o) -> std::optional<std::string> {
+       return o.no_preview ? "off" : "on";
+     }},
     {.name = "outline", .flag = &Options::outline},
     {.name = "offset",
      .setting = "offset",
@@ -208,11 +215,13 @@ const OptionEntry kOptions[] = {
      },
      .value_optional = true},
     {.name = "import",
-     .take = [](Options& o, const std::string& v) -> std::string {
-       if (v.empty()) return "needs a list: a CSV or vCard file, or - for standard input";
-       o.import = v;
-       return {};
-     }},
+     .take = [](Options& o, const std::string& v)
+         -> std::
+             string {
+               if (v.empty()) return "needs a list: a CSV or vCard file, or - for standard input";
+               o.import = v;
+               return {};
+             }},
     {.name = "address-book",
      .setting = "address-book",
      .take = [](Options& o, const std::string& v) -> std::string {
@@ -441,6 +450,7 @@ std::string UsageText() {
          "  --no-sound                keep the audio device silent\n"
          "  --sound-file FILE.wav     record everything the speaker plays\n"
          "  --quiet                   no summary of the labels sent when LABLOX ends\n"
+         "  --no-preview              no PDF preview beside a .prn capture file\n"
          "  --merge FILE              print labels for every address in FILE, a CSV or\n"
          "                            vCard list (- for standard input), without the form\n"
          "  --merge-book [TEXT]       print labels for the address book's entries whose\n"

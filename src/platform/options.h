@@ -14,10 +14,11 @@ struct Options {
   bool printer_named = false;  // --printer was given; else labels.prn begins anew each session
   double printer_timeout = 10;
   bool mono = false;
-  std::string colours;     // 24bit, 256, 16 or mono instead of what the terminal says; or empty
-  bool no_sound = false;   // the audio device stays silent; timing and settings unchanged
-  bool quiet = false;      // no summary of the labels on standard error at the end
-  std::string sound_file;  // a WAV recording of everything the speaker plays
+  std::string colours;      // 24bit, 256, 16 or mono instead of what the terminal says; or empty
+  bool no_sound = false;    // the audio device stays silent; timing and settings unchanged
+  bool quiet = false;       // no summary of the labels on standard error at the end
+  bool no_preview = false;  // a *.prn capture file gets no PDF beside it
+  std::string sound_file;   // a WAV recording of everything the speaker plays
 
   // The address book's file (empty: the default one), or no book at all this session.
   std::string address_book;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,6 +40,12 @@ struct OutputTally {
       refused_before_label = refused;
     }
     runs.push_back(Run{Labels() - labels_at_run, incomplete - incomplete_at_run});
+    // A job is asked after when the runs after it end, so only recent runs can still lose
+    // theirs: a list of a million addresses keeps no record of each.
+    if (runs.size() > kRunsKept) {
+      runs.pop_front();
+      ++first_run;
+    }
     labels_at_run = Labels();
     incomplete_at_run = incomplete;
   }
@@ -53,8 +60,8 @@ struct OutputTally {
     refused += lost;
     refused_before_label += lost;  // a label being sent is not made incomplete by it
     reason = why;
-    if (run < 0 || run >= static_cast<long>(runs.size())) return;
-    Run& r = runs[static_cast<std::size_t>(run)];
+    if (run < first_run || run - first_run >= static_cast<long>(runs.size())) return;
+    Run& r = runs[static_cast<std::size_t>(run - first_run)];
     incomplete += r.labels - r.incomplete;
     incomplete_at_run += r.labels - r.incomplete;
     r.incomplete = r.labels;
@@ -63,7 +70,9 @@ struct OutputTally {
     int labels = 0;
     int incomplete = 0;
   };
-  std::vector<Run> runs;  // each run that ended, in order
+  static constexpr std::size_t kRunsKept = 4096;
+  std::deque<Run> runs;  // the last runs that ended, in order, the first numbered first_run
+  long first_run = 0;
 
   int Labels() const {
     int n = 0;

@@ -62,6 +62,41 @@ TEST_F(MergeTest, PrintsEveryAddressToTheDefaultTarget) {
   EXPECT_EQ(Labels("labels-previous.prn"), 6u);
 }
 
+// Without the preview a .prn file gets its bytes alone; the default target still turns the
+// PDF of the session before over with its file, so no labels.pdf is left that is not this
+// session's, and a file named on the command line leaves a PDF beside it as it was.
+TEST_F(MergeTest, WithoutThePreviewNoPdfIsMadeAndNoneOfAnEarlierSessionStaysBeside) {
+  folder.Write("list.csv", kList);
+  ASSERT_EQ(Merge({"list.csv"}).status, 0);
+  const std::string before = folder.Read("labels.pdf");
+  const CommandResult r = Merge({"list.csv", "--no-preview", "--quantity", "2"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "lablox: 4 labels (4.0 x 2.0) sent to labels.prn; the session before is in "
+            "labels-previous.prn and labels-previous.pdf\n");
+  EXPECT_EQ(Labels("labels.prn"), 4u);
+  EXPECT_FALSE(std::filesystem::exists(folder / "labels.pdf"));
+  EXPECT_EQ(folder.Read("labels-previous.pdf"), before);
+  EXPECT_EQ(Labels("labels-previous.prn"), 2u);
+  // The same from the settings file; and a named file's PDF stays as it was.
+  folder.Write("out.pdf", "not this session's");
+  std::filesystem::create_directories(folder / "config" / "lablox");
+  folder.Write("config/lablox/config", "preview = off\n");
+  const CommandResult named =
+      RunCommand("/usr/bin/env",
+                 {"XDG_CONFIG_HOME=" + (folder / "config").string(), LABLOX_BINARY, "--merge",
+                  "list.csv", "--printer", "out.prn"},
+                 folder.path());
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(Labels("out.prn"), 2u);
+  EXPECT_EQ(folder.Read("out.pdf"), "not this session's");
+  // Sheets need pages, which a capture file without its preview does not make.
+  const CommandResult sheet = Merge({"list.csv", "--no-preview", "--sheet", "avery-5163"});
+  EXPECT_EQ(sheet.status, 2);
+  EXPECT_NE(sheet.err.find("a capture file without a preview makes no pages"), std::string::npos)
+      << sheet.err;
+}
+
 TEST_F(MergeTest, ReadsStandardInputAndVcards) {
   const std::string cards =
       "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ada Lovelace\r\nADR:;;12 Main St;Springfield;IL;"

@@ -145,5 +145,26 @@ TEST(SessionSummary, AJobLostAfterItsRunCountsThatRunsLabels) {
             "labels are incomplete (5 of 7)");
 }
 
+// Only recent runs are remembered, so a list of a million addresses keeps no record of
+// each; a run's job is asked after when the next runs end, long before it is forgotten.
+TEST(SessionSummary, ARunLongGoneIsNotRememberedAndARecentOneIs) {
+  OutputTally tally;
+  const long runs = static_cast<long>(OutputTally::kRunsKept) + 10;
+  for (long i = 0; i < runs; ++i) {
+    tally.steps += 40;
+    tally.CountLabel("4.0 x 2.0");
+    tally.RunEnded(0, "");
+  }
+  EXPECT_EQ(tally.runs.size(), OutputTally::kRunsKept);
+  // The first run's record is gone: its steps are refused, its label not known.
+  tally.JobLost(0, 40, "aborted");
+  EXPECT_EQ(tally.incomplete, 0);
+  EXPECT_EQ(tally.refused, 40);
+  // The last and the oldest one kept are still known.
+  tally.JobLost(runs - 1, 40, "aborted");
+  tally.JobLost(runs - static_cast<long>(OutputTally::kRunsKept), 40, "aborted");
+  EXPECT_EQ(tally.incomplete, 2);
+}
+
 }  // namespace
 }  // namespace lablox::test

@@ -136,7 +136,8 @@ std::unique_ptr<PrinterPort> OpenPrinterTarget(const PrinterTarget& target, doub
   const bool file =
       type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular;
   if (target.per_session && file) {
-    return std::make_unique<SessionFilePort>(target.path, target.preview, timeout, look);
+    return std::make_unique<SessionFilePort>(target.path, target.preview, timeout, look,
+                                             target.unmade_preview);
   }
   auto raw = std::make_unique<PathPrinterPort>(target.path, timeout);
   if (target.preview.empty() || !file) return raw;

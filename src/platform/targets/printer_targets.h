@@ -19,6 +19,9 @@ struct PrinterTarget {
   enum class Kind { kPath, kSocket, kPdf, kPng, kIpp } kind = Kind::kPath;
   std::string path;     // the file, device, PDF or PNG folder
   std::string preview;  // for a *.prn path: the PDF beside it
+  // With no preview made (--no-preview): the PDF a per-session capture file still turns
+  // over with it, so no labels.pdf of an earlier session is left beside this one's file.
+  std::string unmade_preview;
   std::string host;
   std::string port = "9100";
   // A capture file begun anew by each session that prints, the one before kept beside

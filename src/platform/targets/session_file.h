@@ -20,8 +20,9 @@ namespace lablox {
 class SessionFilePort : public PrinterPort {
  public:
   // Throws std::runtime_error when no file can be made beside path.
-  SessionFilePort(std::string path, std::string preview, double timeout_seconds,
-                  PageLook look = {});
+  // With no preview, unmade_preview names the PDF that is still turned over with the file.
+  SessionFilePort(std::string path, std::string preview, double timeout_seconds, PageLook look = {},
+                  std::string unmade_preview = {});
   ~SessionFilePort() override;
   SessionFilePort(const SessionFilePort&) = delete;
   SessionFilePort& operator=(const SessionFilePort&) = delete;
@@ -46,7 +47,9 @@ class SessionFilePort : public PrinterPort {
 
   std::string path_;
   std::string preview_path_;
-  std::string own_path_;  // the session's file until its first label
+  std::string unmade_preview_;
+  bool unmade_moved_ = false;  // its PDF of the session before was turned over
+  std::string own_path_;       // the session's file until its first label
   std::unique_ptr<PathPrinterPort> raw_;
   std::unique_ptr<BackgroundPreview> preview_;  // Where() catches it up first
   std::unique_ptr<EscpPrinter> watch_;          // the bytes as printed, until the first label
