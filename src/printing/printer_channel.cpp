@@ -9,11 +9,13 @@ namespace {
 
 constexpr int kPrinterWidth = 80;
 
-// The bytes of one output step as the channel sends them, with the count that stands after
-// each byte has gone, so that a step the printer takes only in part leaves the right count.
+// The bytes of one output step as the channel sends them. The count after a part of them
+// (a step the printer takes only in part) is found by making the step again up to there,
+// so a whole step, the usual case, keeps no count per byte.
 class StepBytes {
  public:
-  explicit StepBytes(int column) : column_(column) {}
+  StepBytes(int column, std::size_t stop_at = std::string::npos)
+      : column_(column), column_at_stop_(column), stop_at_(stop_at) {}
 
   // The printer's line end. The count starts again only when both bytes have gone.
   void EndLine() {
@@ -44,35 +46,43 @@ class StepBytes {
   }
 
   const std::string& bytes() const { return bytes_; }
-  int ColumnAfter(std::size_t sent, int before) const {
-    return sent == 0 ? before : columns_[sent - 1];
-  }
+  int column() const { return column_; }
+  // The count that stood once stop_at bytes had gone.
+  int column_at_stop() const { return column_at_stop_; }
 
  private:
   void Emit(char byte) {
     // The CR of a line end leaves the count as it was until its LF has gone too.
     bytes_ += byte;
-    columns_.push_back(column_);
+    if (bytes_.size() == stop_at_) column_at_stop_ = column_;
   }
 
   int column_;
+  int column_at_stop_;
+  std::size_t stop_at_;
   bool after_cr_ = false;
   std::string bytes_;
-  std::vector<int> columns_;
 };
+
+StepBytes MakeStep(int column, std::initializer_list<std::string_view> items, bool line_end,
+                   std::size_t stop_at = std::string::npos) {
+  StepBytes step(column, stop_at);
+  for (std::string_view item : items) step.Item(item);
+  if (line_end) step.EndLine();
+  return step;
+}
 
 }  // namespace
 
 bool OutputStep(Program& p, std::initializer_list<std::string_view> items, bool line_end) {
   const int before = p.s.PrinterColumn;
-  StepBytes step(before);
-  for (std::string_view item : items) step.Item(item);
-  if (line_end) step.EndLine();
+  const StepBytes step = MakeStep(before, items, line_end);
   // One write for the whole step: function keys run before or after it, never inside.
   std::size_t sent = 0;
   const bool ok = p.m.printer().Send(step.bytes(), sent) == PrinterStatus::kOk;
-  p.s.PrinterColumn =
-      ok ? step.ColumnAfter(step.bytes().size(), before) : step.ColumnAfter(sent, before);
+  p.s.PrinterColumn = ok          ? step.column()
+                      : sent == 0 ? before
+                                  : MakeStep(before, items, line_end, sent).column_at_stop();
   return ok;
 }
 
