@@ -150,16 +150,20 @@ class JobPort : public PrinterPort {
   long held_ = 0;
 };
 
-TEST(JobPrinterTarget, ARefusedRunCountsItsStepsAndLabelsLost) {
+// A printer on a job port, and one label of two steps sent to it.
+struct JobPrinterRun : ::testing::Test {
   Steps steps;
   JobPort port;
   OutputTally tally;
-  Printer printer(steps, port, tally);
-  const auto label = [&] {
+  Printer printer{steps, port, tally};
+  void label() {
     printer.Send("line\r\n");
     printer.Send("\x0C");
     printer.LabelEnded("4.0 x 2.0");
-  };
+  }
+};
+
+TEST_F(JobPrinterRun, ARefusedRunCountsItsStepsAndLabelsLost) {
   label();
   label();
   printer.RunEnded("Ada");
@@ -184,16 +188,7 @@ TEST(JobPrinterTarget, ARefusedRunCountsItsStepsAndLabelsLost) {
 
 // A job the printer took and then aborted is learnt when a later run ends: the steps and
 // labels of its own run are lost, not those of the run just ended.
-TEST(JobPrinterTarget, AJobAbortedLaterCountsItsOwnRunLost) {
-  Steps steps;
-  JobPort port;
-  OutputTally tally;
-  Printer printer(steps, port, tally);
-  const auto label = [&] {
-    printer.Send("line\r\n");
-    printer.Send("\x0C");
-    printer.LabelEnded("4.0 x 2.0");
-  };
+TEST_F(JobPrinterRun, AJobAbortedLaterCountsItsOwnRunLost) {
   label();
   label();
   printer.RunEnded("Ada");
@@ -210,11 +205,7 @@ TEST(JobPrinterTarget, AJobAbortedLaterCountsItsOwnRunLost) {
 
 // The program waiting for a key outside a run lets the port send what it holds; inside a
 // run (a help page shown mid-run) it does not. What is lost then is refused, no label.
-TEST(JobPrinterTarget, AWaitOutsideARunLetsThePortSendWhatItHolds) {
-  Steps steps;
-  JobPort port;
-  OutputTally tally;
-  Printer printer(steps, port, tally);
+TEST_F(JobPrinterRun, AWaitOutsideARunLetsThePortSendWhatItHolds) {
   printer.Send("\x1b\x33\x02\r\n");
   printer.Waiting();
   EXPECT_EQ(port.waits, 1);
