@@ -136,8 +136,9 @@ std::unique_ptr<PrinterPort> OpenPrinterTarget(const PrinterTarget& target, doub
   const bool file =
       type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular;
   if (target.per_session && file) {
-    return std::make_unique<SessionFilePort>(target.path, target.preview, timeout, look,
-                                             target.unmade_preview);
+    const bool made = !target.preview.empty();
+    return std::make_unique<SessionFilePort>(
+        target.path, made ? target.preview : target.unmade_preview, timeout, look, made);
   }
   auto raw = std::make_unique<PathPrinterPort>(target.path, timeout);
   if (target.preview.empty() || !file) return raw;

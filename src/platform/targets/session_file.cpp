@@ -43,14 +43,15 @@ std::string SessionFilePort::PreviousName(const std::string& path) {
 }
 
 SessionFilePort::SessionFilePort(std::string path, std::string preview, double timeout_seconds,
-                                 PageLook look, std::string unmade_preview)
+                                 PageLook look, bool make_preview)
     : path_(std::move(path)),
       preview_path_(std::move(preview)),
-      unmade_preview_(std::move(unmade_preview)),
       own_path_(MakeFileBeside(path_)),
       raw_(std::make_unique<PathPrinterPort>(own_path_, timeout_seconds)),
       watch_(std::make_unique<EscpPrinter>()) {
-  if (!preview_path_.empty()) preview_ = std::make_unique<BackgroundPreview>(preview_path_, look);
+  if (!preview_path_.empty() && make_preview) {
+    preview_ = std::make_unique<BackgroundPreview>(preview_path_, look);
+  }
 }
 
 SessionFilePort::~SessionFilePort() {
@@ -91,15 +92,7 @@ void SessionFilePort::Begin() {
   }
   if (pdf_moved && !prn_moved) std::remove(PreviousName(path_).c_str());
   kept_previous_ = prn_moved || pdf_moved;
-  // No preview this session: the one beside the file is the session before's, and goes
-  // with it (and a half of an older pair with it).
-  if (!unmade_preview_.empty()) {
-    const bool unmade_moved = MoveToPrevious(unmade_preview_);
-    if (prn_moved && !unmade_moved) std::remove(PreviousName(unmade_preview_).c_str());
-    if (unmade_moved && !prn_moved) std::remove(PreviousName(path_).c_str());
-    kept_previous_ = kept_previous_ || unmade_moved;
-    unmade_moved_ = unmade_moved;
-  }
+  pdf_moved_ = pdf_moved;
   if (std::rename(own_path_.c_str(), path_.c_str()) == 0) raw_->Renamed(path_);
   if (preview_) preview_->Preload(std::move(before_));
   before_ = {};
@@ -110,8 +103,7 @@ std::string SessionFilePort::Where() const {
   if (preview_) where += preview_->Note();
   if (kept_previous_) {
     where += "; the session before is in " + PreviousName(path_);
-    if (preview_) where += " and " + PreviousName(preview_path_);
-    if (unmade_moved_) where += " and " + PreviousName(unmade_preview_);
+    if (preview_ || pdf_moved_) where += " and " + PreviousName(preview_path_);
   }
   return where;
 }

@@ -20,9 +20,10 @@ namespace lablox {
 class SessionFilePort : public PrinterPort {
  public:
   // Throws std::runtime_error when no file can be made beside path.
-  // With no preview, unmade_preview names the PDF that is still turned over with the file.
+  // Without make_preview no PDF is made, but the one at preview (the session before's) is
+  // still turned over with the file, so none is left beside it that is not this session's.
   SessionFilePort(std::string path, std::string preview, double timeout_seconds, PageLook look = {},
-                  std::string unmade_preview = {});
+                  bool make_preview = true);
   ~SessionFilePort() override;
   SessionFilePort(const SessionFilePort&) = delete;
   SessionFilePort& operator=(const SessionFilePort&) = delete;
@@ -47,9 +48,8 @@ class SessionFilePort : public PrinterPort {
 
   std::string path_;
   std::string preview_path_;
-  std::string unmade_preview_;
-  bool unmade_moved_ = false;  // its PDF of the session before was turned over
-  std::string own_path_;       // the session's file until its first label
+  bool pdf_moved_ = false;  // the session before's PDF was turned over
+  std::string own_path_;    // the session's file until its first label
   std::unique_ptr<PathPrinterPort> raw_;
   std::unique_ptr<BackgroundPreview> preview_;  // Where() catches it up first
   std::unique_ptr<EscpPrinter> watch_;          // the bytes as printed, until the first label
