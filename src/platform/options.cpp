@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -78,14 +79,19 @@ struct OptionEntry {
   bool value_optional = false;
 };
 
-// A number of labels from 1 to 99, as the quantity prompt takes.
-bool ParseQuantity(const std::string& text, int& out) {
+// A whole number from 1 to most, digits only.
+bool ParseCount(const std::string& text, int most, int& out) {
   int n = 0;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, n);
-  if (ec != std::errc{} || ptr != end || n < 1 || n > 99) return false;
+  if (ec != std::errc{} || ptr != end || n < 1 || n > most) return false;
   out = n;
   return true;
+}
+
+// A number of labels from 1 to 99, as the quantity prompt takes.
+bool ParseQuantity(const std::string& text, int& out) {
+  return ParseCount(text, 99, out);
 }
 
 const OptionEntry kOptions[] = {
@@ -174,14 +180,8 @@ const OptionEntry kOptions[] = {
      .unset = "a page a label"},
     {.name = "sheet-start",
      .take = [](Options& o, const std::string& v) -> std::string {
-       int n = 0;
-       const char* end = v.data() + v.size();
-       const auto [ptr, ec] = std::from_chars(v.data(), end, n);
-       if (v.empty() || ec != std::errc{} || ptr != end || n < 1) {
-         return "needs the number of a label on the sheet, from 1, not '" + v + "'";
-       }
-       o.sheet_start = n;
-       return {};
+       if (ParseCount(v, std::numeric_limits<int>::max(), o.sheet_start)) return {};
+       return "needs the number of a label on the sheet, from 1, not '" + v + "'";
      }},
     {.name = "merge",
      .take = [](Options& o, const std::string& v) -> std::string {
