@@ -125,6 +125,8 @@ std::optional<std::string> IppPrinterPort::SendJob(std::string_view addressee, d
   IppDocument document;
   document.title = JobTitle(addressee);
   std::string pdf;
+  std::size_t sheets = 0;  // on sheets: those the job is on, and its labels scaled down
+  std::size_t scaled = 0;
   if (Raw()) {
     // The printer's own name for the stream if it has one, else CUPS's raw data, else bytes.
     document.format = "application/octet-stream";
@@ -154,19 +156,19 @@ std::optional<std::string> IppPrinterPort::SendJob(std::string_view addressee, d
     // the page, where the printer can be asked.
     if (document.media.empty() && Has(facts_->scaling, "none")) document.scaling = "none";
     document.data = std::span(reinterpret_cast<const std::uint8_t*>(pdf.data()), pdf.size());
-    int job_id = 0;
-    if (auto problem = PrintDocument(*address_, deadline, document, job_id)) return problem;
-    if (job_id > 0) sent_.push_back(SentJob{job_id, run_, steps_, document.title, *address_});
     if (writer.filler()) {
-      sheets_ += writer.filler()->sheets();
-      scaled_ += writer.filler()->scaled();
-      look_.first_place = 0;
+      sheets = writer.filler()->sheets();
+      scaled = writer.filler()->scaled();
     }
-    return std::nullopt;
   }
   int job_id = 0;
   if (auto problem = PrintDocument(*address_, deadline, document, job_id)) return problem;
   if (job_id > 0) sent_.push_back(SentJob{job_id, run_, steps_, document.title, *address_});
+  if (sheets > 0) {
+    sheets_ += sheets;
+    scaled_ += scaled;
+    look_.first_place = 0;
+  }
   return std::nullopt;
 }
 
