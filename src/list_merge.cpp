@@ -208,6 +208,8 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
     } catch (const ListUnreadable& e) {
       std::cerr << "lablox: " << e.what() << "\n";
       return 2;
+    } catch (const ListStopped&) {
+      return 128 + end_signal;
     }
     open = [&] { return std::make_unique<ListReading>(list->Open()); };
     name = list->DisplayName();
@@ -316,6 +318,8 @@ int RunListImport(const Options& options, AddressStore& book, const std::string&
   } catch (const ListUnreadable& e) {
     std::cerr << "lablox: " << e.what() << "\n";
     return 2;
+  } catch (const ListStopped&) {
+    return 128 + end_signal;
   }
   const std::string& name = list->DisplayName();
   ProgressBar bar(options.quiet ? -1 : STDERR_FILENO);

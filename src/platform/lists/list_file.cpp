@@ -106,7 +106,11 @@ ListFile::ListFile(const std::string& name, StopFlag stop) : stop_(stop) {
     fd_ = STDIN_FILENO;
   } else {
     display_name_ = name;
-    fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // A FIFO opens only when a writer comes; a signal ends that wait too.
+    do {
+      fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+      if (fd_ < 0 && errno == EINTR) LookAtStop(stop_);
+    } while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0) Unreadable(name, "cannot be opened", errno);
   }
   struct stat st {};

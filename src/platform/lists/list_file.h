@@ -25,7 +25,8 @@ struct StopFlag {
 
 class ListFile {
  public:
-  // Throws ListUnreadable when the list cannot be opened (no such file, a folder, ...).
+  // Throws ListUnreadable when the list cannot be opened (no such file, a folder, ...),
+  // ListStopped when the stop came while it waited for a FIFO's writer.
   explicit ListFile(const std::string& name, StopFlag stop = {});
   ~ListFile();
   ListFile(const ListFile&) = delete;
