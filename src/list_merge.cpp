@@ -1,9 +1,12 @@
 // The list run's machine and its words on standard error.
 #include "list_merge.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -19,6 +22,7 @@
 #include "platform/cp437.h"
 #include "platform/devices/monotonic.h"
 #include "platform/files.h"
+#include "platform/lists/digest_file.h"
 #include "platform/lists/list_file.h"
 #include "platform/lists/progress_bar.h"
 #include "platform/lists/screenless_backend.h"
@@ -45,11 +49,41 @@ extern "C" void AskToEnd(int signal) {
   end_signal = signal;
 }
 
-void WatchEndSignals() {
+// Without SA_RESTART: a signal ends any wait of the list's reading, which then stops.
+StopFlag WatchEndSignals() {
+  StopFlag stop;
+  stop.asked = &end_signal;
+  sigemptyset(&stop.signals);
   struct sigaction action {};
   action.sa_handler = &AskToEnd;
   sigemptyset(&action.sa_mask);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    sigaction(signal, &action, nullptr);
+    sigaddset(&stop.signals, signal);
+  }
+  return stop;
+}
+
+// A test hook, read by nothing else: with LABLOX_TEST_BETWEEN_READS naming a FIFO, a run
+// waits between its check and its second reading until a writer has opened the FIFO and
+// closed it again, so that a test can change the list in between.
+void TestHookBetweenReads() {
+  const char* fifo = std::getenv("LABLOX_TEST_BETWEEN_READS");
+  if (!fifo || !*fifo) return;
+  const int fd = ::open(fifo, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  char byte = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, &byte, 1);
+    if (n > 0 || (n < 0 && errno == EINTR && end_signal == 0)) continue;
+    break;
+  }
+  ::close(fd);
+}
+
+// Said when the user stopped the run while the list was being checked.
+void SayStoppedInCheck(const std::string& name, const char* so) {
+  std::cerr << "lablox: stopped while checking " << name << ": " << so << "\n";
 }
 
 class Silence : public ToneSink {
@@ -148,8 +182,9 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
       return 1;
     }
   }
-  WatchEndSignals();
+  const StopFlag stop = WatchEndSignals();
   std::unique_ptr<ListFile> list;
+  std::unique_ptr<DigestFile> digests;  // a list's records as checked; a book's need none
   std::unique_ptr<BookSnapshot> snapshot;
   BookReader* book_reading = nullptr;  // the reading under way
   std::optional<BookCounts> counts;
@@ -168,10 +203,13 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
     name = book_name;
   } else {
     try {
-      list = std::make_unique<ListFile>(options.merge);
+      list = std::make_unique<ListFile>(options.merge, stop);
+      digests = std::make_unique<DigestFile>(list->DisplayName());
     } catch (const ListUnreadable& e) {
       std::cerr << "lablox: " << e.what() << "\n";
       return 2;
+    } catch (const ListStopped&) {
+      return 128 + end_signal;
     }
     open = [&] { return std::make_unique<ListReading>(list->Open()); };
     name = list->DisplayName();
@@ -189,9 +227,12 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
   std::unique_ptr<PrinterPort> port;
   std::unique_ptr<BatchingPort> batch;
   try {
-    check = CheckList(open, options.merge_size, report);
+    check = CheckList(open, options.merge_size, report, digests.get());
     bar.Clear();
-    if (end_signal != 0) return 128 + end_signal;
+    if (check.stopped || end_signal != 0) {
+      if (!options.quiet) SayStoppedInCheck(name, "nothing printed");
+      return 128 + end_signal;
+    }
     if (check.unreadable) return 4;
     if (check.bad > 0 && !options.merge_skip_bad) {
       std::cerr << "lablox: " << Plural(check.bad, "bad address", "bad addresses") << " in " << name
@@ -207,6 +248,7 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
       }
       return check.bad > 0 ? 4 : 0;
     }
+    TestHookBetweenReads();
     try {
       port = OpenPrinterTarget(target, options.printer_timeout, look);
     } catch (const std::exception& e) {
@@ -267,12 +309,17 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
 }
 
 int RunListImport(const Options& options, AddressStore& book, const std::string& book_name) {
+  const StopFlag stop = WatchEndSignals();
   std::unique_ptr<ListFile> list;
+  std::unique_ptr<DigestFile> digests;
   try {
-    list = std::make_unique<ListFile>(options.import);
+    list = std::make_unique<ListFile>(options.import, stop);
+    digests = std::make_unique<DigestFile>(list->DisplayName());
   } catch (const ListUnreadable& e) {
     std::cerr << "lablox: " << e.what() << "\n";
     return 2;
+  } catch (const ListStopped&) {
+    return 128 + end_signal;
   }
   const std::string& name = list->DisplayName();
   ProgressBar bar(options.quiet ? -1 : STDERR_FILENO);
@@ -282,14 +329,19 @@ int RunListImport(const Options& options, AddressStore& book, const std::string&
   ListImport imported;
   try {
     // Checked as for the label with every field, so that the Notation is kept.
-    check = CheckList(open, 1, report);
+    check = CheckList(open, 1, report, digests.get());
     bar.Clear();
+    if (check.stopped || end_signal != 0) {
+      if (!options.quiet) SayStoppedInCheck(name, "nothing put in the address book");
+      return 128 + end_signal;
+    }
     if (check.unreadable) return 4;
     if (check.bad > 0 && !options.merge_skip_bad) {
       std::cerr << "lablox: " << Plural(check.bad, "bad address", "bad addresses") << " in " << name
                 << ": nothing put in the address book (--skip-bad puts the good ones)\n";
       return 4;
     }
+    TestHookBetweenReads();
     imported = ImportList(book, open, check, report);
   } catch (const ListUnreadable& e) {
     bar.Clear();
@@ -302,6 +354,13 @@ int RunListImport(const Options& options, AddressStore& book, const std::string&
               << Plural(imported.addresses, "address", "addresses") << " of " << name
               << " put in it before\n";
     return 2;
+  }
+  if (imported.stopped) {
+    if (!options.quiet) {
+      std::cerr << "lablox: stopped after " << Plural(imported.addresses, "address", "addresses")
+                << " of " << check.good << " put in the address book " << book_name << "\n";
+    }
+    return 128 + end_signal;
   }
   if (!options.quiet) {
     std::cerr << "lablox: " << Plural(imported.addresses, "address", "addresses") << " of " << name

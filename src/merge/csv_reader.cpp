@@ -43,8 +43,10 @@ bool CsvReader::ReadRow(long& first_line, std::string& problem) {
   starts_.clear();
   cut_.clear();
   // Empty lines are no records.
+  bytes_.StartRecord();
   while (bytes_.Peek() == '\r' || bytes_.Peek() == '\n') bytes_.Get();
   if (bytes_.Peek() == ListBytes::kEnd) return false;
+  bytes_.StartRecord();
   first_line = bytes_.Line();
   const std::size_t most = header_read_ ? columns_.size() + 1 : kMostColumns;
   std::size_t fields = 0;

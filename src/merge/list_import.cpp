@@ -34,17 +34,19 @@ ListImport ImportList(AddressStore& store, const OpenList& open, const ListCheck
     batch.clear();
     return true;
   };
-  const ReadAgain read =
-      ReadCheckedList(open, kEveryField, check, report,
-                      [&](const AddressRecord&, const CheckedAddress& checked, long good) {
-                        batch.push_back(BookAddressOf(checked));
-                        if (batch.size() == kImportBatch && !put()) return false;
-                        report.Imported(good, check.good);
-                        return true;
-                      });
+  const ReadAgain read = ReadCheckedList(
+      open, kEveryField, check, report, "was put in the address book",
+      [&](const AddressRecord&, const CheckedAddress& checked, long good) {
+        batch.push_back(BookAddressOf(checked));
+        if (batch.size() == kImportBatch && !put()) return false;
+        report.Imported(good, check.good);
+        return true;
+      },
+      [&] { return report.StopAsked(); });
   result.changed = read == ReadAgain::kChanged;
-  // What was checked good is kept even when the rest of the list changed; a batch the book
-  // did not take ends the import there.
+  result.stopped = read == ReadAgain::kStopped && !result.lost;
+  // What was checked good is kept even when the rest of the list changed or the user asked
+  // to stop; a batch the book did not take ends the import there.
   if (!result.lost) put();
   return result;
 }

@@ -13,6 +13,7 @@ struct ListImport {
   long addresses = 0;    // put in the book (new entries, or ones it had already)
   bool changed = false;  // the list was not what it was at the check (reported)
   bool lost = false;     // the book did not take a batch (the store says why)
+  bool stopped = false;  // the user asked the run to end (what was read is in the book)
 };
 
 // The second reading of a checked list: its good records put in the book, as the form

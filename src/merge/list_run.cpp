@@ -4,6 +4,8 @@
 #include "flow/command_line.h"
 #include "flow/main_flow.h"
 #include "merge/address_check.h"
+#include "merge/record_digest.h"
+#include "platform/lists/list_source.h"
 #include "printing/alignment_prompt.h"
 #include "printing/emphasis.h"
 #include "printing/label_job.h"
@@ -13,8 +15,10 @@
 
 namespace lablox {
 
-ListCheck CheckList(const OpenList& open, int label_size, ListRunReport& report) {
+ListCheck CheckList(const OpenList& open, int label_size, ListRunReport& report,
+                    RecordDigests* digests) {
   ListCheck check;
+  check.digests = digests;
   try {
     const std::unique_ptr<AddressReader> reader = open();
     AddressRecord record;
@@ -34,27 +38,42 @@ ListCheck CheckList(const OpenList& open, int label_size, ListRunReport& report)
         ++check.bad;
         report.Problem(checked.problem_line, checked.problem);
       }
+      if (digests) digests->Add(DigestOf(record));
       report.Checked(check.good + check.bad);
+      if (report.StopAsked()) {
+        check.stopped = true;
+        break;
+      }
     }
   } catch (const ListError& e) {
     check.unreadable = true;
     report.Problem(e.line, e.what());
+  } catch (const ListStopped&) {
+    check.stopped = true;
   }
   return check;
 }
 
 ReadAgain ReadCheckedList(
     const OpenList& open, int label_size, const ListCheck& check, ListRunReport& report,
+    const std::string& doing,
     const std::function<bool(const AddressRecord&, const CheckedAddress&, long good)>& take,
     const std::function<bool()>& stop) {
   long good = 0;
   long bad = 0;
+  const std::string changed = "the list changed while it " + doing;
+  if (check.digests) check.digests->Rewind();
   try {
     const std::unique_ptr<AddressReader> reader = open();
     AddressRecord record;
     CheckedAddress checked;
+    std::uint64_t digest = 0;
     while (reader->Next(record)) {
       if (stop && stop()) return ReadAgain::kStopped;
+      if (check.digests && (!check.digests->Next(digest) || digest != DigestOf(record))) {
+        report.Problem(record.line, changed);
+        return ReadAgain::kChanged;
+      }
       CheckAddress(record, label_size, checked);
       if (!checked.problem.empty()) {
         // Checked good, bad now, or more bad ones than there were: not the list checked.
@@ -71,13 +90,15 @@ ReadAgain ReadCheckedList(
       }
       if (!take(record, checked, good)) return ReadAgain::kStopped;
     }
-    if (good < check.good) {
+    if (good < check.good || (check.digests && check.digests->Next(digest))) {
       report.Problem(reader->Line(), "the list has fewer addresses than when it was checked");
       return ReadAgain::kChanged;
     }
   } catch (const ListError& e) {
-    report.Problem(e.line, std::string(e.what()) + " (the list changed while it was read)");
+    report.Problem(e.line, std::string(e.what()) + " (" + changed + ")");
     return ReadAgain::kChanged;
+  } catch (const ListStopped&) {
+    return ReadAgain::kStopped;
   }
   return ReadAgain::kAsChecked;
 }
@@ -117,7 +138,7 @@ ListPrint PrintList(Program& p, const OpenList& open, const ListRunSettings& set
   StartListRun(p, settings);
   long labels = 0;
   const ReadAgain read = ReadCheckedList(
-      open, settings.label_size, check, report,
+      open, settings.label_size, check, report, "printed",
       [&](const AddressRecord& record, const CheckedAddress& checked, long) {
         const int incomplete = p.m.printer().tally().incomplete;
         PrintAddress(p, checked, settings.quantity);

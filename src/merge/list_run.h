@@ -6,6 +6,7 @@
 
 #include "merge/address_check.h"
 #include "merge/address_record.h"
+#include "platform/lists/record_digests.h"
 #include "shell/program.h"
 
 namespace lablox {
@@ -46,22 +47,30 @@ using OpenList = std::function<std::unique_ptr<AddressReader>()>;
 struct ListCheck {
   long good = 0;
   long bad = 0;
-  bool unreadable = false;  // the list as a whole cannot be read (its problem is reported)
+  bool unreadable = false;           // the list as a whole cannot be read (its problem is reported)
+  bool stopped = false;              // the user asked the run to end before the check did
+  RecordDigests* digests = nullptr;  // each record's digest, when kept
 };
 
 // The first reading: every record checked against the form's rules, each bad one and any
-// problem of the list reported; nothing printed.
-ListCheck CheckList(const OpenList& open, int label_size, ListRunReport& report);
+// problem of the list reported; nothing printed. With digests, each record's digest is
+// kept there, for the second reading to know the records it reads for the ones checked.
+// StopAsked is asked after each record.
+ListCheck CheckList(const OpenList& open, int label_size, ListRunReport& report,
+                    RecordDigests* digests = nullptr);
 
 // How a second reading of a checked list went.
 enum class ReadAgain { kAsChecked, kChanged, kStopped };
 
 // The second reading of a checked list. take gets each record checked good, with its
 // number among them, and returns false to stop there; stop, asked before each record,
-// ends it too. A record bad now that was good, or more or fewer good ones than the check
-// counted, is a list that changed meanwhile, which is reported and ends the reading.
+// ends it too. A record not as it was checked (its digest differs, when the check kept
+// them: "FILE:LINE: the list changed while it " and doing), a record bad now that was good,
+// or more or fewer records than the check read, is a list that changed meanwhile, which is
+// reported at the record's line and ends the reading before take gets that record.
 ReadAgain ReadCheckedList(
     const OpenList& open, int label_size, const ListCheck& check, ListRunReport& report,
+    const std::string& doing,
     const std::function<bool(const AddressRecord&, const CheckedAddress&, long good)>& take,
     const std::function<bool()>& stop = {});
 

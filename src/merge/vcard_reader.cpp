@@ -134,6 +134,7 @@ bool VcardReader::ReadLine() {
 
 bool VcardReader::Next(AddressRecord& record) {
   record.Clear();
+  bytes_.StartRecord();
   // Up to the next card; blank lines between cards are nothing.
   for (;;) {
     if (!ReadLine()) return false;

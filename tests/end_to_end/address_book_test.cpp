@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/address_book/sqlite_address_store.h"
+#include "support/damaged_book.h"
 #include "support/label_session.h"
 #include "support/pty_session.h"
 #include "support/temp_folder.h"
@@ -108,6 +109,28 @@ TEST(EndToEndAddressBook, ABookThatCannotBeUsedIsSaidAtTheEndAndLeftAlone) {
   EXPECT_EQ(AfterTheScreen(s),
             "lablox: address book notes.db not used: it is not an SQLite database\n");
   EXPECT_EQ(sessions.work.Read("notes.db"), "not a database\n");
+}
+
+// A damaged book is not used: the labels print as without a book, F11 opens no list from
+// it, nothing is written to it, and the end says how to save what it holds.
+TEST(EndToEndAddressBook, ADamagedBookIsNotUsedAndLeftAsItIs) {
+  BookSessions sessions;
+  MakeDamagedBook(sessions.work.path(), "notes.db");
+  const std::string damaged = sessions.work.Read("notes.db");
+  PtySession s(sessions.Setup({"--address-book", "notes.db"}));
+  ASSERT_TRUE(ToTheForm(s));
+  s.Send(kF11);
+  s.Send("Per");
+  ASSERT_TRUE(s.WaitForText(8, 31, "Per"));
+  EXPECT_NE(s.Text(5, 14, 6), "Find: ");
+  ASSERT_TRUE(PrintFromTheForm(s, 1));
+  EXPECT_EQ(Leave(s), 0);
+  EXPECT_EQ(AfterTheScreen(s).substr(AfterTheScreen(s).find("lablox: address book")),
+            "lablox: address book notes.db not used: it is damaged, and nothing was written to "
+            "it; what it still holds can be saved with: sqlite3 notes.db .recover | sqlite3 "
+            "notes.db.recovered\n");
+  EXPECT_TRUE(sessions.work.Read("notes.db") == damaged) << "the book was changed";
+  EXPECT_NE(sessions.work.Read("labels.prn").find("PerAda Lovelace"), std::string::npos);
 }
 
 TEST(EndToEndAddressBook, WithNoAddressBookNothingIsReadOrSaved) {

@@ -14,6 +14,7 @@
 
 #include "platform/address_book/sqlite_address_store.h"
 #include "support/command_run.h"
+#include "support/damaged_book.h"
 #include "support/temp_folder.h"
 
 namespace lablox::test {
@@ -245,6 +246,25 @@ TEST_F(BookListsTest, WithoutAUsableBookNeitherRuns) {
     EXPECT_EQ(r.err, "lablox: address book book.db cannot be used: it is not an SQLite database\n")
         << args[0];
     EXPECT_EQ(folder.Read("book.db"), text);
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "out.prn"));
+}
+
+TEST_F(BookListsTest, ADamagedBookIsNeitherWrittenNorRead) {
+  MakeDamagedBook(folder.path(), "book.db");
+  const std::string damaged = folder.Read("book.db");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--import", "list.csv"},
+        std::vector<std::string>{"--merge-book", "--printer", "out.prn"},
+        std::vector<std::string>{"--merge-book", "Person 1", "--printer", "out.prn"}}) {
+    SCOPED_TRACE(args[0]);
+    const CommandResult r = Run(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "lablox: address book book.db cannot be used: it is damaged, and nothing was "
+              "written to it; what it still holds can be saved with: sqlite3 book.db .recover | "
+              "sqlite3 book.db.recovered\n");
+    EXPECT_TRUE(folder.Read("book.db") == damaged) << "the book was changed";
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "out.prn"));
 }

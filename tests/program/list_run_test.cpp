@@ -215,6 +215,37 @@ TEST(ListRun, StopsWhereTheListIsNoLongerTheOneChecked) {
   }
 }
 
+TEST(ListRun, WithTheDigestsOfTheCheckAnEditedRecordStopsBeforeItPrints) {
+  TempFolder folder("list-run-digests");
+  folder.Write("RETADDRS.TXT", "Sender\r\n");
+  const struct {
+    const char* what;
+    std::string then;
+    long printed;
+    std::string problem;
+  } cases[] = {
+      {"a good record edited", "Name,Zip\nA,1\nZ,2\nC,3\n", 1,
+       "3: the list changed while it printed"},
+      {"a record gone bad", "Name,Zip\nA,1\nB,2\nC,x\n", 2, "4: the list changed while it printed"},
+      {"a record moved down a line", "Name,Zip\nA,1\n\nB,2\nC,3\n", 1,
+       "4: the list changed while it printed"},
+      {"a record more", "Name,Zip\nA,1\nB,2\nC,3\nD,4\n", 3,
+       "5: the list changed while it printed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ListRunPc pc(folder.path());
+    DigestsInMemory digests;
+    pc.check = CheckList(ListOf("Name,Zip\nA,1\nB,2\nC,3\n"), 1, pc.report, &digests);
+    ASSERT_EQ(pc.check.good, 3);
+    pc.printed = PrintList(pc.program, ListOf(c.then), {}, pc.check, pc.report);
+    EXPECT_TRUE(pc.printed.changed);
+    EXPECT_EQ(pc.printed.addresses, c.printed);
+    EXPECT_EQ(pc.report.problems, std::vector<std::string>{c.problem});
+    EXPECT_EQ(pc.scripted_printer.taken().find("Z"), std::string::npos);
+  }
+}
+
 TEST(ListRun, StopsBeforeTheNextAddressWhenAsked) {
   TempFolder folder("list-run-stop");
   folder.Write("RETADDRS.TXT", "Sender\r\n");

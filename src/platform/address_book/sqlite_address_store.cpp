@@ -18,8 +18,26 @@ namespace {
 constexpr std::string_view kColumns =
     "name, company, dept, street, city, state, zip, ext, notation";
 
-// Why a result code keeps the book from being used, in a few words.
-std::string Why(sqlite3* db, int rc) {
+// A file name as the shell takes it back: in single quotes unless it needs none.
+std::string ForShell(const std::string& name) {
+  if (!name.empty() && name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                              "0123456789_-./+,:@%") == std::string::npos) {
+    return name;
+  }
+  std::string quoted = "'";
+  for (char c : name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Why a result code keeps the book from being used, in a few words; for a damaged book,
+// with the one command that saves what it still holds.
+std::string Why(sqlite3* db, int rc, const std::filesystem::path& path = {}) {
+  if ((rc & 0xFF) == SQLITE_CORRUPT && !path.empty()) {
+    const std::string file = ForShell(path.string());
+    return "it is damaged, and nothing was written to it; what it still holds can be saved"
+           " with: sqlite3 " +
+           file + " .recover | sqlite3 " + ForShell(path.string() + ".recovered");
+  }
   switch (rc & 0xFF) {
     case SQLITE_NOTADB:
       return "it is not an SQLite database";
@@ -62,6 +80,15 @@ int VersionOfOurs(sqlite3* db, int& rc) {
   return static_cast<int>(version);
 }
 
+// SQLITE_OK when PRAGMA quick_check finds the file sound (its pages, their links and its
+// records, in one reading of the file), else SQLITE_CORRUPT or the error that stopped it.
+int QuickCheck(sqlite3* db) {
+  SqliteStatement check(db, "PRAGMA quick_check(1)");
+  const int rc = check.Step();
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
+  return check.Text(0) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+}
+
 }  // namespace
 
 std::unique_ptr<SqliteAddressStore> SqliteAddressStore::Open(const std::filesystem::path& path,
@@ -80,31 +107,37 @@ std::unique_ptr<SqliteAddressStore> SqliteAddressStore::Open(const std::filesyst
     sqlite3_close(db);
     return nullptr;
   };
-  if (rc != SQLITE_OK) return fail(Why(db, rc));
+  if (rc != SQLITE_OK) return fail(Why(db, rc, path));
   // SQLite opens a file it may only read read-only, without a word.
   if (sqlite3_db_readonly(db, "main") == 1) return fail("it cannot be written");
   sqlite3_busy_timeout(db, busy_milliseconds);
 
   // Nothing is written before the file has shown itself to be a book of ours, or new.
   rc = Exec(db, "BEGIN IMMEDIATE");
-  if (rc != SQLITE_OK) return fail(Why(db, rc));
+  if (rc != SQLITE_OK) return fail(Why(db, rc, path));
   const int version = VersionOfOurs(db, rc);
   auto abandon = [&](std::string reason) {
     Exec(db, "ROLLBACK");
     return fail(std::move(reason));
   };
-  if (rc != SQLITE_OK) return abandon(Why(db, rc));
+  if (rc != SQLITE_OK) return abandon(Why(db, rc, path));
   if (version < 0) return abandon("it is another program's SQLite database");
+  // A damaged book is never written: a change could spread the damage over what can still
+  // be read, and the user's way back (SQLite's .recover) wants the file as it is.
+  if (version > 0) {
+    rc = QuickCheck(db);
+    if (rc != SQLITE_OK) return abandon(Why(db, rc, path));
+  }
   if (version > kBookSchemaVersion) {
     return abandon("a newer LABLOX made it (schema version " + std::to_string(version) +
                    ", this one knows up to " + std::to_string(kBookSchemaVersion) + ")");
   }
   if (version < kBookSchemaVersion) {
     rc = MigrateBook(db, version);
-    if (rc != SQLITE_OK) return abandon(Why(db, rc));
+    if (rc != SQLITE_OK) return abandon(Why(db, rc, path));
   }
   rc = Exec(db, "COMMIT");
-  if (rc != SQLITE_OK) return abandon(Why(db, rc));
+  if (rc != SQLITE_OK) return abandon(Why(db, rc, path));
 
   // WAL lets a session read while another writes; FULL makes each commit reach the disk.
   // A file system without shared memory keeps the rollback journal, which works too.

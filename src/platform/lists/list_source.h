@@ -23,6 +23,12 @@ struct ListUnreadable : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The user asked the run to end while the list was being read: the reading stops where
+// it is, in the middle of a record or of a wait for the list's next bytes.
+struct ListStopped : std::runtime_error {
+  ListStopped() : std::runtime_error("stopped") {}
+};
+
 // A list held in memory, for lists made by the program and for tests.
 class TextListSource : public ListSource {
  public:
