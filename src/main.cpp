@@ -132,7 +132,9 @@ int PrintConfig(const Options& options, const std::optional<std::filesystem::pat
     std::cout << "# Return address: no RETADDRS.TXT in " << ReturnAddressFolders(files) << "\n";
   }
   std::cout.flush();
-  const std::optional<SheetChoice> sheet = CheckedSheet(options, user_folder);
+  // --sheet list names no sheet to check: it asks for the list.
+  const std::optional<SheetChoice> sheet =
+      SheetListAsked(options) ? SheetChoice{} : CheckedSheet(options, user_folder);
   return sheet && CheckedTarget(options, *sheet) ? 0 : 2;
 }
 

@@ -158,6 +158,7 @@ TEST_F(StartChecksTest, PrintConfigChecksItsValuesAsARunDoes) {
        {"--sheet", "avery-5163", "--printer", "/dev/null"},
        "makes no pages"},
       {"good values", "printer = out.prn\nsheet = avery-5163\n", {}, ""},
+      {"the list of sheets asked for", "", {"--sheet", "list"}, ""},
   };
   for (const Case& c : cases) {
     Settings(c.settings);
