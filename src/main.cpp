@@ -69,6 +69,49 @@ std::string LoadSettings(const std::optional<std::filesystem::path>& user_folder
   return ApplySettings(file.text, path.string(), o);
 }
 
+// The sheet labels are laid on, or nothing when it is refused, which is said.
+std::optional<SheetChoice> CheckedSheet(const Options& options,
+                                        const std::optional<std::filesystem::path>& user_folder) {
+  // The sheets file is read only when a sheet is asked for: a fault in it stops no one else.
+  SheetChoice sheet =
+      ChooseSheet(options, options.sheet.empty() ? SheetsFile{} : UserSheets(user_folder));
+  if (!sheet.error.empty()) {
+    std::cerr << "lablox: " << sheet.error << "\n";
+    return std::nullopt;
+  }
+  return sheet;
+}
+
+// The target labels go to, or nothing when it is refused, which is said. A target that can
+// never take a label is refused now, not found out after the user has typed an address and
+// printed into nothing.
+std::optional<PrinterTarget> CheckedTarget(const Options& options, const SheetChoice& sheet) {
+  std::string why;
+  std::optional<PrinterTarget> target = ParsePrinterTarget(options.printer, &why);
+  if (!target) {
+    RefuseTarget(options.printer, why);
+    return std::nullopt;
+  }
+  target->per_session = !options.printer_named;
+  if (options.no_preview) target->unmade_preview = std::exchange(target->preview, {});
+  std::optional<std::string> problem = TargetProblem(*target);
+  if (!problem && sheet.sheet) problem = WhyNoSheets(*target, SheetAskedBy(options));
+  if (problem) {
+    RefuseTarget(options.printer, *problem);
+    return std::nullopt;
+  }
+  const JobTargetVerdict asked = JobTargetAtStart(*target, options.printer_timeout);
+  if (asked.refusal) {
+    RefuseTarget(options.printer, *asked.refusal);
+    return std::nullopt;
+  }
+  if (asked.warning) {
+    std::cerr << "lablox: printer target " << options.printer << ": " << *asked.warning << "\n";
+  }
+  return target;
+}
+
+// The values are checked as a session checks them: what it would refuse is said, exit 2.
 int PrintConfig(const Options& options, const std::optional<std::filesystem::path>& user_folder,
                 Files& files) {
   std::cout << "# The settings in effect, and where each came from.\n";
@@ -88,7 +131,11 @@ int PrintConfig(const Options& options, const std::optional<std::filesystem::pat
   } else {
     std::cout << "# Return address: no RETADDRS.TXT in " << ReturnAddressFolders(files) << "\n";
   }
-  return 0;
+  std::cout.flush();
+  // --sheet list names no sheet to check: it asks for the list.
+  const std::optional<SheetChoice> sheet =
+      SheetListAsked(options) ? SheetChoice{} : CheckedSheet(options, user_folder);
+  return sheet && CheckedTarget(options, *sheet) ? 0 : 2;
 }
 
 // In the locale's character set, so that the address given back can be pasted back.
@@ -157,34 +204,17 @@ int main(int argc, char** argv) {
     std::cout << SheetListText(users.templates);
     return 0;
   }
-  // The sheets file is read only when a sheet is asked for: a fault in it stops no one else.
-  const SheetChoice sheet =
-      ChooseSheet(options, options.sheet.empty() ? SheetsFile{} : UserSheets(user_folder));
-  if (!sheet.error.empty()) {
-    std::cerr << "lablox: " << sheet.error << "\n";
-    return 2;
-  }
+  const std::optional<SheetChoice> checked_sheet = CheckedSheet(options, user_folder);
+  if (!checked_sheet) return 2;
+  const SheetChoice& sheet = *checked_sheet;
   if (!options.import.empty()) {
     std::optional<OpenedBook> book = BookForListRun(options);
     if (!book) return 2;
     return RunListImport(options, *book->store, book->path.string());
   }
 
-  std::string why;
-  std::optional<PrinterTarget> target = ParsePrinterTarget(options.printer, &why);
-  if (!target) return RefuseTarget(options.printer, why);
-  target->per_session = !options.printer_named;
-  if (options.no_preview) target->unmade_preview = std::exchange(target->preview, {});
-  // A target that can never take a label is refused now, not found out after the user has
-  // typed an address and printed into nothing.
-  if (const std::optional<std::string> problem = TargetProblem(*target)) {
-    return RefuseTarget(options.printer, *problem);
-  }
-  if (sheet.sheet) {
-    if (const std::optional<std::string> no_pages = WhyNoSheets(*target, SheetAskedBy(options))) {
-      return RefuseTarget(options.printer, *no_pages);
-    }
-  }
+  std::optional<PrinterTarget> target = CheckedTarget(options, sheet);
+  if (!target) return 2;
   const PageLook look = PageLookOf(options, sheet);
   if (!options.merge.empty()) return RunListMerge(options, *target, look, files.user_folder());
   if (options.merge_book) {

@@ -107,11 +107,39 @@ TEST(PrinterTargetCheck, AMalformedTargetSaysWhatIsWrong) {
       {"socket://a b", "a host name holds no '/' or blank"},
       {"pdf:", "pdf: needs a file name"},
       {"png:", "png: needs a folder"},
+      // WORD: is a kind of target or a mistake, never a file.
+      {"cupz:h1q",
+       "cupz: is no kind of target (the kinds are socket://, cups:, ipp://, ipps://, pdf:, "
+       "png:); a file of this name is ./cupz:h1q"},
+      {"CUPS:Office",
+       "CUPS: is no kind of target (the kinds are socket://, cups:, ipp://, ipps://, pdf:, "
+       "png:); a file of this name is ./CUPS:Office"},
+      {"labels.v2:old.prn",
+       "labels.v2: is no kind of target (the kinds are socket://, cups:, ipp://, ipps://, "
+       "pdf:, png:); a file of this name is ./labels.v2:old.prn"},
+      {"ipp:printer/ipp/print",
+       "ipp targets are written ipp://...; a file of this name is "
+       "./ipp:printer/ipp/print"},
+      {"ipps:/printer",
+       "ipps targets are written ipps://...; a file of this name is ./ipps:/printer"},
+      {"socket:host:9100",
+       "socket targets are written socket://...; a file of this name is ./socket:host:9100"},
   };
   for (const Case& c : cases) {
     std::string why;
     EXPECT_FALSE(ParsePrinterTarget(c.value, &why)) << c.value;
     EXPECT_EQ(why, c.why) << c.value;
+  }
+}
+
+TEST(PrinterTargetCheck, ANameWithAColonIsAFileWhenASlashOrNoWordComesBeforeIt) {
+  for (const char* value : {"./cupz:h1q", "/tmp/a:b.prn", "out/x:y", "12:30.prn", "my labels:1",
+                            ":labels", "labels_2:1.prn"}) {
+    std::string why;
+    const std::optional<PrinterTarget> target = ParsePrinterTarget(value, &why);
+    ASSERT_TRUE(target) << value << ": " << why;
+    EXPECT_EQ(target->kind, PrinterTarget::Kind::kPath) << value;
+    EXPECT_EQ(target->path, value);
   }
 }
 

@@ -122,8 +122,10 @@ std::optional<std::string> AskPrinter(const IppAddress& printer, double deadline
     return problem;
   }
   ipp_t* request = NewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, printer);
-  static const char* const kWanted[] = {"document-format-supported", "media-supported",
-                                        "print-scaling-supported", "printer-make-and-model"};
+  static const char* const kWanted[] = {
+      "document-format-supported", "media-supported", "print-scaling-supported",
+      "printer-make-and-model",    "printer-state",   "printer-state-message",
+      "printer-is-accepting-jobs"};
   ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                 static_cast<int>(std::size(kWanted)), nullptr, kWanted);
   Response response{cupsDoRequest(connection.get(), request, printer.resource.c_str())};
@@ -135,6 +137,13 @@ std::optional<std::string> AskPrinter(const IppAddress& printer, double deadline
   facts.scaling = Strings(response.ipp, "print-scaling-supported");
   const std::vector<std::string> model = Strings(response.ipp, "printer-make-and-model");
   facts.model = model.empty() ? "" : model.front();
+  ipp_attribute_t* state = ippFindAttribute(response.ipp, "printer-state", IPP_TAG_ENUM);
+  facts.state = state ? ippGetInteger(state, 0) : 0;
+  const std::vector<std::string> message = Strings(response.ipp, "printer-state-message");
+  facts.state_message = message.empty() ? "" : message.front();
+  ipp_attribute_t* accepting =
+      ippFindAttribute(response.ipp, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+  facts.accepting = !accepting || ippGetBoolean(accepting, 0);
   return std::nullopt;
 }
 
@@ -246,12 +255,21 @@ IppAddress CupsServer() {
 }
 
 std::optional<std::string> FindCupsQueue(const IppAddress& server, const std::string& queue,
-                                         double deadline, IppAddress& address) {
+                                         double deadline, IppAddress& address, QueueFault* fault) {
+  const auto faulted = [&](QueueFault why) {
+    if (fault) *fault = why;
+  };
+  faulted(QueueFault::kNone);
   Connection connection;
-  if (auto problem = connection.Open(server, deadline)) return "the CUPS server: " + *problem;
+  if (auto problem = connection.Open(server, deadline)) {
+    faulted(QueueFault::kNoServer);
+    return "the CUPS server: " + *problem;
+  }
   cups_dest_t* dest =
       cupsGetNamedDest(connection.get(), queue.empty() ? nullptr : queue.c_str(), nullptr);
   if (!dest) {
+    faulted(cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ? QueueFault::kNoQueue
+                                                          : QueueFault::kNoAnswer);
     return LastError(queue.empty() ? "no default printer" : ("no printer named " + queue).c_str());
   }
   const std::string name = dest->name;

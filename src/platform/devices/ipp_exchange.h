@@ -37,6 +37,9 @@ struct IppPrinterFacts {
   std::vector<std::string> media;    // media-supported
   std::vector<std::string> scaling;  // print-scaling-supported
   std::string model;                 // printer-make-and-model
+  int state = 0;                     // printer-state: 3 idle, 4 processing, 5 stopped
+  std::string state_message;         // printer-state-message
+  bool accepting = true;             // printer-is-accepting-jobs, true when not said
 };
 
 // One document to print as a job of its own.
@@ -63,10 +66,15 @@ std::optional<std::string> AskJob(const IppAddress& printer, double deadline, in
 // from the environment and client.conf; no request is made.
 IppAddress CupsServer();
 
+// Why a CUPS queue was not found: the server could not be reached, it has no queue of
+// that name (or no default), or it did not answer as it should.
+enum class QueueFault { kNone, kNoServer, kNoQueue, kNoAnswer };
+
 // The CUPS queue's address on that server; an empty queue names the default destination.
-// Fails when there is none of that name, or no default.
+// Fails when there is none of that name, or no default, or no server; fault says which.
 std::optional<std::string> FindCupsQueue(const IppAddress& server, const std::string& queue,
-                                         double deadline, IppAddress& address);
+                                         double deadline, IppAddress& address,
+                                         QueueFault* fault = nullptr);
 
 // What a lost job's state says, for the user: "aborted: Paper jam (document-format-error)".
 std::string JobFate(const IppJobState& job);

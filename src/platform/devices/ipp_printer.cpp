@@ -86,29 +86,60 @@ std::optional<std::string> IppPrinterPort::LookUpHost(IppAddress& address, doubl
   return std::nullopt;
 }
 
-std::optional<std::string> IppPrinterPort::Reach(double deadline) {
+std::optional<std::string> IppPrinterPort::Reach(double deadline, JobTargetAnswer::Stop* stop) {
+  using Stop = JobTargetAnswer::Stop;
+  const auto stopped = [&](Stop where, std::string problem) {
+    if (stop) *stop = where;
+    return std::optional<std::string>(std::move(problem));
+  };
+  if (stop) *stop = Stop::kNone;
   if (!address_) {
     IppAddress address;
     if (target_.cups) {
       IppAddress server = CupsServer();
-      if (auto problem = LookUpHost(server, deadline)) return "the CUPS server: " + *problem;
-      if (auto problem = FindCupsQueue(server, target_.queue, deadline, address)) return problem;
+      if (auto problem = LookUpHost(server, deadline)) {
+        return stopped(Stop::kServer, "the CUPS server: " + *problem);
+      }
+      QueueFault fault = QueueFault::kNone;
+      if (auto problem = FindCupsQueue(server, target_.queue, deadline, address, &fault)) {
+        return stopped(fault == QueueFault::kNoServer  ? Stop::kServer
+                       : fault == QueueFault::kNoQueue ? Stop::kQueue
+                                                       : Stop::kPrinter,
+                       *problem);
+      }
       queue_name_ = address.resource.substr(address.resource.rfind('/') + 1);
     } else {
       std::string why;
       const auto parsed = IppAddressOf(target_.uri, &why);
-      if (!parsed) return target_.uri + ": " + why;
+      if (!parsed) return stopped(Stop::kPrinter, target_.uri + ": " + why);
       address = *parsed;
-      if (auto problem = LookUpHost(address, deadline)) return problem;
+      if (auto problem = LookUpHost(address, deadline)) return stopped(Stop::kPrinter, *problem);
     }
     address_ = address;
   }
   if (!facts_) {
     IppPrinterFacts facts;
-    if (auto problem = AskPrinter(*address_, deadline, facts)) return problem;
+    if (auto problem = AskPrinter(*address_, deadline, facts)) {
+      return stopped(Stop::kPrinter, *problem);
+    }
     facts_ = facts;
   }
   return std::nullopt;
+}
+
+JobTargetVerdict IppPrinterPort::CheckAtStart() {
+  JobTargetAnswer answer;
+  if (auto problem = Reach(MonotonicSeconds() + timeout_, &answer.stop)) {
+    answer.problem = *problem;
+    // The verdict names the server itself.
+    constexpr std::string_view kServer = "the CUPS server: ";
+    if (answer.stop == JobTargetAnswer::Stop::kServer && answer.problem.starts_with(kServer)) {
+      answer.problem.erase(0, kServer.size());
+    }
+  } else {
+    answer.facts = *facts_;
+  }
+  return JudgeJobTarget(target_, answer);
 }
 
 bool IppPrinterPort::Raw() const {

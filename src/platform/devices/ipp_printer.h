@@ -9,6 +9,7 @@
 
 #include "platform/devices/host_lookup.h"
 #include "platform/devices/ipp_exchange.h"
+#include "platform/devices/job_target_start.h"
 #include "platform/printer.h"
 #include "platform/printout/escp_printer.h"
 #include "platform/printout/label_renderer.h"
@@ -53,9 +54,13 @@ class IppPrinterPort : public PrinterPort {
   // The jobs not yet done are asked after until they are, within the timeout; those
   // still printing then, or not answered for, are named on standard error.
   std::string WaitForJobs() override;
+  // Asks the CUPS server or the printer about the target, within the timeout, before a
+  // session begins: see JudgeJobTarget.
+  JobTargetVerdict CheckAtStart();
 
  private:
-  std::optional<std::string> Reach(double deadline);
+  // Finds the printer and asks for its facts; why not, and where it stopped (stop).
+  std::optional<std::string> Reach(double deadline, JobTargetAnswer::Stop* stop = nullptr);
   std::optional<std::string> SendJob(std::string_view addressee, double deadline);
   std::optional<std::string> LookUpHost(IppAddress& address, double deadline);
   bool Raw() const;

@@ -51,6 +51,39 @@ std::optional<PrinterTarget> ParseJobTarget(std::string value, std::string* why)
   return target;
 }
 
+// The kinds of target named WORD:..., as they are written.
+constexpr std::string_view kKinds[] = {"socket://", "cups:", "ipp://", "ipps://", "pdf:", "png:"};
+
+// Why a value shaped like KIND:REST, with no '/' before the colon, is no target: its word
+// is no kind's, or is written otherwise ("ipp:printer"). Nothing for one that is a kind's,
+// or that is not so shaped (a path). Such a name as a file is a mistaken kind more often
+// than not; ./NAME names the file.
+std::optional<std::string> UnknownKind(const std::string& value) {
+  const std::size_t colon = value.find(':');
+  if (colon == 0 || colon == std::string::npos) return std::nullopt;
+  const std::string_view word = std::string_view(value).substr(0, colon);
+  // A word as a URI scheme is one: a letter, then letters, digits, '+', '-' or '.'.
+  const bool scheme = std::isalpha(static_cast<unsigned char>(word.front())) &&
+                      std::all_of(word.begin(), word.end(), [](unsigned char c) {
+                        return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+                      });
+  if (!scheme) return std::nullopt;
+  std::string kinds;
+  for (const std::string_view kind : kKinds) {
+    if (value.starts_with(kind)) return std::nullopt;
+    kinds += (kinds.empty() ? "" : ", ") + std::string(kind);
+  }
+  const std::string written = "./" + value;
+  for (const std::string_view kind : kKinds) {
+    if (kind.substr(0, kind.find(':')) == word) {
+      return std::string(word) + " targets are written " + std::string(kind) +
+             "...; a file of this name is " + written;
+    }
+  }
+  return std::string(word) + ": is no kind of target (the kinds are " + kinds +
+         "); a file of this name is " + written;
+}
+
 }  // namespace
 
 std::optional<PrinterTarget> ParsePrinterTarget(const std::string& value, std::string* why) {
@@ -59,6 +92,10 @@ std::optional<PrinterTarget> ParsePrinterTarget(const std::string& value, std::s
     if (why) *why = reason;
     return std::nullopt;
   };
+  if (const std::optional<std::string> unknown = UnknownKind(value)) {
+    if (why) *why = *unknown;
+    return std::nullopt;
+  }
   PrinterTarget target;
   if (value.rfind("cups:", 0) == 0 || value.rfind("ipp://", 0) == 0 ||
       value.rfind("ipps://", 0) == 0) {

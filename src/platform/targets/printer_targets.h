@@ -13,8 +13,10 @@ namespace lablox {
 // A --printer target: socket://HOST[:PORT] for a network printer, pdf:FILE or png:DIR for
 // the emulated printer's printout, cups:QUEUE (cups: for the default destination) or
 // ipp://HOST[:PORT]/PATH and ipps://... for a printer that takes jobs (?raw or ?pdf after
-// either forces what it is sent), otherwise a path (a file or a character device). A
-// capture file named *.prn gets a PDF of its labels beside it (labels.prn, labels.pdf).
+// either forces what it is sent), otherwise a path (a file or a character device); a
+// value shaped WORD:REST with no '/' before the colon is a kind or nothing, so a file of
+// such a name is written ./WORD:REST. A capture file named *.prn gets a PDF of its labels
+// beside it (labels.prn, labels.pdf).
 struct PrinterTarget {
   enum class Kind { kPath, kSocket, kPdf, kPng, kIpp } kind = Kind::kPath;
   std::string path;     // the file, device, PDF or PNG folder

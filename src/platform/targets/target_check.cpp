@@ -121,7 +121,7 @@ std::optional<std::string> TargetProblem(const PrinterTarget& target) {
     case PrinterTarget::Kind::kSocket:
       return std::nullopt;  // the host is looked up when the first label job needs it
     case PrinterTarget::Kind::kIpp:
-      return std::nullopt;  // a queue or printer that is down shows when a run ends
+      return std::nullopt;  // asked over the network: see JobTargetAtStart
     case PrinterTarget::Kind::kPdf:
       return FileTarget(target.path);
     case PrinterTarget::Kind::kPng:
@@ -137,6 +137,11 @@ std::optional<std::string> TargetProblem(const PrinterTarget& target) {
     return "its preview " + target.preview + " is not an ordinary file";
   }
   return std::nullopt;
+}
+
+JobTargetVerdict JobTargetAtStart(const PrinterTarget& target, double timeout) {
+  if (target.kind != PrinterTarget::Kind::kIpp) return {};
+  return IppPrinterPort(target.ipp, timeout).CheckAtStart();
 }
 
 }  // namespace lablox

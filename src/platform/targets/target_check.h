@@ -14,4 +14,8 @@ namespace lablox {
 // merely off, busy or without a reader is not refused: that shows when labels print.
 std::optional<std::string> TargetProblem(const PrinterTarget& target);
 
+// For a CUPS queue or an IPP printer, what it says of itself when asked within the timeout
+// (see JudgeJobTarget): whether it is refused, and any warning. Nothing for other targets.
+JobTargetVerdict JobTargetAtStart(const PrinterTarget& target, double timeout);
+
 }  // namespace lablox

@@ -279,6 +279,17 @@ void TerminalBackend::Poll(std::vector<Key>& keys) {
   std::size_t from = keys.size();
   decoder_.Take(keys);
   RaiseSignalKeys(keys, from);
+  EndOnF10WhileTooSmall(keys, from);
+}
+
+void TerminalBackend::EndOnF10WhileTooSmall(const std::vector<Key>& keys, std::size_t from) {
+  // The notice hides the screen, and the closing credits need the whole of it: F10 ends the
+  // program at once instead of playing them unseen.
+  if (rows_ >= kRows && cols_ >= kCols) return;
+  if (std::find(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end(),
+                Key::Extended(scan::kF10)) != keys.end()) {
+    throw ProgramEnd{0};
+  }
 }
 
 void TerminalBackend::RaiseSignalKeys(std::vector<Key>& keys, std::size_t from) {

@@ -52,7 +52,8 @@ class TerminalBackend final : public Backend {
 
   double Now() override;
   // Throws ProgramEnd{128 + signal} once SIGINT, SIGTERM, SIGHUP or SIGQUIT came, and
-  // ProgramEnd{128 + SIGHUP} when the terminal has gone.
+  // ProgramEnd{128 + SIGHUP} when the terminal has gone, and ProgramEnd{0} for F10 while
+  // the terminal is too small for the screen (the notice to enlarge it shows instead).
   void Poll(std::vector<Key>& keys) override;
   void WaitUntil(double deadline) override;
   void Present(const Screen& screen, bool paced) override;
@@ -82,6 +83,7 @@ class TerminalBackend final : public Backend {
   void HandleSignals();
   void ReadInput();
   void RaiseSignalKeys(std::vector<Key>& keys, std::size_t from);
+  void EndOnF10WhileTooSmall(const std::vector<Key>& keys, std::size_t from);
   void Repaint();
   void Write(std::string_view bytes);
   double WriteDeadline();

@@ -294,6 +294,34 @@ TEST_F(TerminalBackendPtyTest, TypedBytesBecomeKeys) {
                                     Key::Extended(scan::kF1)}));
 }
 
+TEST(TerminalBackendSize, F10EndsTheProgramOnlyWhileTheNoticeHidesTheScreen) {
+  struct Case {
+    int rows;
+    int cols;
+    bool ends;
+  } cases[] = {{24, 80, true}, {25, 79, true}, {25, 80, false}, {30, 100, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols));
+    Pty pty(c.rows, c.cols);
+    TerminalBackend backend(TrueColour(), TerminalDevice{pty.slave, pty.slave, c.rows, c.cols});
+    // Other keys go to the program as ever, small or not.
+    pty.Type("a");
+    EXPECT_EQ(WaitForKeys(backend, 1), std::vector<Key>{Key::Char('a')});
+    pty.Type("\x1b[21~");
+    if (c.ends) {
+      try {
+        WaitForKeys(backend, 1);
+        ADD_FAILURE() << "F10 did not end the program";
+      } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.status, 0);
+        EXPECT_TRUE(end.message.empty());
+      }
+    } else {
+      EXPECT_EQ(WaitForKeys(backend, 1), std::vector<Key>{Key::Extended(scan::kF10)});
+    }
+  }
+}
+
 TEST_F(TerminalBackendPtyTest, KeyboardModesOnWhileRunningAndOffBeforeLeaving) {
   {
     TerminalBackend backend(TrueColour(), TerminalDevice{pty.slave, pty.slave, 25, 80});
