@@ -1,5 +1,8 @@
 // LABLOX on a real terminal: the options, the machine, the run, and what standard error
 // says at the end.
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -7,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -20,12 +24,14 @@
 #include "platform/machine.h"
 #include "platform/options.h"
 #include "platform/session_summary.h"
+#include "platform/shown_name.h"
 #include "platform/targets/printer_targets.h"
 #include "platform/targets/sheet_choice.h"
 #include "platform/targets/target_check.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/user_folder.h"
 #include "printing/return_address.h"
+#include "printing/return_address_text.h"
 #include "shell/program.h"
 
 namespace {
@@ -33,6 +39,10 @@ namespace {
 using namespace lablox;
 
 constexpr const char* kVersion = "lablox " LABLOX_VERSION;
+// Where the package installs the sample return-address file.
+constexpr const char* kSampleReturnAddress = LABLOX_SAMPLE_RETADDRS;
+// Long enough to read the notice of a missing return-address file before the screen.
+constexpr std::chrono::seconds kNoticePause{2};
 
 int Fail(const std::string& message) {
   std::cerr << "lablox: " << message << " (try 'lablox --help')\n";
@@ -40,7 +50,7 @@ int Fail(const std::string& message) {
 }
 
 int RefuseTarget(const std::string& value, const std::string& reason) {
-  std::cerr << "lablox: printer target " << value << ": " << reason << "\n";
+  std::cerr << "lablox: printer target " << ShownName(value) << ": " << reason << "\n";
   return 2;
 }
 
@@ -52,12 +62,20 @@ std::string ReturnAddressFolders(const Files& files) {
 }
 
 // Said once before the screen is taken, so it stays in the scrollback: without the
-// return-address file the first print run ends the program.
+// return-address file the first print run ends the program. The sample the package
+// installs is named with the command that puts it where it is looked for; on a terminal
+// the notice stays a moment before the screen covers it.
 void NoteMissingReturnAddress(Files& files) {
   if (files.Find("RETADDRS.TXT")) return;
-  std::cerr << "lablox: there is no RETADDRS.TXT in " << ReturnAddressFolders(files)
+  std::cerr << "lablox: there is no RETADDRS.TXT in " << ShownName(ReturnAddressFolders(files))
             << " (any case of the name): labels cannot print until it is there, "
             << kReturnAddressFileHolds << "\n";
+  if (!files.user_folder().empty()) {
+    std::cerr << "lablox: to start from the sample, then edit it: "
+              << ShownName(CopyIntoUserFolderCommand(kSampleReturnAddress, files.user_folder()))
+              << "\n";
+  }
+  if (::isatty(STDERR_FILENO) == 1) std::this_thread::sleep_for(kNoticePause);
 }
 
 // The settings file's lines applied to o; an error naming the file, or empty.
@@ -185,6 +203,11 @@ int main(int argc, char** argv) {
       return RefuseTarget(options.printer, *no_pages);
     }
   }
+  // A return address the printer cannot print is refused before anything is typed.
+  if (const std::string refusal = ReturnAddressRefusal(files); !refusal.empty()) {
+    std::cerr << "lablox: " << refusal << "\n";
+    return 2;
+  }
   const PageLook look = PageLookOf(options, sheet);
   if (!options.merge.empty()) return RunListMerge(options, *target, look, files.user_folder());
   if (options.merge_book) {
@@ -230,7 +253,7 @@ int main(int argc, char** argv) {
     TerminalBackend terminal(terminal_options);
     Machine machine(MachineParts{terminal, *printer, speaker, folder, options.command_tail,
                                  std::random_device{}(), &tally, files.user_folder(),
-                                 book ? book->store.get() : nullptr});
+                                 book ? book->store.get() : nullptr, !options.no_credits});
     Program program(machine);
     RunProgram(program);
   } catch (const ProgramEnd& end) {

@@ -70,4 +70,34 @@ SettingsFile ReadSettingsFile(const std::filesystem::path& path, const char* wha
   return file;
 }
 
+namespace {
+
+// A word the shell takes as it is: quoted when it holds anything but the plainest
+// characters of a path.
+std::string ShellWord(const std::string& word) {
+  const bool plain = !word.empty() && word.find_first_not_of(
+                                          "abcdefghijklmnopqrstuvwxyz"
+                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                          "0123456789/._-+,:@%") == std::string::npos;
+  if (plain) return word;
+  std::string out = "'";
+  for (const char c : word) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+}  // namespace
+
+std::string CopyIntoUserFolderCommand(const std::filesystem::path& file,
+                                      const std::filesystem::path& user_folder) {
+  // install -D makes the folder on the way, so that one command does it all.
+  return "install -D -m 644 " + ShellWord(file.string()) + " " +
+         ShellWord((user_folder / file.filename()).string());
+}
+
 }  // namespace lablox
