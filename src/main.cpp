@@ -50,7 +50,8 @@ int Fail(const std::string& message) {
 }
 
 int RefuseTarget(const std::string& value, const std::string& reason) {
-  std::cerr << "lablox: printer target " << ShownName(value) << ": " << reason << "\n";
+  // The reason may name the file too.
+  std::cerr << "lablox: printer target " << ShownName(value) << ": " << ShownName(reason) << "\n";
   return 2;
 }
 
@@ -84,7 +85,7 @@ std::string LoadSettings(const std::optional<std::filesystem::path>& user_folder
   const std::filesystem::path path = *user_folder / kSettingsFileName;
   const SettingsFile file = ReadSettingsFile(path);
   if (!file.error.empty()) return file.error;
-  return ApplySettings(file.text, path.string(), o);
+  return ApplySettings(file.text, ShownName(path.string()), o);
 }
 
 int PrintConfig(const Options& options, const std::optional<std::filesystem::path>& user_folder,
@@ -129,7 +130,7 @@ std::optional<OpenedBook> BookForListRun(const Options& options) {
     std::cerr << "lablox: there is no place for the address book: neither XDG_DATA_HOME nor HOME"
                  " is set (--address-book FILE names one)\n";
   } else {
-    std::cerr << "lablox: address book " << book.path.string()
+    std::cerr << "lablox: address book " << ShownName(book.path.string())
               << " cannot be used: " << book.not_used << "\n";
   }
   return std::nullopt;
@@ -273,7 +274,7 @@ int main(int argc, char** argv) {
   const std::string jobs_note = status < 128 ? printer->WaitForJobs() : std::string();
   CountLostJobs(*printer, tally);
   if (!options.quiet) {
-    for (const std::string& line : SummaryLines(tally, printer->Where())) {
+    for (const std::string& line : SummaryLines(tally, ShownName(printer->Where()))) {
       std::cerr << "lablox: " << line << "\n";
     }
     if (!jobs_note.empty()) std::cerr << "lablox: " << jobs_note << "\n";

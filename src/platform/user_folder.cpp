@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/shown_name.h"
+
 namespace lablox {
 
 namespace {
@@ -30,7 +32,7 @@ std::optional<std::filesystem::path> UserFolder(const char* xdg_config_home, con
 SettingsFile ReadSettingsFile(const std::filesystem::path& path, const char* what) {
   SettingsFile file;
   const auto fail = [&](const std::string& why) {
-    file.error = std::string("cannot read ") + what + " " + path.string() + ": " + why;
+    file.error = std::string("cannot read ") + what + " " + ShownName(path.string()) + ": " + why;
     return file;
   };
   // Without blocking: a FIFO put there must not hang the start.

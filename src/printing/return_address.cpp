@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/shown_name.h"
 #include "printing/file_exists.h"
 #include "printing/item_reader.h"
 #include "printing/return_address_text.h"
@@ -41,8 +42,8 @@ void ReadReturnAddress(Program& p) {
     // typed goes with it, to be pasted back once the file is there.
     const Files& files = p.m.files();
     const std::string where =
-        files.folder().string() +
-        (files.user_folder().empty() ? "" : ", then in " + files.user_folder().string());
+        ShownName(files.folder().string()) +
+        (files.user_folder().empty() ? "" : ", then in " + ShownName(files.user_folder().string()));
     const std::string message = Trimmed(kMissingReturnAddressFile) + "\nit is looked for in " +
                                 where +
                                 " (any case of the name): " + std::string(kReturnAddressFileHolds) +

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/shown_name.h"
+
 namespace lablox {
 
 namespace {
@@ -92,9 +94,10 @@ ListFile::ListFile(const std::string& name) {
     display_name_ = "stdin";
     fd_ = STDIN_FILENO;
   } else {
-    display_name_ = name;
+    // Messages name it with its control characters escaped.
+    display_name_ = ShownName(name);
     fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd_ < 0) Unreadable(name, "cannot be opened", errno);
+    if (fd_ < 0) Unreadable(display_name_, "cannot be opened", errno);
   }
   struct stat st {};
   if (::fstat(fd_, &st) != 0) Unreadable(display_name_, "cannot be read", errno);
