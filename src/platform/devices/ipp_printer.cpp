@@ -291,11 +291,10 @@ std::string IppPrinterPort::WaitForJobs() {
                 << " (Ctrl+C stops waiting)\n";
       said = true;
     }
-    if (!interrupt.Sleep(kPause)) {
-      problem = "the wait was stopped with Ctrl+C";
-      break;
-    }
+    if (!interrupt.Sleep(kPause)) break;
   }
+  // Ctrl+C in a pause, or in a request it may have cut short.
+  if (interrupt.Interrupted()) problem = "the wait was stopped with Ctrl+C";
   if (sent_.empty()) return {};
   return ShownName(Where()) + ": " +
          (problem ? "not known how " + jobs() + " went (" + *problem + ")"
