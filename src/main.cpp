@@ -93,7 +93,7 @@ int PrintConfig(const Options& options, const std::optional<std::filesystem::pat
   std::cout << "# The settings in effect, and where each came from.\n";
   if (user_folder) {
     const std::filesystem::path path = *user_folder / kSettingsFileName;
-    std::cout << "# Settings file: " << path.string()
+    std::cout << "# Settings file: " << ShownName(path.string())
               << (ReadSettingsFile(path).found ? "" : " (there is none)") << "\n";
   } else {
     std::cout << "# Settings file: none (neither XDG_CONFIG_HOME nor HOME is set)\n";
@@ -103,9 +103,10 @@ int PrintConfig(const Options& options, const std::optional<std::filesystem::pat
     const std::filesystem::path path = found->find('/') == std::string::npos
                                            ? files.folder() / *found
                                            : std::filesystem::path(*found);
-    std::cout << "# Return address: " << path.string() << "\n";
+    std::cout << "# Return address: " << ShownName(path.string()) << "\n";
   } else {
-    std::cout << "# Return address: no RETADDRS.TXT in " << ReturnAddressFolders(files) << "\n";
+    std::cout << "# Return address: no RETADDRS.TXT in " << ShownName(ReturnAddressFolders(files))
+              << "\n";
   }
   return 0;
 }
