@@ -28,6 +28,7 @@
 #include "platform/lists/screenless_backend.h"
 #include "platform/machine.h"
 #include "platform/session_summary.h"
+#include "platform/shown_name.h"
 #include "platform/targets/batching_port.h"
 #include "printing/return_address.h"
 #include "shell/program.h"
@@ -175,8 +176,9 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
   {
     Steps steps;
     if (!Files(steps, folder, user_folder).Find("RETADDRS.TXT")) {
-      std::cerr << "lablox: there is no RETADDRS.TXT in " << folder.string()
-                << (user_folder.empty() ? std::string() : " nor in " + user_folder.string())
+      std::cerr << "lablox: there is no RETADDRS.TXT in " << ShownName(folder.string())
+                << (user_folder.empty() ? std::string()
+                                        : " nor in " + ShownName(user_folder.string()))
                 << " (any case of the name): no label can print without it, "
                 << kReturnAddressFileHolds << "\n";
       return 1;
@@ -200,7 +202,7 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
       book_reading = reader.get();
       return reader;
     };
-    name = book_name;
+    name = ShownName(book_name);
   } else {
     try {
       list = std::make_unique<ListFile>(options.merge, stop);
@@ -252,7 +254,8 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
     try {
       port = OpenPrinterTarget(target, options.printer_timeout, look);
     } catch (const std::exception& e) {
-      std::cerr << "lablox: printer target " << options.printer << ": " << e.what() << "\n";
+      std::cerr << "lablox: printer target " << ShownName(options.printer) << ": "
+                << ShownName(e.what()) << "\n";
       return 2;
     }
     batch = std::make_unique<BatchingPort>(*port, tally, &MonotonicSeconds);
@@ -284,7 +287,7 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
   if (counts) counts->Finish(tally.refused == 0);
   bar.Clear();
   if (!options.quiet && batch) {
-    for (const std::string& line : SummaryLines(tally, batch->Where())) {
+    for (const std::string& line : SummaryLines(tally, ShownName(batch->Where()))) {
       std::cerr << "lablox: " << line << "\n";
     }
     if (const std::string note = batch->WaitForJobs(); !note.empty()) {
@@ -350,7 +353,7 @@ int RunListImport(const Options& options, AddressStore& book, const std::string&
   }
   bar.Clear();
   if (imported.lost) {
-    std::cerr << "lablox: address book " << book_name << ": " << book.Problem() << "; "
+    std::cerr << "lablox: address book " << ShownName(book_name) << ": " << book.Problem() << "; "
               << Plural(imported.addresses, "address", "addresses") << " of " << name
               << " put in it before\n";
     return 2;

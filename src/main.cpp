@@ -1,5 +1,8 @@
 // LABLOX on a real terminal: the options, the machine, the run, and what standard error
 // says at the end.
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -7,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -20,12 +24,14 @@
 #include "platform/machine.h"
 #include "platform/options.h"
 #include "platform/session_summary.h"
+#include "platform/shown_name.h"
 #include "platform/targets/printer_targets.h"
 #include "platform/targets/sheet_choice.h"
 #include "platform/targets/target_check.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/user_folder.h"
 #include "printing/return_address.h"
+#include "printing/return_address_text.h"
 #include "shell/program.h"
 
 namespace {
@@ -33,6 +39,10 @@ namespace {
 using namespace lablox;
 
 constexpr const char* kVersion = "lablox " LABLOX_VERSION;
+// Where the package installs the sample return-address file.
+constexpr const char* kSampleReturnAddress = LABLOX_SAMPLE_RETADDRS;
+// Long enough to read the notice of a missing return-address file before the screen.
+constexpr std::chrono::seconds kNoticePause{2};
 
 int Fail(const std::string& message) {
   std::cerr << "lablox: " << message << " (try 'lablox --help')\n";
@@ -40,7 +50,8 @@ int Fail(const std::string& message) {
 }
 
 int RefuseTarget(const std::string& value, const std::string& reason) {
-  std::cerr << "lablox: printer target " << value << ": " << reason << "\n";
+  // The reason may name the file too.
+  std::cerr << "lablox: printer target " << ShownName(value) << ": " << ShownName(reason) << "\n";
   return 2;
 }
 
@@ -52,12 +63,20 @@ std::string ReturnAddressFolders(const Files& files) {
 }
 
 // Said once before the screen is taken, so it stays in the scrollback: without the
-// return-address file the first print run ends the program.
+// return-address file the first print run ends the program. The sample the package
+// installs is named with the command that puts it where it is looked for; on a terminal
+// the notice stays a moment before the screen covers it.
 void NoteMissingReturnAddress(Files& files) {
   if (files.Find("RETADDRS.TXT")) return;
-  std::cerr << "lablox: there is no RETADDRS.TXT in " << ReturnAddressFolders(files)
+  std::cerr << "lablox: there is no RETADDRS.TXT in " << ShownName(ReturnAddressFolders(files))
             << " (any case of the name): labels cannot print until it is there, "
             << kReturnAddressFileHolds << "\n";
+  if (!files.user_folder().empty()) {
+    std::cerr << "lablox: to start from the sample, then edit it: "
+              << ShownName(CopyIntoUserFolderCommand(kSampleReturnAddress, files.user_folder()))
+              << "\n";
+  }
+  if (::isatty(STDERR_FILENO) == 1) std::this_thread::sleep_for(kNoticePause);
 }
 
 // The settings file's lines applied to o; an error naming the file, or empty.
@@ -66,7 +85,7 @@ std::string LoadSettings(const std::optional<std::filesystem::path>& user_folder
   const std::filesystem::path path = *user_folder / kSettingsFileName;
   const SettingsFile file = ReadSettingsFile(path);
   if (!file.error.empty()) return file.error;
-  return ApplySettings(file.text, path.string(), o);
+  return ApplySettings(file.text, ShownName(path.string()), o);
 }
 
 // The sheet labels are laid on, or nothing when it is refused, which is said.
@@ -106,7 +125,8 @@ std::optional<PrinterTarget> CheckedTarget(const Options& options, const SheetCh
     return std::nullopt;
   }
   if (asked.warning) {
-    std::cerr << "lablox: printer target " << options.printer << ": " << *asked.warning << "\n";
+    std::cerr << "lablox: printer target " << ShownName(options.printer) << ": "
+              << ShownName(*asked.warning) << "\n";
   }
   return target;
 }
@@ -117,7 +137,7 @@ int PrintConfig(const Options& options, const std::optional<std::filesystem::pat
   std::cout << "# The settings in effect, and where each came from.\n";
   if (user_folder) {
     const std::filesystem::path path = *user_folder / kSettingsFileName;
-    std::cout << "# Settings file: " << path.string()
+    std::cout << "# Settings file: " << ShownName(path.string())
               << (ReadSettingsFile(path).found ? "" : " (there is none)") << "\n";
   } else {
     std::cout << "# Settings file: none (neither XDG_CONFIG_HOME nor HOME is set)\n";
@@ -127,9 +147,10 @@ int PrintConfig(const Options& options, const std::optional<std::filesystem::pat
     const std::filesystem::path path = found->find('/') == std::string::npos
                                            ? files.folder() / *found
                                            : std::filesystem::path(*found);
-    std::cout << "# Return address: " << path.string() << "\n";
+    std::cout << "# Return address: " << ShownName(path.string()) << "\n";
   } else {
-    std::cout << "# Return address: no RETADDRS.TXT in " << ReturnAddressFolders(files) << "\n";
+    std::cout << "# Return address: no RETADDRS.TXT in " << ShownName(ReturnAddressFolders(files))
+              << "\n";
   }
   std::cout.flush();
   // --sheet list names no sheet to check: it asks for the list.
@@ -158,7 +179,7 @@ std::optional<OpenedBook> BookForListRun(const Options& options) {
     std::cerr << "lablox: there is no place for the address book: neither XDG_DATA_HOME nor HOME"
                  " is set (--address-book FILE names one)\n";
   } else {
-    std::cerr << "lablox: address book " << book.path.string()
+    std::cerr << "lablox: address book " << ShownName(book.path.string())
               << " cannot be used: " << book.not_used << "\n";
   }
   return std::nullopt;
@@ -215,6 +236,11 @@ int main(int argc, char** argv) {
 
   std::optional<PrinterTarget> target = CheckedTarget(options, sheet);
   if (!target) return 2;
+  // A return address the printer cannot print is refused before anything is typed.
+  if (const std::string refusal = ReturnAddressRefusal(files); !refusal.empty()) {
+    std::cerr << "lablox: " << refusal << "\n";
+    return 2;
+  }
   const PageLook look = PageLookOf(options, sheet);
   if (!options.merge.empty()) return RunListMerge(options, *target, look, files.user_folder());
   if (options.merge_book) {
@@ -260,7 +286,7 @@ int main(int argc, char** argv) {
     TerminalBackend terminal(terminal_options);
     Machine machine(MachineParts{terminal, *printer, speaker, folder, options.command_tail,
                                  std::random_device{}(), &tally, files.user_folder(),
-                                 book ? book->store.get() : nullptr});
+                                 book ? book->store.get() : nullptr, !options.no_credits});
     Program program(machine);
     RunProgram(program);
   } catch (const ProgramEnd& end) {
@@ -280,7 +306,7 @@ int main(int argc, char** argv) {
   const std::string jobs_note = status < 128 ? printer->WaitForJobs() : std::string();
   CountLostJobs(*printer, tally);
   if (!options.quiet) {
-    for (const std::string& line : SummaryLines(tally, printer->Where())) {
+    for (const std::string& line : SummaryLines(tally, ShownName(printer->Where()))) {
       std::cerr << "lablox: " << line << "\n";
     }
     if (!jobs_note.empty()) std::cerr << "lablox: " << jobs_note << "\n";

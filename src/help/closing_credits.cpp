@@ -46,6 +46,14 @@ void ClosingCredits(Program& p) {
   // F10 is the way out, and this is it: from here on it is an ordinary key, so it neither
   // starts the credits over nor goes unheard at the final key wait.
   m.keyboard().SetLive(10, false);
+  // Without the credits the printer gets the same reset and the program ends at once.
+  if (!m.environment().ClosingCredits()) {
+    ResetPrinter(p);
+    screen.RestoreDefaultPalette();
+    screen.Colour(kLightGrey, kBlack);
+    screen.Clear();
+    m.environment().End(0);
+  }
 
   screen.ShowCursor(false);
   for (int i = 60; i >= 0; --i) {

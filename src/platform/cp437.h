@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace lablox {
 
@@ -16,5 +17,9 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t code_point);
 
 // Appends the UTF-8 encoding of a code point (no checks beyond the 21-bit range).
 void AppendUtf8(std::string& out, char32_t code_point);
+
+// One code point of UTF-8 text at i, moving i past it; nothing when the bytes there are
+// not UTF-8 (overlong, a surrogate, cut short), i then moving one byte.
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& i);
 
 }  // namespace lablox

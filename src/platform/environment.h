@@ -25,10 +25,12 @@ struct ProgramEnd {
 // The program environment: the command tail and the way back to the operating system.
 class Environment {
  public:
-  explicit Environment(std::string command_tail);
+  explicit Environment(std::string command_tail, bool closing_credits = true);
 
   // The text typed after the program name, leading blanks removed.
   const std::string& CommandTail() const { return tail_; }
+  // Whether quitting shows the closing credits; the user may have asked to leave at once.
+  bool ClosingCredits() const { return closing_credits_; }
 
   [[noreturn]] void End(int status) const { throw ProgramEnd{status}; }
   [[noreturn]] void End(int status, std::string message,
@@ -38,6 +40,7 @@ class Environment {
 
  private:
   std::string tail_;
+  bool closing_credits_;
 };
 
 }  // namespace lablox

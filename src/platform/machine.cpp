@@ -12,7 +12,7 @@ Machine::Machine(const MachineParts& parts)
                [this] { Show(); }),
       files_(steps_, parts.folder, parts.user_folder),
       random_(parts.random_seed),
-      environment_(parts.command_tail),
+      environment_(parts.command_tail, parts.closing_credits),
       address_book_(steps_, parts.address_store) {
   steps_.SetHook([this] { Boundary(); });
 }

@@ -32,6 +32,8 @@ struct MachineParts {
   std::filesystem::path user_folder = {};
   // Where the address book is kept, if there is one this session.
   AddressStore* address_store = nullptr;
+  // Quitting shows the closing credits; without them it ends at once.
+  bool closing_credits = true;
 };
 
 // The PC the program runs on. Every operation of its services is one step; at each step

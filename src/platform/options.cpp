@@ -156,6 +156,13 @@ const OptionEntry kOptions[] = {
      .show = [](const Options& o) -> std::optional<std::string> {
        return o.no_preview ? "off" : "on";
      }},
+    {.name = "no-credits",
+     .setting = "credits",
+     .flag = &Options::no_credits,
+     .setting_inverts = true,
+     .show = [](const Options& o) -> std::optional<std::string> {
+       return o.no_credits ? "off" : "on";
+     }},
     {.name = "outline", .flag = &Options::outline},
     {.name = "offset",
      .setting = "offset",
@@ -208,11 +215,13 @@ const OptionEntry kOptions[] = {
      .goes_with = OptionEntry::kWithPrintRun},
     {.name = "skip-bad", .flag = &Options::merge_skip_bad, .goes_with = OptionEntry::kWithListRun},
     {.name = "merge-book",
-     .take = [](Options& o, const std::string& v) -> std::string {
-       o.merge_book = true;
-       o.merge_book_text = v;
-       return {};
-     },
+     .take = [](Options& o,
+                const std::string& v) -> std::
+                                          string {
+                                            o.merge_book = true;
+                                            o.merge_book_text = v;
+                                            return {};
+                                          },
      .value_optional = true},
     {.name = "import",
      .take = [](Options& o, const std::string& v)
@@ -443,6 +452,12 @@ std::string UsageText() {
          "                                                    (port 9100 by default)\n"
          "                              pdf:FILE              a PDF of the labels only\n"
          "                              png:DIR               one PNG a label in DIR\n"
+         "                              cups:QUEUE            a CUPS queue, a job a run\n"
+         "                                                    (cups: alone: the default)\n"
+         "                              ipp://HOST[:PORT]/PATH\n"
+         "                                                    an IPP printer, a job a run\n"
+         "                              ipps://HOST[:PORT]/PATH\n"
+         "                                                    the same over TLS\n"
          "  --printer-timeout SECONDS how long the printer may take to take bytes (10)\n"
          "  --mono                    treat the display as monochrome\n"
          "  --colours MODE            colours the terminal shows, where it does not say:\n"
@@ -451,6 +466,7 @@ std::string UsageText() {
          "  --sound-file FILE.wav     record everything the speaker plays\n"
          "  --quiet                   no summary of the labels sent when LABLOX ends\n"
          "  --no-preview              no PDF preview beside a .prn capture file\n"
+         "  --no-credits              quitting ends at once, without the closing credits\n"
          "  --merge FILE              print labels for every address in FILE, a CSV or\n"
          "                            vCard list (- for standard input), without the form\n"
          "  --merge-book [TEXT]       print labels for the address book's entries whose\n"

@@ -18,6 +18,7 @@ struct Options {
   bool no_sound = false;    // the audio device stays silent; timing and settings unchanged
   bool quiet = false;       // no summary of the labels on standard error at the end
   bool no_preview = false;  // a *.prn capture file gets no PDF beside it
+  bool no_credits = false;  // quitting ends at once, without the closing credits
   std::string sound_file;   // a WAV recording of everything the speaker plays
 
   // The address book's file (empty: the default one), or no book at all this session.

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/shown_name.h"
+
 namespace lablox {
 
 namespace {
@@ -30,7 +32,7 @@ std::optional<std::filesystem::path> UserFolder(const char* xdg_config_home, con
 SettingsFile ReadSettingsFile(const std::filesystem::path& path, const char* what) {
   SettingsFile file;
   const auto fail = [&](const std::string& why) {
-    file.error = std::string("cannot read ") + what + " " + path.string() + ": " + why;
+    file.error = std::string("cannot read ") + what + " " + ShownName(path.string()) + ": " + why;
     return file;
   };
   // Without blocking: a FIFO put there must not hang the start.
@@ -68,6 +70,36 @@ SettingsFile ReadSettingsFile(const std::filesystem::path& path, const char* wha
   }
   ::close(fd);
   return file;
+}
+
+namespace {
+
+// A word the shell takes as it is: quoted when it holds anything but the plainest
+// characters of a path.
+std::string ShellWord(const std::string& word) {
+  const bool plain = !word.empty() && word.find_first_not_of(
+                                          "abcdefghijklmnopqrstuvwxyz"
+                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                          "0123456789/._-+,:@%") == std::string::npos;
+  if (plain) return word;
+  std::string out = "'";
+  for (const char c : word) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+}  // namespace
+
+std::string CopyIntoUserFolderCommand(const std::filesystem::path& file,
+                                      const std::filesystem::path& user_folder) {
+  // install -D makes the folder on the way, so that one command does it all.
+  return "install -D -m 644 " + ShellWord(file.string()) + " " +
+         ShellWord((user_folder / file.filename()).string());
 }
 
 }  // namespace lablox

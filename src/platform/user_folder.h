@@ -11,6 +11,11 @@ namespace lablox {
 // neither is known. Either value may be null (unset).
 std::optional<std::filesystem::path> UserFolder(const char* xdg_config_home, const char* home);
 
+// The one shell command that copies a file into the user folder, making the folder if
+// need be (install -D); names quoted for the shell where they need it.
+std::string CopyIntoUserFolderCommand(const std::filesystem::path& file,
+                                      const std::filesystem::path& user_folder);
+
 // The settings file in it.
 inline constexpr const char* kSettingsFileName = "config";
 

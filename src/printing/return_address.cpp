@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/shown_name.h"
 #include "printing/file_exists.h"
 #include "printing/item_reader.h"
+#include "printing/return_address_text.h"
 
 namespace lablox {
 
@@ -40,8 +42,8 @@ void ReadReturnAddress(Program& p) {
     // typed goes with it, to be pasted back once the file is there.
     const Files& files = p.m.files();
     const std::string where =
-        files.folder().string() +
-        (files.user_folder().empty() ? "" : ", then in " + files.user_folder().string());
+        ShownName(files.folder().string()) +
+        (files.user_folder().empty() ? "" : ", then in " + ShownName(files.user_folder().string()));
     const std::string message = Trimmed(kMissingReturnAddressFile) + "\nit is looked for in " +
                                 where +
                                 " (any case of the name): " + std::string(kReturnAddressFileHolds) +
@@ -52,11 +54,15 @@ void ReadReturnAddress(Program& p) {
   // Opened by its own name; gone since the check, it cannot be read and nothing changes.
   const std::optional<std::string> name = p.m.files().Find("RETADDRS.TXT");
   if (!name) return;
+  // A file written in UTF-8 is turned into the printer's code page; any other is taken
+  // byte for byte, as the printer's own characters.
+  const std::optional<ReturnAddressHead> head = ReadReturnAddressHead(p.m.files(), *name);
+  const bool utf8 = head && head->utf8;
   ItemReader items(
       [&](std::uint64_t offset) { return p.m.files().ReadPart(*name, offset, kPieceSize); });
   for (int i = 1; i <= 7; ++i) {
     if (std::optional<std::string> item = items.Next()) {
-      p.s.ReturnAddress[i] = item->substr(0, kReturnLineLength);
+      p.s.ReturnAddress[i] = (utf8 ? Utf8ToCp437(*item) : *item).substr(0, kReturnLineLength);
     }
   }
 }

@@ -227,6 +227,32 @@ TEST_F(IppJobsTest, AnEndBySignalDoesNotWaitForTheJobs) {
       << s.Output();
 }
 
+TEST_F(IppJobsTest, AWaitForTheJobsIsSaidAfterASecondAndCtrlCEndsIt) {
+  EvePrinter printer("application/pdf", kLabelMedia, "sleep 60");
+  START_PRINTER(printer);
+  PtySession::Setup setup = SessionOn(printer, folder, "120");
+  setup.args.push_back("--no-credits");
+  PtySession s(setup);
+  PrintRun(s, true, 1, 0, [](int) { return true; });
+  ASSERT_EQ(printer.Documents().size(), 1u);
+  s.Send("\x1b[21~");  // F10: the end, and the wait for the job still printing
+  const std::string waiting =
+      "lablox: waiting for the printer to finish 1 job (Ctrl+C stops waiting)\r\n";
+  ASSERT_TRUE(s.WaitFor(
+      [&](const PtySession& t) { return t.Output().find(waiting) != std::string::npos; }, 30))
+      << s.Output();
+  // Said once the terminal was the user's again.
+  EXPECT_GT(s.Output().find(waiting), s.Output().rfind("\x1b[?1049l"));
+  s.Send("\x03");
+  // Ended long before the timeout, as an end that did not wait long enough.
+  EXPECT_EQ(s.Wait(30), 0) << s.Output();
+  EXPECT_NE(s.Output().find("lablox: 1 label (4.0 x 2.0) sent to"), std::string::npos)
+      << s.Output();
+  EXPECT_NE(s.Output().find(": not known how 1 job went (the wait was stopped with Ctrl+C)"),
+            std::string::npos)
+      << s.Output();
+}
+
 TEST_F(IppJobsTest, APrinterThatHangsMidJobCostsTheRunOneTimeout) {
   EvePrinter printer("application/pdf", kLabelMedia);
   START_PRINTER(printer);

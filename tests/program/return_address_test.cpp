@@ -111,6 +111,28 @@ TEST_F(ReturnAddressTest, ItemsOfTheFileBecomeTheSevenLines) {
       {"no line end at all",
        "Only line",
        {"Only line", "old 2", "old 3", "old 4", "old 5", "old 6", "old 7"}},
+      {"UTF-8 in code page 437",
+       "\xC3\x85sa\r\n\xC3\x96rebro\r\n",
+       {"\x8F"
+        "sa",
+        "\x99rebro", "old 3", "old 4", "old 5", "old 6", "old 7"}},
+      {"UTF-8 cut to 58 characters, not bytes",
+       X(70, 'a') + "\xC3\xA9\r\n" + "\xC3\xA9" + X(70) + "\r\n",
+       {X(58, 'a'), "\x82" + X(57), "old 3", "old 4", "old 5", "old 6", "old 7"}},
+      // Changed since the start checked it: what the code page lacks prints as "?".
+      {"UTF-8 with a character the code page lacks",
+       "\xC3\x85sa \xE2\x82\xAC\r\n",
+       {"\x8F"
+        "sa ?",
+        "old 2", "old 3", "old 4", "old 5", "old 6", "old 7"}},
+      {"code page 437, control bytes and all",
+       "\x8F"
+       "sa\x1B"
+       "4\r\n\x99rebro\r\n",
+       {"\x8F"
+        "sa\x1B"
+        "4",
+        "\x99rebro", "old 3", "old 4", "old 5", "old 6", "old 7"}},
       {"cut to 58 characters",
        X(70) + "\r\nB\r\n",
        {X(58), "B", "old 3", "old 4", "old 5", "old 6", "old 7"}},

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/shown_name.h"
+
 namespace lablox {
 
 namespace {
@@ -54,11 +56,11 @@ OpenedBook OpenAddressBook(const std::string& named, const char* xdg_data_home, 
 std::string BookNote(const OpenedBook& book) {
   if (!book.store) {
     if (book.not_used.empty()) return {};
-    return "address book " + book.path.string() + " not used: " + book.not_used;
+    return "address book " + ShownName(book.path.string()) + " not used: " + book.not_used;
   }
   const std::string problem = book.store->Problem();
   if (problem.empty()) return {};
-  return "address book " + book.path.string() + ": " + problem;
+  return "address book " + ShownName(book.path.string()) + ": " + problem;
 }
 
 }  // namespace lablox

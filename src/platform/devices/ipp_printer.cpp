@@ -9,10 +9,12 @@
 #include <thread>
 
 #include "platform/cp437.h"
+#include "platform/devices/interrupt_watch.h"
 #include "platform/devices/monotonic.h"
 #include "platform/printout/label_pdf_writer.h"
 #include "platform/printout/label_renderer.h"
 #include "platform/printout/label_sheet.h"
+#include "platform/shown_name.h"
 
 namespace lablox {
 
@@ -300,20 +302,34 @@ void IppPrinterPort::Finish() {
 }
 
 std::string IppPrinterPort::WaitForJobs() {
-  // One wait for the jobs still being printed, asked after now and then.
+  // One wait for the jobs still being printed, asked after now and then. A wait of more
+  // than a moment is said, and Ctrl+C ends it.
   constexpr double kPause = 0.2;
-  const double deadline = MonotonicSeconds() + timeout_;
+  constexpr double kSaidAfter = 1.0;
+  const auto jobs = [&] {
+    return sent_.size() == 1 ? std::string("1 job") : std::to_string(sent_.size()) + " jobs";
+  };
+  const double start = MonotonicSeconds();
+  const double deadline = start + timeout_;
+  const InterruptWatch interrupt;
+  bool said = false;
   std::optional<std::string> problem;
   while (!sent_.empty() && !(problem = CheckJobs(deadline)) && !sent_.empty()) {
     // Asked once more only with time to be answered in.
     if (deadline - MonotonicSeconds() <= 2 * kPause) break;
-    std::this_thread::sleep_for(std::chrono::duration<double>(kPause));
+    if (!said && MonotonicSeconds() - start >= kSaidAfter) {
+      std::cerr << "lablox: waiting for the printer to finish " << jobs()
+                << " (Ctrl+C stops waiting)\n";
+      said = true;
+    }
+    if (!interrupt.Sleep(kPause)) break;
   }
+  // Ctrl+C in a pause, or in a request it may have cut short.
+  if (interrupt.Interrupted()) problem = "the wait was stopped with Ctrl+C";
   if (sent_.empty()) return {};
-  const std::string jobs = sent_.size() == 1 ? "1 job" : std::to_string(sent_.size()) + " jobs";
-  return Where() + ": " +
-         (problem ? "not known how " + jobs + " went (" + *problem + ")"
-                  : jobs + " still printing when LABLOX ended, not known how it went");
+  return ShownName(Where()) + ": " +
+         (problem ? "not known how " + jobs() + " went (" + *problem + ")"
+                  : jobs() + " still printing when LABLOX ended, not known how it went");
 }
 
 }  // namespace lablox

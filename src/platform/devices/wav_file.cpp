@@ -8,6 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/shown_name.h"
+
 namespace lablox {
 
 namespace {
@@ -44,7 +46,7 @@ WavFileSink::WavFileSink(const std::string& path) {
   const auto refuse = [&](const char* reason) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    throw std::runtime_error("cannot write the sound file " + path + ": " + reason);
+    throw std::runtime_error("cannot write the sound file " + ShownName(path) + ": " + reason);
   };
   // Opened without blocking and without emptying it first: a FIFO with no reader, a
   // device or a terminal is refused before it can hold up the start or lose its data.

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/lists/nameless_file.h"
+#include "platform/shown_name.h"
 
 namespace lablox {
 
@@ -105,13 +106,14 @@ ListFile::ListFile(const std::string& name, StopFlag stop) : stop_(stop) {
     display_name_ = "stdin";
     fd_ = STDIN_FILENO;
   } else {
-    display_name_ = name;
+    // Messages name it with its control characters escaped.
+    display_name_ = ShownName(name);
     // A FIFO opens only when a writer comes; a signal ends that wait too.
     do {
       fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
       if (fd_ < 0 && errno == EINTR) LookAtStop(stop_);
     } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0) Unreadable(name, "cannot be opened", errno);
+    if (fd_ < 0) Unreadable(display_name_, "cannot be opened", errno);
   }
   struct stat st {};
   if (::fstat(fd_, &st) != 0) Unreadable(display_name_, "cannot be read", errno);
