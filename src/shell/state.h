@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/label_size.h"
+
 namespace lablox {
 
 // The colour scheme lives in two settings, ColourScreen and EgaColours. Only three pairs
@@ -41,7 +43,7 @@ struct State {
   bool NumLockSeen = false;
 
   // The label job.
-  int LabelSize = 0;
+  int LabelSize = 0;  // the size chosen: its number in kLabelSizes, 0 before one is
   std::uint8_t FormLength = 12;
   std::string PrintJobTitle;
   std::array<std::string, 11> AddressLines;  // elements 1 to 10
@@ -55,7 +57,8 @@ struct State {
   std::array<std::string, 7> HelpLines;  // lines 1 to 6
 
   // Constant data, loaded at start-up.
-  std::array<std::string, 5> MenuItems;  // elements 1 to 4
+  // Elements 1 to 4: the label sizes, then the program information.
+  std::array<std::string, kLabelSizes.size() + 2> MenuItems;
 
   // One saved screen: character in the low byte, attribute in the high byte.
   std::array<std::uint16_t, 2000> ScreenBuffer{};
