@@ -41,7 +41,7 @@ struct Options {
 
   // Labels for a list without the form (--merge FILE, "-" for standard input).
   std::string merge;
-  int merge_size = 1;  // the label size: 1 4x2, 2 4x1.5, 3 3.5x1
+  int merge_size = 1;  // the label size: its number in kLabelSizes
   int merge_quantity = 1;
   bool merge_bold = false;
   bool merge_single_strike = false;
