@@ -131,7 +131,7 @@ void FillForm(Program& p, const BookAddress& address) {
 Next FormDone(Program& p) {
   State& s = p.s;
   CompleteAddress(s);
-  s.HelpContext = 2;
+  s.HelpContext = HelpTopic::kPrinting;
   s.TextFg = 0;
   s.TextBg = InMonochromeScheme(s) ? 7 : 6;
   return Next{&RunPrintJob};

@@ -55,7 +55,7 @@ void PaintFrame(Program& p) {
 Next MenuLoop(Program& p) {
   p.m.screen().Locate(1, 1);
   p.m.screen().ShowCursor(false);
-  p.s.HelpContext = 1;
+  p.s.HelpContext = HelpTopic::kAddressEntry;
   PaintFrame(p);
   SetUpFunctionKeys(p);
   ParseCommandLine(p);
