@@ -7,8 +7,8 @@
 
 namespace lablox {
 
-// What the Linux command line says: the options of this port, and the DOS command tail
-// made of everything else.
+// What the command line says: LABLOX's options, and the program's command tail (its
+// switches, such as /R) made of everything else.
 struct Options {
   std::string printer = "labels.prn";
   bool printer_named = false;  // --printer was given; else labels.prn begins anew each session

@@ -23,7 +23,7 @@ enum class HelpTopic { kAddressEntry, kPrinting, kContinuePrompts, kCount };
 inline constexpr std::size_t kHelpTopics = static_cast<std::size_t>(HelpTopic::kCount);
 
 // The program's global variables: one instance for the whole run, never saved. The names
-// are the program's own. Truth values held in integers are -1 for true and 0 for false.
+// are the program's own; a setting that is on or off is a bool.
 struct State {
   // Settings: the values the user meets when the label-size menu first shows.
   bool SoundOn = true;
