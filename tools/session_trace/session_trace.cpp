@@ -7,7 +7,7 @@ namespace lablox::trace {
 std::string GoldenText(const std::vector<SessionTrace>& traces) {
   std::string out =
       "# Digests of the traces of tools/session_trace (FNV-1a 64): every frame, tone and\n"
-      "# printer byte of each session. Made by `make traces` (see README, Testing).\n";
+      "# printer byte of each session. Made by `make traces` (see the README's Layout).\n";
   for (const SessionTrace& t : traces) {
     out += "\nsession " + t.name + "\n";
     for (const auto& [part, text] : t.parts) {
