@@ -10,7 +10,7 @@ DEPS := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev lib
         libcups2-dev cups-ipp-utils avahi-daemon dbus
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps build run test install uninstall deb bench fuzz format clean
+.PHONY: all deps build run test traces install uninstall deb bench fuzz format clean
 
 all: build
 
@@ -127,6 +127,12 @@ fuzz:
 	  for t in $$failed; do echo "== $$t stopped:"; grep -E -A3 'ERROR|runtime error|SUMMARY' $(FUZZ_BUILD)/$$t.log | head -20; done; \
 	  echo "fuzz: found something in$$failed (inputs in $(FUZZ_BUILD)/*-crash-*)"; exit 1; \
 	fi
+
+# Records the traces of the scripted sessions again (tools/session_trace), for a change
+# that is meant to change a screen, a tone or a printer byte; the test trace.sessions
+# compares against this file.
+traces: build
+	$(BUILD)/lablox-trace --lablox $(BUILD)/lablox --write tests/golden/session_traces.txt
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

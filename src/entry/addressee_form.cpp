@@ -10,6 +10,7 @@
 #include "entry/pick_list.h"
 #include "help/help_screen.h"
 #include "keys/function_keys.h"
+#include "platform/label_size.h"
 #include "screen/colour_numbers.h"
 #include "screen/panel.h"
 #include "shell/stages.h"
@@ -46,7 +47,7 @@ constexpr int kMenu = 0;  // leave the form for the menu
 constexpr int kDone = 10;
 
 bool HasNotation(const State& s) {
-  return s.LabelSize == 1;
+  return LabelSizeOf(s.LabelSize).notation;
 }
 
 void Click(Program& p) {
@@ -130,7 +131,7 @@ void FillForm(Program& p, const BookAddress& address) {
 Next FormDone(Program& p) {
   State& s = p.s;
   CompleteAddress(s);
-  s.HelpContext = 2;
+  s.HelpContext = HelpTopic::kPrinting;
   s.TextFg = 0;
   s.TextBg = InMonochromeScheme(s) ? 7 : 6;
   return Next{&RunPrintJob};

@@ -5,10 +5,10 @@
 namespace lablox {
 
 void WaitKey(Program& p) {
-  p.s.LastKey.clear();
+  p.s.LastKey.reset();
   // ReadKey sleeps until a key comes; trapped function keys run their handlers meanwhile.
-  p.s.LastKey = p.m.ReadKey().Text();
-  if (p.s.LastKey == std::string(1, static_cast<char>(kEscChar))) throw EnterMenuLoop{};
+  p.s.LastKey = p.m.ReadKey();
+  if (*p.s.LastKey == Key::Char(kEscChar)) throw EnterMenuLoop{};
 }
 
 namespace {

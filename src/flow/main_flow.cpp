@@ -3,6 +3,7 @@
 
 #include "flow/command_line.h"
 #include "keys/function_keys.h"
+#include "platform/label_size.h"
 #include "printing/printer_channel.h"
 #include "screen/colour_numbers.h"
 #include "screen/colours.h"
@@ -16,8 +17,11 @@ namespace lablox {
 namespace {
 
 void LoadConstantData(Program& p) {
-  p.s.MenuItems = {"", "   4.0 x 2.0   single label", "   4.0 x 1.5   single label",
-                   "   3.5 x 1.0   double label", "     Program Information   "};
+  // The sizes' items, then the last one.
+  for (const LabelSizeRow& row : kLabelSizes) {
+    p.s.MenuItems[static_cast<std::size_t>(row.number)] = row.menu_text;
+  }
+  p.s.MenuItems.back() = "     Program Information   ";
 }
 
 }  // namespace
@@ -51,13 +55,13 @@ void PaintFrame(Program& p) {
 Next MenuLoop(Program& p) {
   p.m.screen().Locate(1, 1);
   p.m.screen().ShowCursor(false);
-  p.s.HelpContext = 1;
+  p.s.HelpContext = HelpTopic::kAddressEntry;
   PaintFrame(p);
   SetUpFunctionKeys(p);
   ParseCommandLine(p);
   LabelSizeMenu(p);
 
-  if (p.s.MenuChoice >= 1 && p.s.MenuChoice <= 3) {
+  if (p.s.MenuChoice >= 1 && p.s.MenuChoice <= static_cast<int>(kLabelSizes.size())) {
     ChooseLabelSize(p.s, p.s.MenuChoice);
     return Next{&StartLabelJob};
   }
@@ -65,23 +69,10 @@ Next MenuLoop(Program& p) {
 }
 
 void ChooseLabelSize(State& s, int menu_choice) {
-  switch (menu_choice) {
-    case 1:
-      s.LabelSize = 1;
-      s.PrintJobTitle = "Printing 4 X 2 mailing label w/ return address";
-      s.FormLength = 16;
-      break;
-    case 2:
-      s.LabelSize = 2;
-      s.PrintJobTitle = "Printing 4 X 1.5 Mailing label w/ return address";
-      s.FormLength = 12;
-      break;
-    default:
-      s.LabelSize = 3;
-      s.PrintJobTitle = "Printing 2- 3.5 X 1 mailing labels / return address";
-      s.FormLength = 16;
-      break;
-  }
+  const LabelSizeRow& row = LabelSizeOf(menu_choice);
+  s.LabelSize = row.number;
+  s.PrintJobTitle = row.job_title;
+  s.FormLength = row.form_length;
 }
 
 Next ReturnToMenu(Program& p) {

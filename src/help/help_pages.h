@@ -3,13 +3,15 @@
 #include <array>
 #include <string_view>
 
+#include "shell/state.h"
+
 namespace lablox {
 
-// The six lines of advice F1 shows for each HelpContext: 1 address entry, 2 printing,
-// 3 the continue prompts. An empty line leaves its row blank.
+// The six lines of advice F1 shows for each help topic (shell/state.h), in its order. An
+// empty line leaves its row blank.
 using HelpPage = std::array<std::string_view, 6>;
 
-inline constexpr std::array<HelpPage, 3> kHelpPages = {{
+inline constexpr std::array<HelpPage, kHelpTopics> kHelpPages = {{
     {"If you are not going to use all of the input lines,",
      "skip the top line or two and use consecutive input",
      "lines for a better looking label. The cursor keys",

@@ -1,7 +1,5 @@
 #include "help/help_screen.h"
 
-#include <algorithm>
-
 #include "help/help_pages.h"
 #include "keys/cursor_rule.h"
 #include "screen/colour_numbers.h"
@@ -21,9 +19,7 @@ void HelpKeyHandler(Program& p) {
   WipePanelDown(m, 112);
   screen.ShowCursor(false);
 
-  // HelpContext is 1, 2 or 3 whenever F1 is live; anything else gets the first page.
-  const int context = std::clamp(p.s.HelpContext, 1, 3) - 1;
-  const HelpPage& page = kHelpPages[static_cast<std::size_t>(context)];
+  const HelpPage& page = kHelpPages[static_cast<std::size_t>(p.s.HelpContext)];
   for (std::size_t line = 0; line < page.size(); ++line) p.s.HelpLines[line + 1] = page[line];
   for (int line = 1; line <= 6; ++line) {
     screen.Locate(4 + 2 * line, 17);

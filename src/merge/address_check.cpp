@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/cp437.h"
+#include "platform/label_size.h"
 
 namespace lablox {
 
@@ -157,7 +158,7 @@ void CheckAddress(const AddressRecord& record, int label_size, CheckedAddress& o
     out.problem = record.problem;
     return;
   }
-  const int last = label_size == 1 ? kNotationField : kExtField;
+  const int last = LabelSizeOf(label_size).notation ? kNotationField : kExtField;
   for (int field = 1; field <= last; ++field) {
     const auto at = static_cast<std::size_t>(field);
     const auto refuse = [&](const std::string& why) {

@@ -16,7 +16,7 @@ namespace lablox {
 // routines, after the start-up and the label job's set-up, and the printer reset that
 // ends the program after the last.
 struct ListRunSettings {
-  int label_size = 1;          // 1 4.0 x 2.0, 2 4.0 x 1.5, 3 3.5 x 1.0 double
+  int label_size = 1;          // its number in kLabelSizes (platform/label_size.h)
   int quantity = 1;            // labels per address, 1 to 99
   bool bold = false;           // F6 pressed on the menu
   bool single_strike = false;  // F7 pressed on the menu

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/label_size.h"
 #include "platform/settings_text.h"
 
 namespace lablox {
@@ -198,9 +199,9 @@ const OptionEntry kOptions[] = {
      }},
     {.name = "size",
      .take = [](Options& o, const std::string& v) -> std::string {
-       o.merge_size = v == "4x2" ? 1 : v == "4x1.5" ? 2 : v == "3.5x1" ? 3 : 0;
+       o.merge_size = LabelSizeNamed(v).value_or(0);
        if (o.merge_size != 0) return {};
-       return "needs 4x2, 4x1.5 or 3.5x1, not '" + v + "'";
+       return "needs " + LabelSizeTokens() + ", not '" + v + "'";
      },
      .goes_with = OptionEntry::kWithPrintRun},
     {.name = "quantity",

@@ -7,8 +7,8 @@
 
 namespace lablox {
 
-// What the Linux command line says: the options of this port, and the DOS command tail
-// made of everything else.
+// What the command line says: LABLOX's options, and the program's command tail (its
+// switches, such as /R) made of everything else.
 struct Options {
   std::string printer = "labels.prn";
   bool printer_named = false;  // --printer was given; else labels.prn begins anew each session
@@ -42,7 +42,7 @@ struct Options {
 
   // Labels for a list without the form (--merge FILE, "-" for standard input).
   std::string merge;
-  int merge_size = 1;  // the label size: 1 4x2, 2 4x1.5, 3 3.5x1
+  int merge_size = 1;  // the label size: its number in kLabelSizes
   int merge_quantity = 1;
   bool merge_bold = false;
   bool merge_single_strike = false;

@@ -1,4 +1,5 @@
 // The two questions after a run, and where each answer leads.
+#include <optional>
 #include <string>
 
 #include "entry/wait_key.h"
@@ -15,9 +16,9 @@ constexpr int kSecondRow = 17;
 constexpr int kQuestionCol = 13;
 
 // The answer, either letter case; anything else (an extended key too) is no letter.
-char Answer(const std::string& key) {
-  if (key.size() != 1) return 0;
-  const char c = key[0];
+char Answer(const std::optional<Key>& key) {
+  if (!key || key->IsExtended()) return 0;
+  const char c = static_cast<char>(key->ch);
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
@@ -35,7 +36,7 @@ void Refuse(Program& p) {
 
 Next AskContinue(Program& p) {
   Screen& screen = p.m.screen();
-  p.s.HelpContext = 3;
+  p.s.HelpContext = HelpTopic::kContinuePrompts;
   p.s.TextFg = 0;
   p.s.TextBg = 7;
   screen.Colour(kBlack, kLightGrey);
@@ -57,7 +58,7 @@ Next AskContinue(Program& p) {
   // The answer stays beside the first question.
   screen.Locate(kFirstRow, kQuestionCol + static_cast<int>(kMoreLabels.size()));
   screen.Colour(kRed, kLightGrey);
-  screen.Print(p.s.LastKey, true);
+  screen.Print(p.s.LastKey->Text(), true);
   screen.Foreground(kBlack);
   screen.Locate(kSecondRow, kQuestionCol);
   screen.Print("Would you like to print Labels for a different ADDRESS?", true);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/label_size.h"
 #include "printing/emphasis.h"
 #include "printing/printer_channel.h"
 #include "printing/printer_codes.h"
@@ -23,7 +24,7 @@ void Code(Program& p, std::string_view code) {
 }  // namespace
 
 int AddresseeIndent(const State& s) {
-  const int width = s.LabelSize == 3 ? 29 : 33;
+  const int width = LabelSizeOf(s.LabelSize).indent_width;
   const int room = width - s.LongestLine;
   if (room <= 0) return 0;
   const int half = room / 2;
@@ -32,6 +33,7 @@ int AddresseeIndent(const State& s) {
 
 void SendLabel(Program& p) {
   const State& s = p.s;
+  const LabelSizeRow& size = LabelSizeOf(s.LabelSize);
   SendEmphasisCodes(p);
 
   Code(p, codes::kEighteenthInchLines);
@@ -41,13 +43,12 @@ void SendLabel(Program& p) {
 
   // The rule; the double label has a blank line there, between its two labels.
   std::string rule = " ";
-  if (s.LabelSize != 3) {
+  if (size.rule) {
     rule.clear();
     for (int i = 0; i < kRuleLength; ++i) rule += s.RuleChar;
   }
   OutputStep(p, {rule}, true);
-  const int blank_lines = s.LabelSize == 1 ? 5 : s.LabelSize == 2 ? 1 : 6;
-  for (int i = 0; i < blank_lines; ++i) LineEnd(p);
+  for (int i = 0; i < size.blank_lines; ++i) LineEnd(p);
 
   Code(p, codes::kEighthInchLines);
   Code(p, codes::kCancelSuperscript);
@@ -58,7 +59,7 @@ void SendLabel(Program& p) {
     OutputStep(p, {indent, s.AddressLines[i]}, true);
   }
 
-  if (s.LabelSize == 1) {
+  if (size.notation) {
     LineEnd(p);
     OutputStep(p, {s.AddressLines[9]}, true);
   }

@@ -1,6 +1,7 @@
 #include "printing/print_run.h"
 
 #include "keys/function_keys.h"
+#include "platform/label_size.h"
 #include "printing/label_layout.h"
 #include "printing/printer_channel.h"
 #include "printing/printer_codes.h"
@@ -9,18 +10,6 @@
 namespace lablox {
 
 namespace {
-
-// The label sizes as the summary at the end names them.
-std::string_view LabelKind(int label_size) {
-  switch (label_size) {
-    case 1:
-      return "4.0 x 2.0";
-    case 2:
-      return "4.0 x 1.5";
-    default:
-      return "3.5 x 1.0 double";
-  }
-}
 
 void ShowRunStopped(Program& p) {
   Screen& screen = p.m.screen();
@@ -42,7 +31,7 @@ void CountInAddressBook(Program& p) {
 
 bool EndLabel(Program& p) {
   OutputStep(p, {codes::kFormFeed}, true);
-  p.m.printer().LabelEnded(LabelKind(p.s.LabelSize));
+  p.m.printer().LabelEnded(LabelSizeOf(p.s.LabelSize).kind);
   // Only a key read here counts: keys pressed during a label are taken one per label.
   const std::optional<Key> key = p.m.InKey();
   return key && !key->IsExtended() && key->ch == kEscChar;

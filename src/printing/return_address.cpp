@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/label_size.h"
 #include "platform/shown_name.h"
 #include "printing/file_exists.h"
 #include "printing/item_reader.h"
@@ -25,7 +26,7 @@ std::string Trimmed(std::string_view text) {
 
 // The fields of the form as typed, in its order: the Notation only on the large label.
 std::vector<std::string> TypedFields(const State& s) {
-  const int last = s.LabelSize == 1 ? 9 : 8;
+  const int last = LabelSizeOf(s.LabelSize).notation ? 9 : 8;
   return std::vector<std::string>(s.AddressLines.begin() + 1, s.AddressLines.begin() + last + 1);
 }
 

@@ -43,10 +43,7 @@ void LabelSizeMenu(Program& p) {
   screen.Print("Press F10 to Quit", true);
 
   screen.Locate(8, 25);
-  p.s.TextFg = 8;
-  p.s.TextBg = 7;
-  p.s.MenuWidth = 29;
-  MenuBox(p, p.s.MenuItems, p.s.MenuChoice);
+  MenuBox(p, p.s.MenuItems, p.s.MenuChoice, MenuStyle{.fg = 8, .bg = 7, .width = 29});
 
   if (p.s.MenuChoice == 0) {
     screen.Locate(kHintLine.row, kHintLine.col);

@@ -29,23 +29,26 @@ std::string FirstColumns(const std::string& text, int width) {
 }
 
 void DrawMenuItem(Program& p, const MenuPlace& place, std::span<const std::string> items,
-                  int choice) {
+                  int choice, int width) {
   Screen& screen = p.m.screen();
   screen.Locate(place.MenuTop + choice, place.MenuLeft + 1);
-  screen.Print(FirstColumns(items[static_cast<std::size_t>(choice)], p.s.MenuWidth));
+  screen.Print(FirstColumns(items[static_cast<std::size_t>(choice)], width));
 }
 
 }  // namespace
 
-void MenuBox(Program& p, std::span<const std::string> items, int& MenuChoice) {
+void MenuBox(Program& p, std::span<const std::string> items, int& MenuChoice,
+             const MenuStyle& style) {
   Screen& screen = p.m.screen();
-  if (p.s.TextFg == 0 && p.s.TextBg == 0) p.s.TextFg = 7;
+  // Black on black would hide the items: 7 on 0 instead.
+  p.s.TextFg = style.fg == 0 && style.bg == 0 ? 7 : style.fg;
+  p.s.TextBg = style.bg;
   SelectTextColours(p);
 
   int last = static_cast<int>(items.size()) - 1;
   while (last > 0 && items[static_cast<std::size_t>(last)].empty()) --last;
   const MenuPlace place{screen.CursorRow(), screen.CursorCol(), last};
-  const int width = p.s.MenuWidth;
+  const int width = style.width;
   const std::string line(static_cast<std::size_t>(width), kHorizontal);
 
   // Each line ends with a line break, so the rows follow one another down from the top.
@@ -61,7 +64,7 @@ void MenuBox(Program& p, std::span<const std::string> items, int& MenuChoice) {
   MenuChoice = 1;
   for (;;) {
     screen.Colour(p.s.TextBg, p.s.TextFg);
-    DrawMenuItem(p, place, items, MenuChoice);
+    DrawMenuItem(p, place, items, MenuChoice, width);
     SelectTextColours(p);
 
     const Key MenuKey = p.m.ReadKey();
@@ -72,7 +75,7 @@ void MenuBox(Program& p, std::span<const std::string> items, int& MenuChoice) {
     if (MenuKey == Key::Char(kEnterChar)) return;
 
     // The highlight comes off in whatever colours are current now.
-    DrawMenuItem(p, place, items, MenuChoice);
+    DrawMenuItem(p, place, items, MenuChoice, width);
     if (!MenuKey.IsExtended()) continue;
     switch (MenuKey.scan) {
       case scan::kUp:

@@ -2,7 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/key.h"
+#include "platform/label_size.h"
 
 namespace lablox {
 
@@ -13,8 +17,13 @@ namespace lablox {
 enum class ColourScreenSetting { kEga = -1, kMonochrome = 0, kCga = 1 };
 enum class EgaColoursSetting { kMonochrome = -1, kEga = 0, kCga = 1 };
 
+// What F1's help speaks of: there is a help page for each (help/help_pages.h), as many as
+// the topics before kCount.
+enum class HelpTopic { kAddressEntry, kPrinting, kContinuePrompts, kCount };
+inline constexpr std::size_t kHelpTopics = static_cast<std::size_t>(HelpTopic::kCount);
+
 // The program's global variables: one instance for the whole run, never saved. The names
-// are the program's own. Truth values held in integers are -1 for true and 0 for false.
+// are the program's own; a setting that is on or off is a bool.
 struct State {
   // Settings: the values the user meets when the label-size menu first shows.
   bool SoundOn = true;
@@ -29,19 +38,18 @@ struct State {
   int TextBg = 6;
   int FieldRow = 0;
   int FieldCol = 0;
-  int HelpContext = 1;
+  HelpTopic HelpContext = HelpTopic::kAddressEntry;
   int MenuChoice = 0;
-  int MenuWidth = 0;
 
   // The key wait, the lock-key poll and the form. A field editor's options and how the
   // field was left go through the editor's call instead (entry/editor_protocol.h).
-  std::string LastKey;   // the key last read by WaitKey: one character, or a zero and a scan code
-  int CurrentField = 0;  // the form's field being edited
-  bool CapsLockSeen = false;  // the lock states PollLockKeys last acted on
+  std::optional<Key> LastKey;  // the key last read by WaitKey; none while it waits
+  int CurrentField = 0;        // the form's field being edited
+  bool CapsLockSeen = false;   // the lock states PollLockKeys last acted on
   bool NumLockSeen = false;
 
   // The label job.
-  int LabelSize = 0;
+  int LabelSize = 0;  // the size chosen: its number in kLabelSizes, 0 before one is
   std::uint8_t FormLength = 12;
   std::string PrintJobTitle;
   std::array<std::string, 11> AddressLines;  // elements 1 to 10
@@ -55,7 +63,8 @@ struct State {
   std::array<std::string, 7> HelpLines;  // lines 1 to 6
 
   // Constant data, loaded at start-up.
-  std::array<std::string, 5> MenuItems;  // elements 1 to 4
+  // Elements 1 to 4: the label sizes, then the program information.
+  std::array<std::string, kLabelSizes.size() + 2> MenuItems;
 
   // One saved screen: character in the low byte, attribute in the high byte.
   std::array<std::uint16_t, 2000> ScreenBuffer{};

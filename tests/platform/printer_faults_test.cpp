@@ -41,7 +41,8 @@ RunResult PrintLabels(PrinterPort& port, const TempFolder& folder, int count,
   pc.Keys({Key::Char(' ')});
   EXPECT_EQ(pc.Run(), std::nullopt);  // the script runs out; the program does not end
   const State& s = pc.program.s;
-  return {s.LabelsPrinted, s.HelpContext == 3, s.HelpContext == 2};
+  return {s.LabelsPrinted, s.HelpContext == HelpTopic::kContinuePrompts,
+          s.HelpContext == HelpTopic::kPrinting};
 }
 
 std::string ExpectedStream(const TempFolder& folder, int count) {

@@ -2,6 +2,7 @@
 // none of them is left to print as a stray character.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,18 @@ TEST(CommandTable, EveryFixedLengthCommandTakesItsParametersAndNoMore) {
     EXPECT_EQ(Characters(p), "X") << "ESC " << static_cast<char>(command) << " (" << count
                                   << " parameters)";
   }
+}
+
+TEST(CommandTable, EachCommandHasOneRowAndItsLengthOneWayOnly) {
+  std::set<int> seen;
+  for (const EscpCommand& c : EscpCommands()) {
+    EXPECT_TRUE(seen.insert(c.byte).second) << "ESC " << int{c.byte} << " twice";
+    // A variable length is told by its rule, a fixed one by its count alone.
+    EXPECT_EQ(c.parameters == kEscpVariable, c.whole != nullptr) << "ESC " << int{c.byte};
+    EXPECT_EQ(FindEscpCommand(c.byte), &c);
+  }
+  EXPECT_EQ(FindEscpCommand('~'), nullptr);
+  EXPECT_EQ(EscpParameterCount('~'), 0);
 }
 
 struct VariableCase {

@@ -214,7 +214,7 @@ TEST(AddresseeForm, DoneBuildsTheCityLineAndPreparesThePrintStage) {
     EXPECT_EQ(AddresseeForm(pc.program).run, &RunPrintJob);
     EXPECT_EQ(s.AddressLines[10], "Springfield IL 62704-12");
     EXPECT_EQ(s.LongestLine, 25);
-    EXPECT_EQ(s.HelpContext, 2);
+    EXPECT_EQ(s.HelpContext, HelpTopic::kPrinting);
     EXPECT_EQ(s.TextFg, 0);
     EXPECT_EQ(s.TextBg, colour_screen == ColourScreenSetting::kMonochrome ? 7 : 6);
   }

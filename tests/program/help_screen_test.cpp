@@ -84,7 +84,7 @@ TEST(HelpKeyHandler, ShowsThePageOfEachHelpContext) {
       SCOPED_TRACE("context " + std::to_string(context) + (mono ? " mono" : " colour"));
       HeadlessPc pc(Display(mono));
       pc.Run();
-      pc.program.s.HelpContext = context;
+      pc.program.s.HelpContext = static_cast<HelpTopic>(context - 1);
       // No key comes: the run stops with the page up.
       EXPECT_THROW(HelpKeyHandler(pc.program), ScriptEnded);
       ExpectPage(pc, context, mono);

@@ -224,12 +224,12 @@ TEST(LabelSizeMenu, EscShowsTheMessageForHalfASecondThenTheCredits) {
   EXPECT_LE(gone_at - shown_at, 0.5 + slide + 1.0 / 60);
 }
 
-TEST(MenuLoop, HelpContextIsOneOnEveryPass) {
+TEST(MenuLoop, HelpContextIsAddressEntryOnEveryPass) {
   HeadlessPc pc;
-  pc.program.s.HelpContext = 3;
+  pc.program.s.HelpContext = HelpTopic::kContinuePrompts;
   pc.Keys({kEnter});
   pc.Run();
-  EXPECT_EQ(pc.program.s.HelpContext, 1);
+  EXPECT_EQ(pc.program.s.HelpContext, HelpTopic::kAddressEntry);
 }
 
 TEST(MenuLoop, UnboundFunctionKeysAreOrdinaryInputOnTheMenu) {

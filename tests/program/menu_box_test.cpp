@@ -14,11 +14,8 @@ struct MenuBoxTest : ::testing::Test {
   std::vector<std::string> items{"", "one", "two", "three", "four"};
   int choice = -1;
   void Open(int fg = 8, int bg = 7, int width = 29) {
-    pc.program.s.TextFg = fg;
-    pc.program.s.TextBg = bg;
-    pc.program.s.MenuWidth = width;
     pc.machine.screen().Locate(8, 25);
-    MenuBox(pc.program, items, choice);
+    MenuBox(pc.program, items, choice, MenuStyle{.fg = fg, .bg = bg, .width = width});
   }
 };
 
@@ -43,10 +40,7 @@ TEST_F(MenuBoxTest, KeysMoveTheHighlightAndEnterChooses) {
     HeadlessPc fresh;
     for (Key k : c.keys) fresh.Keys({k});
     int got = -1;
-    fresh.program.s.TextFg = 8;
-    fresh.program.s.TextBg = 7;
-    fresh.program.s.MenuWidth = 29;
-    MenuBox(fresh.program, items, got);
+    MenuBox(fresh.program, items, got, MenuStyle{.fg = 8, .bg = 7, .width = 29});
     EXPECT_EQ(got, c.choice);
     EXPECT_TRUE(fresh.backend.ScriptDone());
   }

@@ -39,7 +39,7 @@ TEST_F(PrintFlowTest, TheFormLeadsToTheQuantityScreen) {
   EXPECT_EQ(pc.Text(8, 17, 48), "Printing 4 X 1.5 Mailing label w/ return address");
   EXPECT_EQ(pc.Text(10, 17, 44), "How many labels do you want to print? (1-99)");
   EXPECT_EQ(pc.program.s.ReturnAddress[1], "From here");
-  EXPECT_EQ(pc.program.s.HelpContext, 2);
+  EXPECT_EQ(pc.program.s.HelpContext, HelpTopic::kPrinting);
 }
 
 TEST_F(PrintFlowTest, LabelsThenNoAndNoEndTheProgram) {
@@ -56,7 +56,7 @@ TEST_F(PrintFlowTest, NoThenYesGivesAnEmptyForm) {
   EXPECT_EQ(pc.Text(5, 21, 37), "Please complete Addressee information");
   EXPECT_EQ(pc.Text(8, 31, 3), "   ");
   EXPECT_EQ(pc.program.s.AddressLines[1], "");
-  EXPECT_EQ(pc.program.s.HelpContext, 3);
+  EXPECT_EQ(pc.program.s.HelpContext, HelpTopic::kContinuePrompts);
 }
 
 // The wipe of ReturnToMenu would move the quantity screen's title up a row at a time.
@@ -74,7 +74,7 @@ TEST_F(PrintFlowTest, EscInTheAlignmentPromptShowsTheMenuWithoutAWipe) {
   EXPECT_EQ(pc.Text(9, 25, 31), "\xBA   4.0 x 2.0   single label  \xBA");
   EXPECT_FALSE(moved);
   EXPECT_EQ(FormFeeds(), 0u);
-  EXPECT_EQ(pc.program.s.HelpContext, 1);
+  EXPECT_EQ(pc.program.s.HelpContext, HelpTopic::kAddressEntry);
 }
 
 TEST_F(PrintFlowTest, EscInTheContinuePromptShowsTheMenu) {

@@ -337,7 +337,7 @@ struct PrintStageTest : ::testing::Test {
     folder.Write("RETADDRS.TXT", "Sender\r\nOne Road\r\n");
     FillAddress(pc.s, 2);
     pc.s.PrintJobTitle = "Printing 4 X 1.5 Mailing label w/ return address";
-    pc.s.HelpContext = 2;
+    pc.s.HelpContext = HelpTopic::kPrinting;
     pc.s.TextFg = 0;
     pc.s.TextBg = 6;
   }
@@ -383,7 +383,7 @@ TEST_F(PrintStageTest, MoreLabelsReadTheChangedFileAgain) {
   EXPECT_EQ(RunPrintJob(pc.program).run, &AskContinue);
   EXPECT_EQ(pc.s.ReturnAddress[1], "New sender");
   EXPECT_EQ(pc.s.ReturnAddress[2], "One Road");  // the shorter file leaves it
-  EXPECT_EQ(pc.s.HelpContext, 3);
+  EXPECT_EQ(pc.s.HelpContext, HelpTopic::kContinuePrompts);
 }
 
 TEST_F(PrintStageTest, ADeletedFileEndsTheProgramAtTheNextPrintStage) {

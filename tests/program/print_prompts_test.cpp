@@ -271,7 +271,7 @@ TEST_F(PromptTest, EveryAnswerToTheContinuePrompts) {
     }
     const std::string answer(1, static_cast<char>(c.keys[0].ch));
     EXPECT_EQ(next, c.next) << answer;
-    EXPECT_EQ(run.s.HelpContext, 3);
+    EXPECT_EQ(run.s.HelpContext, HelpTopic::kContinuePrompts);
     ASSERT_EQ(shot.size(), static_cast<std::size_t>(kRows * kCols));
     const auto at = [&](int row, int col) { return shot[(row - 1) * kCols + (col - 1)]; };
     std::string first, echo, second;

@@ -120,7 +120,7 @@ TEST(ProgramInfoScreen, EachKeyIsDroppedAndTheSecondLeadsBackToTheMenu) {
   pc.Run();
   EXPECT_EQ(pc.program.s.MenuChoice, 1);
   EXPECT_TRUE(pc.AllAttr(9, 26, 9, 54, 0x07));  // item 1 highlighted on the new menu
-  EXPECT_EQ(pc.program.s.HelpContext, 1);
+  EXPECT_EQ(pc.program.s.HelpContext, HelpTopic::kAddressEntry);
   EXPECT_EQ(pc.Text(23, 31, 17), "Press F10 to Quit");
   // The label job is untouched by item 4.
   EXPECT_EQ(pc.program.s.LabelSize, 0);

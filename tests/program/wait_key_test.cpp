@@ -15,10 +15,10 @@ TEST(WaitKey, AKeyTypedBeforeTheCallEndsTheWaitAtOnce) {
   pc.machine.keyboard().Accept(Key::Char('y'));
   pc.KeyAt(Key::Char('n'), 5.0);
   WaitKey(pc.program);
-  EXPECT_EQ(pc.program.s.LastKey, "y");
+  EXPECT_EQ(pc.program.s.LastKey, Key::Char('y'));
   EXPECT_EQ(pc.backend.Now(), 0.0);
   WaitKey(pc.program);  // the next one waits for its time
-  EXPECT_EQ(pc.program.s.LastKey, "n");
+  EXPECT_EQ(pc.program.s.LastKey, Key::Char('n'));
   EXPECT_EQ(pc.backend.Now(), 5.0);
 }
 
@@ -26,9 +26,9 @@ TEST(WaitKey, ExtendedKeysComeAsAZeroAndTheScanCode) {
   HeadlessPc pc;
   pc.Keys({kUp, Key::Extended(scan::kF1 + 7)});
   WaitKey(pc.program);
-  EXPECT_EQ(pc.program.s.LastKey, std::string({'\0', 'H'}));
+  EXPECT_EQ(pc.program.s.LastKey, kUp);
   WaitKey(pc.program);  // F8 with no handler is ordinary input
-  EXPECT_EQ(pc.program.s.LastKey, std::string({'\0', static_cast<char>(66)}));
+  EXPECT_EQ(pc.program.s.LastKey, Key::Extended(66));
 }
 
 TEST(WaitKey, EscNeverReachesTheCaller) {
@@ -42,22 +42,22 @@ TEST(WaitKey, EscNeverReachesTheCaller) {
       },
       EnterMenuLoop);
   EXPECT_FALSE(returned);
-  EXPECT_EQ(pc.program.s.LastKey, "\x1B");
+  EXPECT_EQ(pc.program.s.LastKey, kEsc);
   // The key after it is still waiting for whoever reads next.
   WaitKey(pc.program);
-  EXPECT_EQ(pc.program.s.LastKey, "y");
+  EXPECT_EQ(pc.program.s.LastKey, Key::Char('y'));
 }
 
 TEST(WaitKey, AFunctionKeyRunsItsActionAndTheWaitGoesOn) {
   HeadlessPc pc;
-  std::vector<std::string> seen;
+  std::vector<std::optional<Key>> seen;
   pc.machine.keyboard().Bind(6, [&] { seen.push_back(pc.program.s.LastKey); });
-  pc.program.s.LastKey = "x";
+  pc.program.s.LastKey = Key::Char('x');
   pc.Keys({F(6), F(6), Key::Char('n')});
   WaitKey(pc.program);
-  EXPECT_EQ(pc.program.s.LastKey, "n");
+  EXPECT_EQ(pc.program.s.LastKey, Key::Char('n'));
   // The action ran each time, and saw LastKey empty while the wait went on.
-  EXPECT_EQ(seen, (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(seen, (std::vector<std::optional<Key>>{std::nullopt, std::nullopt}));
 }
 
 TEST(WaitKey, ShowsHidesAndMovesNothing) {

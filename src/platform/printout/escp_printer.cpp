@@ -2,29 +2,20 @@
 
 #include <algorithm>
 
+#include "platform/printout/escp_units.h"
 #include "platform/printout/national_sets.h"
 
 namespace lablox {
 
+using escp::kEsc;
+
 namespace {
 
-constexpr std::uint8_t kEsc = 0x1B;
 constexpr int kPica = 24;       // 10 characters an inch
 constexpr int kElite = 20;      // 12 characters an inch
 constexpr int kCondensed = 14;  // about 17.14 characters an inch
-constexpr int kMaxPageLength = 22 * kDotsPerInchY;
 // The margins stay at least one double-width pica character apart.
 constexpr int kMinimumLine = 2 * kPica;
-constexpr int kAbsoluteUnit = kDotsPerInchX / 60;      // ESC $: 1/60 inch
-constexpr int kRelativeUnit = kDotsPerInchX / 120;     // ESC \ and ESC SP: 1/120 inch
-constexpr std::size_t kMostTabBytes[] = {33, 17, 18};  // ESC D, ESC B, ESC b c: stops + end
-
-bool On(std::uint8_t n) {
-  return n == 1 || n == '1';
-}
-bool Off(std::uint8_t n) {
-  return n == 0 || n == '0';
-}
 
 // Every field in its own bits: codes under 512, x under 2048, y under 8192, width under 256.
 std::uint64_t KeyOf(const PrintedGlyph& g) {
@@ -73,8 +64,6 @@ void EscpPrinter::ReleaseFinishedPages() {
   tray_full_ = false;
 }
 
-int EscpParameterCount(std::uint8_t command);
-
 void EscpPrinter::Take(std::uint8_t byte) {
   if (Skipping(byte)) return;
   if (pending_.empty()) {
@@ -90,11 +79,17 @@ void EscpPrinter::Take(std::uint8_t byte) {
     return;
   }
   pending_.push_back(byte);
-  if (!CommandComplete(byte)) return;
+  const EscpCommand* known = FindEscpCommand(pending_[1]);
+  const std::span<const std::uint8_t> have = std::span(pending_).subspan(2);
+  if (known && known->parameters == kEscpVariable) {
+    if (!known->whole(known->byte, have)) return;
+  } else if (known && have.size() < static_cast<std::size_t>(known->parameters)) {
+    return;
+  }
   // The command may start data of its own, so it is taken off the queue first.
   std::vector<std::uint8_t> command;
   command.swap(pending_);
-  Command(command[1], std::span(command).subspan(2));
+  if (known && known->run) known->run(*this, command[1], std::span(command).subspan(2));
 }
 
 // Data that follows a command and is not text: bit-image columns, or bytes to skip.
@@ -120,37 +115,6 @@ bool EscpPrinter::Skipping(std::uint8_t byte) {
     return true;
   }
   return false;
-}
-
-// Whether the command in pending_ has all its parameters, `byte` the last one in.
-bool EscpPrinter::CommandComplete(std::uint8_t byte) {
-  const std::uint8_t command = pending_[1];
-  const std::size_t have = pending_.size() - 2;
-  const int count = EscpParameterCount(command);
-  if (count != kEscpVariable) return have >= static_cast<std::size_t>(count);
-  switch (command) {
-    case 'C':  // ESC C n, or ESC C NUL n for inches
-      return have >= ((have >= 1 && pending_[2] == 0) ? 2u : 1u);
-    case 'K':  // n1 n2, then the columns
-    case 'L':
-    case 'Y':
-    case 'Z':
-      return have >= 2;
-    case '*':  // m n1 n2
-    case '^':
-    case '&':  // NUL n m
-    case '(':  // c nL nH
-      return have >= 3;
-    case '.':  // c v h m nL nH
-      return have >= 6;
-    default: {  // tab stops, ascending, ended by one that is not (a NUL is one of those)
-      const std::size_t first = command == 'b' ? 1 : 0;  // ESC b: the channel comes first
-      const std::size_t most = kMostTabBytes[command == 'D' ? 0 : command == 'B' ? 1 : 2];
-      if (have <= first) return false;
-      const bool ascending = have == first + 1 ? byte != 0 : byte > pending_[pending_.size() - 2];
-      return !ascending || have >= most;
-    }
-  }
 }
 
 void EscpPrinter::Control(std::uint8_t byte) {
@@ -193,198 +157,6 @@ void EscpPrinter::Control(std::uint8_t byte) {
       CancelLine();
       break;
     default:  // NUL, BEL, DC1, DC3 and the rest: nothing to print
-      break;
-  }
-}
-
-void EscpPrinter::Command(std::uint8_t command, std::span<const std::uint8_t> p) {
-  switch (command) {
-    case '@':
-      Initialise();
-      break;
-    case '0':
-      state_.line_spacing = 27;  // 1/8 inch
-      break;
-    case '1':
-      state_.line_spacing = 21;  // 7/72 inch
-      break;
-    case '2':
-      state_.line_spacing = 36;  // 1/6 inch
-      break;
-    case '3':
-      state_.line_spacing = p[0];
-      break;
-    case 'A':
-      state_.line_spacing = 3 * (p[0] & 0x7F);  // n/72 inch
-      break;
-    case 'J':
-      LineFeed(p[0]);
-      FlushLine();
-      break;
-    case 'j':
-      ReverseFeed(p[0]);
-      break;
-    case 'C': {
-      // The length counts in the spacing of the moment; later spacing leaves it alone.
-      const int length = p[0] == 0 ? p[1] * kDotsPerInchY : p[0] * state_.line_spacing;
-      const bool in_range = p[0] == 0 ? p[1] >= 1 && p[1] <= 22 : p[0] <= 127;
-      if (in_range && length > 0 && length <= kMaxPageLength) {
-        state_.page_length = length;
-        state_.skip_perforation = 0;
-        SetTopOfForm();
-      }
-      break;
-    }
-    case 'N':
-      if (p[0] >= 1 && p[0] <= 127) {
-        state_.skip_perforation = std::min(state_.page_length - 1, p[0] * state_.line_spacing);
-      }
-      break;
-    case 'O':
-      state_.skip_perforation = 0;
-      break;
-    case 'S':
-      if (Off(p[0])) state_.script = Script::kSuper;
-      if (On(p[0])) state_.script = Script::kSub;
-      break;
-    case 'T':
-      state_.script = Script::kNormal;
-      break;
-    case 'E':
-      state_.emphasized = true;
-      break;
-    case 'F':
-      state_.emphasized = false;
-      break;
-    case 'G':
-      state_.double_strike = true;
-      break;
-    case 'H':
-      state_.double_strike = false;
-      break;
-    case 'M':
-      state_.elite = true;
-      break;
-    case 'P':
-      state_.elite = false;
-      break;
-    case 'W':  // ESC W 0 ends the double width of SO as well
-      if (On(p[0])) state_.double_width = true;
-      if (Off(p[0])) state_.double_width = state_.line_double_width = false;
-      break;
-    case '-':
-      if (On(p[0])) state_.underline = true;
-      if (Off(p[0])) state_.underline = false;
-      break;
-    case '4':
-      state_.italic = true;
-      break;
-    case '5':
-      state_.italic = false;
-      break;
-    case '!':  // master select
-      state_.elite = p[0] & 0x01;
-      state_.condensed = p[0] & 0x04;
-      state_.emphasized = p[0] & 0x08;
-      state_.double_strike = p[0] & 0x10;
-      state_.double_width = p[0] & 0x20;
-      state_.italic = p[0] & 0x40;
-      state_.underline = p[0] & 0x80;
-      break;
-    case 'R':
-      if (p[0] < kNationalSets) state_.national_set = p[0];
-      break;
-    case ' ':
-      if (p[0] <= 127) state_.character_space = p[0] * kRelativeUnit;
-      break;
-    case 'l':
-      SetMargins(p[0] * state_.ColumnWidth(), state_.right_margin);
-      break;
-    case 'Q':
-      SetMargins(state_.left_margin, p[0] * state_.ColumnWidth());
-      break;
-    case '$': {  // from the left margin, in 1/60 inch
-      const int x = state_.left_margin + (p[0] + 256 * p[1]) * kAbsoluteUnit;
-      if (x <= state_.right_margin) MoveTo(x);
-      break;
-    }
-    case '\\': {  // from here, in 1/120 inch either way
-      const auto n = static_cast<std::int16_t>(p[0] | p[1] << 8);
-      const int x = state_.x + n * kRelativeUnit;
-      if (x >= state_.left_margin && x <= state_.right_margin) MoveTo(x);
-      break;
-    }
-    case 'D':
-      state_.tabs.SetHorizontal(p, state_.Advance());
-      break;
-    case 'B':
-      state_.tabs.SetVertical(0, p, state_.line_spacing);
-      break;
-    case 'b':
-      state_.tabs.SetVertical(p[0], p.subspan(1), state_.line_spacing);
-      break;
-    case '/':
-      state_.tabs.SelectChannel(p[0]);
-      break;
-    case 'e':
-      if (Off(p[0])) {
-        state_.tabs.SetHorizontalEvery(p[1], state_.Advance(),
-                                       state_.right_margin - state_.left_margin);
-      } else if (On(p[0])) {
-        state_.tabs.SetVerticalEvery(p[1], state_.line_spacing, state_.page_length);
-      }
-      break;
-    case 'f':
-      if (Off(p[0])) {
-        MoveTo(std::min(state_.right_margin, state_.x + p[1] * state_.Advance()));
-      } else if (On(p[0])) {
-        for (int i = 0; i < p[1]; ++i) Control(0x0A);
-      }
-      break;
-    case '?': {  // ESC ? K|L|Y|Z m: that letter prints in mode m from now on
-      const char letters[] = "KLYZ";
-      for (int i = 0; i < 4; ++i) {
-        if (p[0] == letters[i] && p[1] <= 7) state_.graphics_modes[i] = p[1];
-      }
-      break;
-    }
-    case 'K':
-    case 'L':
-    case 'Y':
-    case 'Z': {
-      const int index = command == 'K' ? 0 : command == 'L' ? 1 : command == 'Y' ? 2 : 3;
-      StartBitImage(BitImageModeOf(state_.graphics_modes[index]), p[0] + 256L * p[1]);
-      break;
-    }
-    case '*':
-      StartBitImage(BitImageModeOf(p[0]), p[1] + 256L * p[2]);
-      break;
-    case '^':
-      StartBitImage(NinePinModeOf(p[0]), p[1] + 256L * p[2]);
-      break;
-    case '&':  // NUL n m, then 12 bytes for each of the characters n to m
-      skip_ = 12L * std::max(0, p[2] - p[1] + 1);
-      break;
-    case '(':  // an ESC/P 2 command: c nL nH and that many bytes
-      skip_ = p[1] + 256L * p[2];
-      break;
-    case '.': {  // ESC/P 2 raster graphics: c v h m nL nH, then m rows of the dots
-      const long row_bytes = (p[4] + 256L * p[5] + 7) / 8;
-      if (p[0] == 0) skip_ = p[3] * row_bytes;
-      if (p[0] == 1) rle_left_ = p[3] * row_bytes;
-      break;
-    }
-    case '8':
-      state_.paper_out_detector = false;
-      break;
-    case '9':
-      state_.paper_out_detector = true;
-      break;
-    case 0x0E:  // ESC SO and ESC SI mean SO and SI
-    case 0x0F:
-      Control(command);
-      break;
-    default:  // the rest change nothing drawn here
       break;
   }
 }

@@ -101,6 +101,7 @@ struct PrinterLimits {
 // where the printer knows their length; a byte it does not know prints nothing.
 class EscpPrinter {
  public:
+  friend struct EscpCommandTable;
   explicit EscpPrinter(PrinterLimits limits = {}) : limits_(limits) {}
 
   void Feed(std::span<const std::uint8_t> bytes);
@@ -135,9 +136,7 @@ class EscpPrinter {
  private:
   void Take(std::uint8_t byte);
   bool Skipping(std::uint8_t byte);
-  bool CommandComplete(std::uint8_t byte);
   void Control(std::uint8_t byte);
-  void Command(std::uint8_t command, std::span<const std::uint8_t> parameters);
   void StartBitImage(const BitImageMode& mode, long columns);
   void PrintColumn(std::uint16_t pins);
   void Print(std::uint8_t code);
@@ -190,6 +189,28 @@ class EscpPrinter {
 // commands of 24-pin and ESC/P 2 printers, the number those take, so they are skipped
 // whole); kEscpVariable when its first parameters give the length.
 inline constexpr int kEscpVariable = -1;
+
+// One ESC command: its letter, its parameters and what it does (escp_commands.cpp). A
+// command without run changes nothing drawn here; whole, for one of variable length, says
+// whether the parameters so far are all of them.
+struct EscpCommand {
+  std::uint8_t byte;
+  int parameters;
+  void (*run)(EscpPrinter& printer, std::uint8_t command,
+              std::span<const std::uint8_t> parameters) = nullptr;
+  bool (*whole)(std::uint8_t command, std::span<const std::uint8_t> parameters) = nullptr;
+};
+
+// Every command the printer knows, and the one of a byte (none: the command is that byte
+// alone, and does nothing).
+std::span<const EscpCommand> EscpCommands();
+const EscpCommand* FindEscpCommand(std::uint8_t byte);
+// The parameter count of the command of a byte: 0 for one the printer does not know.
 int EscpParameterCount(std::uint8_t command);
+
+// The table's rows reach the printer's state through this friend of its.
+struct EscpCommandTable {
+  static std::span<const EscpCommand> All();
+};
 
 }  // namespace lablox

@@ -17,9 +17,9 @@ struct LabelSheet {
 
 LabelSheet SheetOf(const PrintedPage& page);
 
-// The 3.5-inch sheet is the double label: one-inch labels one above the other. The heights,
-// in inches from the top, where one of its labels ends and the next begins; none for the
-// single labels.
+// A sheet as wide as a label size of several labels a form (the double label: one-inch
+// labels one above the other): the heights, in inches from the top, where one of its labels
+// ends and the next begins; none for the single labels.
 std::vector<double> LabelSplits(const LabelSheet& sheet);
 
 // The outline of the labels (see PageLook): a light grey line inside the sheet's edges.

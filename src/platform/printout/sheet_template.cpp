@@ -92,14 +92,7 @@ std::span<const SheetTemplate> BuiltInSheets() {
 }
 
 std::string_view LabelSizeName(int label_size) {
-  switch (label_size) {
-    case 1:
-      return "4.0 x 2.0";
-    case 2:
-      return "4.0 x 1.5";
-    default:
-      return "3.5 x 1.0";
-  }
+  return LabelSizeOf(label_size).name;
 }
 
 std::optional<SheetTemplate> FindSheet(std::string_view name,

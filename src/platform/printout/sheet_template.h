@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/label_size.h"
+
 namespace lablox {
 
 // The paper a sheet of labels is: US Letter or A4, with the name an IPP job gives its media.
@@ -33,14 +35,14 @@ struct SheetTemplate {
   double pitch_y = 2;
   double top = 0.5;
   double left = 0.15625;
-  // The label size the sheet is for: 1 4.0 x 2.0, 2 4.0 x 1.5, 3 the 3.5 x 1.0 double label.
+  // The label size the sheet is for: its number in kLabelSizes.
   int label_size = 1;
   bool metric = false;  // its maker gives it in millimetres: so does --sheet list
   bool users = false;   // from the user's sheets file
 
   // The rows one printed label takes: the double label is two one-inch labels one above
   // the other, and so takes two labels of a sheet whose labels are under 1.5 inch tall.
-  int RowsALabel() const { return label_size == 3 && label_height < 1.5 ? 2 : 1; }
+  int RowsALabel() const { return label_height < 1.5 ? LabelSizeOf(label_size).labels_a_form : 1; }
   // The places a printed label can go on one sheet, counted across and then down.
   int Places() const { return columns * (rows / RowsALabel()); }
 };

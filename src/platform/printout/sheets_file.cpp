@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/label_size.h"
 #include "platform/user_folder.h"
 
 namespace lablox {
@@ -104,8 +105,10 @@ std::string ParseLine(const std::vector<std::string>& f, SheetTemplate& t) {
   if (!Length(f[6], t.left) || t.left < 0) {
     return "the left margin is a length with in or mm (4.65mm), not '" + f[6] + "'";
   }
-  t.label_size = f[7] == "4x2" ? 1 : f[7] == "4x1.5" ? 2 : f[7] == "3.5x1" ? 3 : 0;
-  if (t.label_size == 0) return "the label it is for is 4x2, 4x1.5 or 3.5x1, not '" + f[7] + "'";
+  t.label_size = LabelSizeNamed(f[7]).value_or(0);
+  if (t.label_size == 0) {
+    return "the label it is for is " + LabelSizeTokens() + ", not '" + f[7] + "'";
+  }
   if (t.left + (t.columns - 1) * t.pitch_x + t.label_width > t.paper.width + kSlack) {
     return "the labels reach past the paper's right edge";
   }
