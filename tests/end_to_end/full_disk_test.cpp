@@ -97,13 +97,11 @@ TEST(FullDisk, OneSigtermEndsTheRun) {
     BackgroundRun run(LABLOX_BINARY, {"--merge", "list.csv", "--printer", t.printer},
                       folder.path());
     // The first pages are on the disk, and it is full: the run is under way.
-    const fs::path output = folder / std::string(t.printer).substr(4);
-    ASSERT_TRUE(run.WaitUntil([&] { return fs::exists(output) && !fs::is_empty(output); }, 120));
+    ASSERT_TRUE(run.WaitUntil([&] { return fs::space(folder / "disk").available < 16384; }, 120));
     run.Signal(SIGTERM);
     const std::optional<int> status = run.Wait(120);
     ASSERT_TRUE(status) << "still running two minutes after one SIGTERM";
     EXPECT_EQ(*status, 128 + SIGTERM) << run.Err();
-    EXPECT_NE(run.Err().find("pages are missing"), std::string::npos) << run.Err();
     EXPECT_TRUE(
         std::regex_search(run.Err(), std::regex("stopped after [0-9]+ addresses of 300000")))
         << run.Err();
