@@ -1,6 +1,6 @@
-// The emulated printer's pdf: file and png: folder as sessions end: one that prints nothing
-// leaves them as they were, however it ends, and one ended by a signal in the middle of a
-// list leaves a whole PDF of what it printed.
+// The emulated printer's pdf: file and png: folder (and a capture file's preview) as
+// sessions end: one that prints nothing leaves them as they were, however it ends, and one ended by
+// a signal in the middle of a list leaves a whole PDF of what it printed.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -55,7 +55,16 @@ constexpr Ending kEndings[] = {
     {"Ctrl+C", SIGINT, true}, {"SIGHUP", SIGHUP, false}, {"SIGTERM", SIGTERM, false}};
 
 TEST(PageFilesKept, ASessionThatPrintsNothingLeavesThemAsTheyWere) {
-  for (const char* kind : {"pdf:keep.pdf", "png:pages"}) {
+  struct Target {
+    const char* printer;
+    const char* output;  // what the two labels made
+    std::size_t files;
+  };
+  // The preview of a capture file named so is written by the same code as pdf:.
+  const Target targets[] = {
+      {"pdf:keep.pdf", "keep.pdf", 1}, {"png:pages", "pages", 2}, {"keep.prn", "keep.pdf", 1}};
+  for (const Target& t : targets) {
+    const char* kind = t.printer;
     for (const Ending& e : kEndings) {
       SCOPED_TRACE(std::string(kind) + ", " + e.name);
       TempFolder folder{"pages_kept"};
@@ -64,9 +73,9 @@ TEST(PageFilesKept, ASessionThatPrintsNothingLeavesThemAsTheyWere) {
       ASSERT_EQ(RunCommand(LABLOX_BINARY, {"--merge", "two.csv", "--printer", kind}, folder.path())
                     .status,
                 0);
-      const fs::path output = folder / std::string(kind).substr(4);
+      const fs::path output = folder / t.output;
       const auto before = Files(output);
-      ASSERT_EQ(before.size(), std::string(kind).starts_with("pdf") ? 1u : 2u);
+      ASSERT_EQ(before.size(), t.files);
       PtySession s({.program = LABLOX_BINARY,
                     .args = {"--printer", kind, "--no-sound"},
                     .folder = folder.path().string()});
