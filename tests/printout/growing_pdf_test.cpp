@@ -179,6 +179,10 @@ TEST(GrowingPdf, AFailedAppendLeavesTheFileAsItWasAndIsTriedAgain) {
   port.Finish();
   EXPECT_EQ(port.PagesMissing().missing, 1);
   EXPECT_EQ(port.PagesMissing().of, 4);
+  // As a capture file's preview, it says so.
+  EXPECT_NE(PreviewNote(port).find("out.pdf (1 of 4 pages missing: cannot write "),
+            std::string::npos)
+      << PreviewNote(port);
 }
 
 // A write that fails again on the second try loses its pages for good; without a run, the

@@ -124,6 +124,10 @@ bool PdfPrinterPort::Exists() const {
 std::string PreviewNote(const PdfPrinterPort& preview) {
   if (!preview.error().empty()) return " (no preview: " + preview.error() + ")";
   if (!preview.Exists()) return {};
+  if (const PrinterPort::MissingPages pages = preview.PagesMissing(); pages.missing > 0) {
+    return ", preview " + preview.Where() + " (" + std::to_string(pages.missing) + " of " +
+           std::to_string(pages.of) + " pages missing: " + pages.reason + ")";
+  }
   return ", preview " + preview.Where();
 }
 

@@ -63,7 +63,8 @@ class PngPrinterPort : public RenderPrinterPort {
 };
 
 // How the summary names a capture file's preview: ", preview labels.pdf", or that it could
-// not be written; nothing when there is none (no label reached the capture file).
+// not be written, or which of its pages could not; nothing when there is none (no label
+// reached the capture file).
 std::string PreviewNote(const PdfPrinterPort& preview);
 
 // The file name of the page written for label n (from 1) in a png: folder, or on sheets
