@@ -9,7 +9,6 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "support/background_run.h"
@@ -102,9 +101,8 @@ TEST(FullDisk, OneSigtermEndsTheRun) {
     const std::optional<int> status = run.Wait(120);
     ASSERT_TRUE(status) << "still running two minutes after one SIGTERM";
     EXPECT_EQ(*status, 128 + SIGTERM) << run.Err();
-    EXPECT_TRUE(
-        std::regex_search(run.Err(), std::regex("stopped after [0-9]+ addresses of 300000")))
-        << run.Err();
+    EXPECT_GT(NumberAfter(run.Err(), "stopped after "), 0) << run.Err();
+    EXPECT_NE(run.Err().find(" addresses of 300000\n"), std::string::npos) << run.Err();
   }
 }
 

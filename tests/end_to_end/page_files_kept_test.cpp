@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <regex>
 #include <string>
 
 #include "support/background_run.h"
@@ -112,10 +111,10 @@ TEST(PageFilesKept, ASignalInTheMiddleOfAListLeavesAWholePdfOfWhatPrinted) {
   EXPECT_EQ(*status, 128 + SIGTERM);
   // It stopped after an address, and the PDF holds every label of those printed, whole.
   const std::string err = run.Err();
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(err, m, std::regex("stopped after ([0-9]+) addresses of 300000")))
-      << err;
-  EXPECT_EQ(WholePdfPages(folder / "keep.pdf"), std::stoi(m[1]));
+  const long stopped = NumberAfter(err, "stopped after ");
+  ASSERT_GT(stopped, 0) << err;
+  EXPECT_NE(err.find(" addresses of 300000\n"), std::string::npos) << err;
+  EXPECT_EQ(WholePdfPages(folder / "keep.pdf"), stopped);
   for (const auto& entry : fs::directory_iterator(folder.path())) {
     EXPECT_EQ(entry.path().filename().string().find("keep.pdf."), std::string::npos)
         << entry.path();  // no temporary file left beside it

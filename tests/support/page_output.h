@@ -3,9 +3,9 @@
 // What the emulated printer's page targets are tested with: a list of many addresses, and
 // what a PDF or a folder of PNGs holds.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "support/pdf_pages.h"
@@ -22,9 +22,16 @@ inline void WriteAddressList(const std::filesystem::path& path, int n) {
 // The pages poppler reads, or -1 when it cannot read the file or finds fault with it.
 inline int WholePdfPages(const std::filesystem::path& pdf) {
   const std::string info = Shell("pdfinfo '" + pdf.string() + "' 2>&1");
-  if (info.find("rror") != std::string::npos) return -1;
-  std::smatch m;
-  return std::regex_search(info, m, std::regex("Pages: +([0-9]+)")) ? std::stoi(m[1]) : -1;
+  const std::size_t at = info.find("Pages:");
+  if (info.find("rror") != std::string::npos || at == std::string::npos) return -1;
+  return std::atoi(info.c_str() + at + 6);
+}
+
+// The number after the words in the text ("stopped after " in "stopped after 12
+// addresses"), or -1 when the words are not there.
+inline long NumberAfter(const std::string& text, const std::string& words) {
+  const std::size_t at = text.find(words);
+  return at == std::string::npos ? -1 : std::atol(text.c_str() + at + words.size());
 }
 
 // The label-NNN.png files in a folder.
