@@ -284,7 +284,7 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
   }
   if (batch) batch->Finish();
   snapshot.reset();  // the book's reading ends before its change
-  if (counts) counts->Finish(tally.refused == 0);
+  if (counts) counts->Finish(!tally.Lost());
   bar.Clear();
   if (!options.quiet && batch) {
     for (const std::string& line : SummaryLines(tally, ShownName(batch->Where()))) {
@@ -307,7 +307,7 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
   }
   if (status != 0) return status;
   if (printed.stopped) return 128 + end_signal;
-  if (tally.refused > 0) return kOutputLostStatus;
+  if (tally.Lost()) return kOutputLostStatus;
   return check.bad > 0 || printed.changed ? 4 : 0;
 }
 

@@ -305,6 +305,7 @@ int main(int argc, char** argv) {
   // How the last jobs went is worth a wait, but not after an end by signal.
   const std::string jobs_note = status < 128 ? printer->WaitForJobs() : std::string();
   CountLostJobs(*printer, tally);
+  CountMissingPages(*printer, tally);
   if (!options.quiet) {
     for (const std::string& line : SummaryLines(tally, ShownName(printer->Where()))) {
       std::cerr << "lablox: " << line << "\n";

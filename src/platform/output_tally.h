@@ -74,6 +74,15 @@ struct OutputTally {
   std::deque<Run> runs;  // the last runs that ended, in order, the first numbered first_run
   long first_run = 0;
 
+  // The pages an emulated printer fed out and could not write (a full disk), of all it
+  // fed out, and why; see PrinterPort::PagesMissing.
+  long pages_missing = 0;
+  long pages_printed = 0;
+  std::string pages_reason;
+
+  // Whether any output was lost: a step refused or a page not written.
+  bool Lost() const { return refused > 0 || pages_missing > 0; }
+
   int Labels() const {
     int n = 0;
     for (const auto& entry : labels) n += entry.second;

@@ -73,7 +73,24 @@ class PrinterPort {
   // timeout) to learn how its last jobs went, and says which it could not learn about (a
   // line for the summary), or nothing.
   virtual std::string WaitForJobs() { return {}; }
+
+  // After Finish: the pages an emulated printer fed out that its file or folder could not
+  // take (a full disk), of all it fed out, and why.
+  struct MissingPages {
+    long missing = 0;
+    long of = 0;
+    std::string reason;
+  };
+  virtual MissingPages PagesMissing() const { return {}; }
 };
+
+// Counts the port's missing pages in the tally; call after Finish.
+inline void CountMissingPages(const PrinterPort& port, OutputTally& tally) {
+  const PrinterPort::MissingPages pages = port.PagesMissing();
+  tally.pages_missing = pages.missing;
+  tally.pages_printed = pages.of;
+  if (pages.missing > 0) tally.pages_reason = pages.reason;
+}
 
 // Counts the port's lost jobs in the tally.
 inline void CountLostJobs(PrinterPort& port, OutputTally& tally) {

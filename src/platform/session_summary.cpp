@@ -18,6 +18,16 @@ std::string Kinds(const OutputTally& tally) {
   return kinds;
 }
 
+// "3 of 500 pages are missing", "the page is missing".
+std::string MissingPages(const OutputTally& tally) {
+  if (tally.pages_printed <= 1) return "the page is missing";
+  if (tally.pages_missing >= tally.pages_printed) {
+    return "all " + std::to_string(tally.pages_printed) + " pages are missing";
+  }
+  return std::to_string(tally.pages_missing) + " of " + std::to_string(tally.pages_printed) +
+         " pages are missing";
+}
+
 }  // namespace
 
 std::vector<std::string> SummaryLines(const OutputTally& tally, const std::string& where) {
@@ -45,13 +55,16 @@ std::vector<std::string> SummaryLines(const OutputTally& tally, const std::strin
                           : "some labels are incomplete (" + std::to_string(tally.incomplete) +
                                 " of " + std::to_string(labels) + ")");
     }
+    if (tally.pages_missing > 0) line += "; " + MissingPages(tally);
     lines.push_back(line);
+  } else if (tally.pages_missing > 0) {
+    lines.push_back(MissingPages(tally) + " (" + tally.pages_reason + ")");
   }
   return lines;
 }
 
 int StatusAfterOutput(int status, const OutputTally& tally) {
-  return status == 0 && tally.refused > 0 ? kOutputLostStatus : status;
+  return status == 0 && tally.Lost() ? kOutputLostStatus : status;
 }
 
 }  // namespace lablox

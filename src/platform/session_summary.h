@@ -9,11 +9,12 @@ namespace lablox {
 
 // What standard error says when the program ends, one or two lines: the labels and where
 // they went ("6 labels (4.0 x 2.0) sent to labels.prn, preview labels.pdf"), then the
-// output steps the printer refused, if any. Nothing when nothing was printed or refused.
+// output steps the printer refused, if any, and the pages an emulated printer could not
+// write ("3 of 500 pages are missing"). Nothing when nothing was printed or lost.
 std::vector<std::string> SummaryLines(const OutputTally& tally, const std::string& where);
 
 // The exit status: a session that would end well ends with kOutputLostStatus when the
-// printer refused any output step.
+// printer refused any output step or a page could not be written.
 inline constexpr int kOutputLostStatus = 3;
 int StatusAfterOutput(int status, const OutputTally& tally);
 

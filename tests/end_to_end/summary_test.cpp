@@ -52,9 +52,8 @@ TEST(EndToEndSummary, TheLabelsAndWhatThePrinterRefusedWithTheStatus) {
       {"a folder that goes",
        {"--no-sound", "--printer", "sub/out.prn"},
        [](const fs::path& dir) { fs::remove_all(dir / "sub"); },
-       "lablox: cannot write sub/out.pdf: No such file or directory\n"
-       "lablox: 2 labels (4.0 x 2.0) sent to sub/out.prn (no preview: cannot write "
-       "sub/out.pdf: No such file or directory)\n"
+       // No label reached the file, so there is no preview of it either.
+       "lablox: 2 labels (4.0 x 2.0) sent to sub/out.prn\n"
        "lablox: the printer refused " +
            std::to_string(kSteps - 1) + " of " + std::to_string(kSteps) +
            " output steps (No such file or directory); every label is incomplete\n",

@@ -14,8 +14,12 @@ namespace lablox::test {
 namespace {
 
 OutputTally Tally(long steps, long refused, std::vector<std::pair<std::string, int>> labels,
-                  int incomplete = 0, std::string reason = "No space left on device") {
+                  int incomplete = 0, std::string reason = "No space left on device",
+                  long pages_missing = 0, long pages_printed = 0) {
   OutputTally t;
+  t.pages_missing = pages_missing;
+  t.pages_printed = pages_printed;
+  t.pages_reason = pages_missing ? "cannot write out.pdf: No space left on device" : "";
   t.steps = steps;
   t.refused = refused;
   t.reason = refused ? reason : "";
@@ -73,6 +77,27 @@ TEST(SessionSummary, LinesForEveryOutcome) {
       {"refused outside any label",
        Tally(2, 1, {}, 0, "not ready"),
        {"the printer refused 1 of 2 output steps (not ready)"},
+       3},
+      {"pages that did not fit",
+       Tally(450, 300, {{"4.0 x 2.0", 6}}, 4, "No space left on device", 4, 6),
+       {"6 labels (4.0 x 2.0) sent to labels.prn, preview labels.pdf",
+        "the printer refused 300 of 450 output steps (No space left on device); some labels "
+        "are incomplete (4 of 6); 4 of 6 pages are missing"},
+       3},
+      {"the last pages did not fit, no step refused",
+       Tally(450, 0, {{"4.0 x 2.0", 6}}, 0, "", 2, 6),
+       {"6 labels (4.0 x 2.0) sent to labels.prn, preview labels.pdf",
+        "2 of 6 pages are missing (cannot write out.pdf: No space left on device)"},
+       3},
+      {"none fitted",
+       Tally(450, 0, {{"4.0 x 2.0", 6}}, 0, "", 6, 6),
+       {"6 labels (4.0 x 2.0) sent to labels.prn, preview labels.pdf",
+        "all 6 pages are missing (cannot write out.pdf: No space left on device)"},
+       3},
+      {"the one page",
+       Tally(40, 0, {{"4.0 x 2.0", 1}}, 0, "", 1, 1),
+       {"1 label (4.0 x 2.0) sent to labels.prn, preview labels.pdf",
+        "the page is missing (cannot write out.pdf: No space left on device)"},
        3},
   };
   for (const Case& c : cases) {

@@ -139,10 +139,17 @@ TEST(GrowingPdf, TheWriterGivesOneDocumentInPiecesOrWhole) {
   EXPECT_EQ(PdfPages(folder / "whole.pdf"), 2);
 }
 
+// The clock the ports' back-off is timed by, moved by hand.
+double fake_now = 1000;
+double FakeNow() {
+  return fake_now;
+}
+
 TEST(GrowingPdf, AFailedAppendLeavesTheFileAsItWasAndIsTriedAgain) {
   test::TempFolder folder("growing");
   const fs::path pdf = folder / "out.pdf";
   PdfPrinterPort port(pdf.string());
+  port.UseClock(&FakeNow);
   const std::string label = LabelBytes(1, kReturnAddress, kAddress, "Notation");
   ASSERT_EQ(port.Write(Bytes(LabelJobSetUp(16) + label)), PrinterStatus::kOk);
   const std::string one = Read(pdf);
@@ -160,10 +167,48 @@ TEST(GrowingPdf, AFailedAppendLeavesTheFileAsItWasAndIsTriedAgain) {
   EXPECT_EQ(status, PrinterStatus::kIoError);
   EXPECT_NE(port.error().find("out.pdf"), std::string::npos) << port.error();
   EXPECT_EQ(Read(pdf), one);
-  // With room again, the label that failed comes with the next.
+  // The disk was full a moment ago: a label before the next run is not tried, and is
+  // missing, whatever room there is now.
+  EXPECT_EQ(port.Write(Bytes(label)), PrinterStatus::kIoError);
+  EXPECT_EQ(Read(pdf), one);
+  // The next run tries again: the label that failed comes with the next.
+  port.EndRun({});
   EXPECT_EQ(port.Write(Bytes(label)), PrinterStatus::kOk);
   EXPECT_EQ(PdfPages(pdf), 3);
   EXPECT_TRUE(port.error().empty());
+  port.Finish();
+  EXPECT_EQ(port.PagesMissing().missing, 1);
+  EXPECT_EQ(port.PagesMissing().of, 4);
+  // As a capture file's preview, it says so.
+  EXPECT_NE(PreviewNote(port).find("out.pdf (1 of 4 pages missing: cannot write "),
+            std::string::npos)
+      << PreviewNote(port);
+}
+
+// A write that fails again on the second try loses its pages for good; without a run, the
+// next try comes after a back-off, which grows while the disk stays full.
+TEST(GrowingPdf, PagesGetOneMoreTryAfterABackOff) {
+  test::TempFolder folder("growing");
+  const fs::path pdf = folder / "missing" / "out.pdf";  // a folder that is not there fails
+  PdfPrinterPort port(pdf.string());
+  port.UseClock(&FakeNow);
+  const std::string label = LabelBytes(1, kReturnAddress, kAddress);
+  ASSERT_EQ(port.Write(Bytes(LabelJobSetUp(16))), PrinterStatus::kOk);
+  EXPECT_EQ(port.Write(Bytes(label)), PrinterStatus::kIoError);  // the first try
+  fake_now += 0.5;
+  EXPECT_EQ(port.Write(Bytes(label)), PrinterStatus::kIoError);  // too soon: not tried
+  fake_now += 0.6;
+  EXPECT_EQ(port.Write(Bytes(label)), PrinterStatus::kIoError);  // the second try fails
+  fake_now += 1.5;  // the back-off has doubled to two seconds
+  EXPECT_EQ(port.Write(Bytes(label)), PrinterStatus::kIoError);
+  fs::create_directory(folder / "missing");
+  fake_now += 0.6;
+  EXPECT_EQ(port.Write(Bytes(label)), PrinterStatus::kOk);
+  // The third label's second try and the fifth's first: the two in the file.
+  EXPECT_EQ(PdfPages(pdf), 2);
+  port.Finish();
+  EXPECT_EQ(port.PagesMissing().missing, 3);
+  EXPECT_EQ(port.PagesMissing().of, 5);
 }
 
 TEST(GrowingPdf, AFileRemovedMeanwhileStartsAfresh) {

@@ -86,6 +86,7 @@ TEST(PrintoutTarget, AnUnwritablePdfIsAnIoErrorOfThePrinter) {
   EXPECT_EQ(port.Write(Bytes("\x0C")), PrinterStatus::kIoError);
   EXPECT_NE(port.error().find("missing/out.pdf"), std::string::npos);
   fs::create_directories(folder / "missing");
+  port.EndRun({});  // the next run tries again
   EXPECT_EQ(port.Write(Bytes("B\x0C")), PrinterStatus::kOk);
   EXPECT_EQ(PdfPages(folder / "missing" / "out.pdf"), 2);
   EXPECT_TRUE(port.error().empty());

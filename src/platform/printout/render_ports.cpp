@@ -13,98 +13,24 @@
 
 namespace lablox {
 
-RenderPrinterPort::~RenderPrinterPort() = default;
-
-PrinterStatus RenderPrinterPort::Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) {
-  accepted = bytes.size();
-  dirty_ = dirty_ || !bytes.empty();
-  // Many labels at once (a list run's batch) are written out a few pages at a time, so
-  // that the printer never keeps more than those however long the batch, and never so
-  // many that it has to drop some.
-  bool written = true;
-  while (!bytes.empty()) {
-    const void* feed = std::memchr(bytes.data(), 0x0C, bytes.size());
-    const std::size_t n =
-        feed ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(feed) - bytes.data()) + 1
-             : bytes.size();
-    printer_.Feed(bytes.first(n));
-    bytes = bytes.subspan(n);
-    if (!bytes.empty() && (printer_.finished_pages().size() >= kPagesAtOnce ||
-                           printer_.kept_bytes() >= write_out_at_)) {
-      published_feeds_ = printer_.form_feeds();
-      published_pages_ = printer_.finished_pages().size();
-      written = Rewrite(false) && written;
-    }
-  }
-  if (!written) return PrinterStatus::kIoError;
-  // A form feed ends a label: that is when the output catches up, and so at the end of
-  // every print run; so does a page that ran off its foot. Only the port's own bytes say
-  // so; it knows nothing of the program.
-  const std::size_t finished = printer_.finished_pages().size();
-  if (printer_.form_feeds() == published_feeds_ && finished <= published_pages_) {
-    return PrinterStatus::kOk;
-  }
-  published_feeds_ = printer_.form_feeds();
-  published_pages_ = finished;
-  return Rewrite(false) ? PrinterStatus::kOk : PrinterStatus::kIoError;
-}
-
-void RenderPrinterPort::Preload(std::span<const std::uint8_t> bytes) {
-  printer_.Feed(bytes);
-  published_feeds_ = printer_.form_feeds();
-  dirty_ = dirty_ || !bytes.empty();
-}
-
-bool RenderPrinterPort::Rewrite(bool closing) {
+void PdfPrinterPort::Publish(std::span<const PrintedPage> pages, bool, std::size_t& taken) {
+  // Nothing to add: the file stays as it is, or is not made at all.
+  if (pages.empty()) return;
+  // The file removed or replaced meanwhile: a new one from here on.
+  if (writer_.started() && !file_.StillAtPath()) writer_ = LabelPdfWriter(look_);
+  const bool started = writer_.started();
+  const std::string bytes = writer_.Append(pages);
   try {
-    Publish(printer_, closing);
-    published_pages_ = printer_.finished_pages().size();
-    dirty_ = false;
-    error_.clear();
-    return true;
-  } catch (const std::exception& e) {
-    error_ = e.what();
-    return false;
-  }
-}
-
-void RenderPrinterPort::Close() {
-  if (closed_) return;
-  closed_ = true;
-  if (dirty_ || HoldsPages()) Rewrite(true);
-  if (!error_.empty()) std::cerr << "lablox: " << error_ << "\n";
-}
-
-void PdfPrinterPort::Publish(EscpPrinter& printer, bool closing) {
-  // The pages fed out, and at the end the one under the head; none the printer refused.
-  std::span<const PrintedPage> pages = printer.finished_pages();
-  const PrintedPage& current = printer.current_page();
-  const bool last = closing && current.Inked() && !current.overfull;
-  std::vector<PrintedPage> kept;
-  if (last || std::any_of(pages.begin(), pages.end(), [](auto& p) { return p.overfull; })) {
-    std::copy_if(pages.begin(), pages.end(), std::back_inserter(kept),
-                 [](const PrintedPage& p) { return !p.overfull; });
-    if (last) kept.push_back(current);
-    pages = kept;
-  }
-  if (!writer_.started() || !pages.empty()) {
-    // The file removed or replaced meanwhile: a new one from here on.
-    if (writer_.started() && !file_.StillAtPath()) writer_ = LabelPdfWriter(look_);
-    const bool started = writer_.started();
-    const std::string bytes = writer_.Append(pages);
-    try {
-      if (started) {
-        file_.Append(bytes);
-      } else {
-        file_.Create(bytes);
-      }
-    } catch (const std::runtime_error&) {
-      writer_.UndoLastAppend();  // so that the pages kept are written again in whole
-      throw;
+    if (started) {
+      file_.Append(bytes);
+    } else {
+      file_.Create(bytes);
     }
+  } catch (const std::runtime_error&) {
+    writer_.UndoLastAppend();  // so that the pages are written again in whole
+    throw;
   }
-  // Written for good: the printer need not keep them.
-  printer.ReleaseFinishedPages();
+  taken = pages.size();
 }
 
 std::string PdfPrinterPort::Where() const {
@@ -158,11 +84,19 @@ void PngPrinterPort::WriteSheets() {
   }
 }
 
-void PngPrinterPort::Publish(EscpPrinter& printer, bool closing) {
+std::size_t PngPrinterPort::PagesHeld() const {
+  std::size_t held = sheet_pages_.size();
+  for (const auto& sheet : full_sheets_) held += sheet.first.size();
+  return held;
+}
+
+void PngPrinterPort::Publish(std::span<const PrintedPage> pages, bool closing, std::size_t& taken) {
+  // Nothing to write: the folder is left as it is, or is not made at all.
+  if (pages.empty() && full_sheets_.empty() && !(closing && !sheet_pages_.empty())) return;
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
   if (ec) throw std::runtime_error("cannot make the folder " + dir_ + ": " + ec.message());
-  const auto write = [&](const PrintedPage& page) {
+  for (const PrintedPage& page : pages) {
     if (filler_) {
       // A sheet goes out when it is full, or when the port closes.
       const int place = filler_->next_place() % filler_->sheet().Places();
@@ -171,28 +105,29 @@ void PngPrinterPort::Publish(EscpPrinter& printer, bool closing) {
       if (sheet_pages_.empty()) sheet_first_ = place;
       sheet_pages_.push_back(page);
       if (filler_->next_place() == filler_->sheet().Places()) EndSheet();
-      return;
+    } else {
+      const std::string path = (std::filesystem::path(dir_) / PngPageName(written_ + 1)).string();
+      ReplaceFile(path, PngOf(RasterisePage(page, dpi_, look_)));
+      ++written_;
     }
-    const std::string path = (std::filesystem::path(dir_) / PngPageName(written_ + 1)).string();
-    ReplaceFile(path, PngOf(RasterisePage(page, dpi_, look_)));
-    ++written_;
-  };
-  const auto& finished = printer.finished_pages();
-  for (; next_ < finished.size(); ++next_) {
-    if (!finished[next_].overfull) write(finished[next_]);
+    ++taken;
   }
-  // Written for good: the printer need not keep them.
-  printer.ReleaseFinishedPages();
-  next_ = 0;
-  // At the end the label still under the head counts too, if anything is on it.
-  const PrintedPage& current = printer.current_page();
-  if (closing && !current.glyphs.empty()) write(current);
   if (closing) EndSheet();
   WriteSheets();
 }
 
-std::string PreviewNote(const RenderPrinterPort& preview) {
+bool PdfPrinterPort::Exists() const {
+  std::error_code ec;
+  return std::filesystem::exists(file_.path(), ec);
+}
+
+std::string PreviewNote(const PdfPrinterPort& preview) {
   if (!preview.error().empty()) return " (no preview: " + preview.error() + ")";
+  if (!preview.Exists()) return {};
+  if (const PrinterPort::MissingPages pages = preview.PagesMissing(); pages.missing > 0) {
+    return ", preview " + preview.Where() + " (" + std::to_string(pages.missing) + " of " +
+           std::to_string(pages.of) + " pages missing: " + pages.reason + ")";
+  }
   return ", preview " + preview.Where();
 }
 

@@ -87,6 +87,7 @@ void BatchingPort::Finish() {
     steps_sent_ = 0;
   }
   target_.Finish();
+  CountMissingPages(target_, tally_);
   jobs_note_ = target_.WaitForJobs();
   // Or the printer took it, and then did not print it.
   for (const LostJob& job : target_.LostJobs()) {
