@@ -290,7 +290,7 @@ PrinterStatus SocketPrinterPort::Take(std::span<const std::uint8_t> bytes, std::
       socklen_t len = sizeof error;
       if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &len) != 0 || error == 0) error = EPIPE;
     }
-    Fail(std::strerror(error));
+    Fail(error == EPIPE ? "the printer hung up" : std::strerror(error));
     return PrinterStatus::kNotReady;
   }
   return PrinterStatus::kOk;
