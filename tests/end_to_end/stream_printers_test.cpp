@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "support/command_run.h"
+#include "support/label_session.h"
 #include "support/loopback_listener.h"
+#include "support/pty_session.h"
 #include "support/temp_folder.h"
 
 namespace lablox::test {
@@ -257,6 +259,33 @@ TEST_F(StreamPrintersTest, NetworkPrintersThatFailCountTheLabelsTheyLost) {
       EXPECT_GT(arrived, 0);
     }
   }
+}
+
+// A session in a terminal: the printer resets after 1 KB of a run of nine labels. The run
+// goes on to its end, and the summary counts the labels that did not arrive.
+TEST_F(StreamPrintersTest, ASessionWhosePrinterResetsMidRunCountsTheLabelsItLost) {
+  FaultyPrinter printer(FaultyPrinter::Fault::kResetsAfter, 1000);
+  PtySession s({.program = LABLOX_BINARY,
+                .args = {"--printer", printer.Target(), "--printer-timeout", "5", "--no-sound"},
+                .folder = folder.path().string()});
+  ASSERT_TRUE(s.WaitForText(9, 25, kMenuItem1));
+  ASSERT_TRUE(PrintLabels(s, 9));
+  EXPECT_EQ(Leave(s), 3);
+  const std::string& got = printer.Stop();
+  const std::string said = AfterTheScreen(s);
+  EXPECT_NE(said.find("(Connection reset by peer)"), std::string::npos) << said;
+  const Summary summary = SummaryOf(said);
+  ASSERT_EQ(summary.labels, 9) << said;
+  // The labels that arrived are those the first connection had, from the session's start.
+  int arrived = 0;
+  for (std::size_t at = got.find(kLabelEnd); at != std::string::npos;
+       at = got.find(kLabelEnd, at + 1)) {
+    ++arrived;
+  }
+  const int whole = summary.labels - summary.incomplete;
+  EXPECT_GT(summary.incomplete, 0) << said;
+  EXPECT_LE(arrived, whole) << said;
+  EXPECT_LE(whole, arrived + LabelsIn(printer.receive_buffer())) << said;
 }
 
 // The reader takes 10 KB and goes: the labels in them are whole, the rest incomplete.
