@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <regex>
 #include <string>
 #include <thread>
@@ -72,14 +73,19 @@ class FaultyPrinter {
     }
   }
 
+  // Sends the acknowledgement of what has come at once, rather than after the usual delay.
+  static void Acknowledge(int peer) {
+    const int on = 1;
+    ::setsockopt(peer, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+  }
+
   // Reads up to `limit` bytes (all when 0) until the caller hangs up or the test stops,
-  // acknowledging each as it comes, so that what it read it has acknowledged.
+  // acknowledging each read at once, so that what it read it has acknowledged.
   std::string ReadFrom(int peer, std::size_t limit) {
     std::string got;
     char buf[4096];
     while (limit == 0 || got.size() < limit) {
-      const int on = 1;
-      ::setsockopt(peer, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+      Acknowledge(peer);
       pollfd p{peer, POLLIN, 0};
       if (::poll(&p, 1, 100) == 0) {
         if (stop_) break;
@@ -91,6 +97,7 @@ class FaultyPrinter {
       if (n <= 0) break;
       got.append(buf, static_cast<std::size_t>(n));
     }
+    Acknowledge(peer);
     return got;
   }
 
@@ -112,6 +119,9 @@ class FaultyPrinter {
           break;
         case Fault::kResetsAfter: {
           got_ += ReadFrom(peer, reset_after_);
+          // With bytes waiting unread the system may hold back the acknowledgement of the
+          // last ones read for its timer (200 ms at most): it goes before the reset.
+          std::this_thread::sleep_for(std::chrono::milliseconds(500));
           const linger reset{1, 0};
           ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
           ::close(peer);
@@ -261,10 +271,10 @@ TEST_F(StreamPrintersTest, NetworkPrintersThatFailCountTheLabelsTheyLost) {
   }
 }
 
-// A session in a terminal: the printer resets after 1 KB of a run of nine labels. The run
-// goes on to its end, and the summary counts the labels that did not arrive.
-TEST_F(StreamPrintersTest, ASessionWhosePrinterResetsMidRunCountsTheLabelsItLost) {
-  FaultyPrinter printer(FaultyPrinter::Fault::kResetsAfter, 1000);
+// A session in a terminal whose printer takes each call and hangs up at once: the run goes
+// on to its end, and the summary counts its labels as lost.
+TEST_F(StreamPrintersTest, ASessionWhosePrinterHangsUpCountsTheLabelsItLost) {
+  FaultyPrinter printer(FaultyPrinter::Fault::kHangsUpAtOnce);
   PtySession s({.program = LABLOX_BINARY,
                 .args = {"--printer", printer.Target(), "--printer-timeout", "5", "--no-sound"},
                 .folder = folder.path().string()});
@@ -272,20 +282,14 @@ TEST_F(StreamPrintersTest, ASessionWhosePrinterResetsMidRunCountsTheLabelsItLost
   ASSERT_TRUE(PrintLabels(s, 9));
   EXPECT_EQ(Leave(s), 3);
   const std::string& got = printer.Stop();
+  EXPECT_EQ(got, "");
   const std::string said = AfterTheScreen(s);
-  EXPECT_NE(said.find("(Connection reset by peer)"), std::string::npos) << said;
   const Summary summary = SummaryOf(said);
   ASSERT_EQ(summary.labels, 9) << said;
-  // The labels that arrived are those the first connection had, from the session's start.
-  int arrived = 0;
-  for (std::size_t at = got.find(kLabelEnd); at != std::string::npos;
-       at = got.find(kLabelEnd, at + 1)) {
-    ++arrived;
-  }
-  const int whole = summary.labels - summary.incomplete;
+  EXPECT_LE(summary.labels - summary.incomplete, LabelsIn(printer.receive_buffer())) << said;
   EXPECT_GT(summary.incomplete, 0) << said;
-  EXPECT_LE(arrived, whole) << said;
-  EXPECT_LE(whole, arrived + LabelsIn(printer.receive_buffer())) << said;
+  // Called again each time the user acted, not for every step.
+  EXPECT_LT(printer.connections(), 20);
 }
 
 // The reader takes 10 KB and goes: the labels in them are whole, the rest incomplete.

@@ -254,14 +254,18 @@ std::string SocketPrinterPort::RefusalReason(PrinterStatus status) const {
 
 PrinterStatus SocketPrinterPort::Take(std::span<const std::uint8_t> bytes, std::size_t& sent) {
   sent = 0;
+  const bool fresh = rearmed_;
   if (rearmed_) FreshTry();
   // A printer that lost bytes is not called again until the user acts.
   if (failed_) return PrinterStatus::kNotReady;
   double deadline = stall_.StepDeadline();
   // A printer that has hung up since the last step is called again before this one goes,
   // so that no step is sent into a connection that is already closed; unless it lost
-  // bytes in going.
-  if (connected_ && !StillUp() && failed_) return PrinterStatus::kNotReady;
+  // bytes in going and the user has not acted since.
+  if (connected_ && !StillUp() && failed_) {
+    if (!fresh) return PrinterStatus::kNotReady;
+    failed_ = false;
+  }
   if (!connected_) {
     const PrinterStatus status = Connect(deadline);
     if (status == PrinterStatus::kTimedOut) stall_.TimedOut();
