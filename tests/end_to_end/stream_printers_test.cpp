@@ -14,7 +14,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,14 +151,21 @@ struct Summary {
   int incomplete = 0;
 };
 
+// The number that follows `before` in the text, or -1.
+int NumberAfter(const std::string& text, const std::string& before) {
+  const std::size_t at = text.find(before);
+  if (at == std::string::npos) return -1;
+  const std::size_t digits = at + before.size();
+  const std::size_t end = text.find_first_not_of("0123456789", digits);
+  if (end == digits) return -1;
+  return std::stoi(text.substr(digits, end - digits));
+}
+
 Summary SummaryOf(const std::string& err) {
   Summary s;
-  std::smatch m;
-  if (std::regex_search(err, m, std::regex(R"(lablox: (\d+) labels? \()"))) {
-    s.labels = std::stoi(m[1]);
-  }
-  if (std::regex_search(err, m, std::regex(R"(some labels are incomplete \((\d+) of)"))) {
-    s.incomplete = std::stoi(m[1]);
+  s.labels = NumberAfter(err, "lablox: ");
+  if (const int some = NumberAfter(err, "some labels are incomplete ("); some >= 0) {
+    s.incomplete = some;
   } else if (err.find("every label is incomplete") != std::string::npos ||
              err.find("no label reached it") != std::string::npos) {
     s.incomplete = s.labels;
