@@ -299,9 +299,12 @@ int main(int argc, char** argv) {
   }
   // A run the end of the program cut short (F10 or a signal mid-run) goes as a job too,
   // and whatever else the port still holds is written before the summary names it.
+  // A stream printer is waited for until it has every byte, or what it never got is counted.
   const long lost = printer->EndRun({});
+  FollowStream(*printer, tally);
   tally.RunEnded(lost, lost > 0 ? printer->RefusalReason(PrinterStatus::kIoError) : "");
   printer->Finish();
+  FollowStream(*printer, tally);
   // How the last jobs went is worth a wait, but not after an end by signal.
   const std::string jobs_note = status < 128 ? printer->WaitForJobs() : std::string();
   CountLostJobs(*printer, tally);

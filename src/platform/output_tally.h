@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/stream_steps.h"
+
 namespace lablox {
 
 // What became of the printer's output in one session: every output step offered, the
@@ -66,6 +68,21 @@ struct OutputTally {
     incomplete_at_run += r.labels - r.incomplete;
     r.incomplete = r.labels;
   }
+  // Label number `label` (from 0), counted whole when it ended, has lost a step after all
+  // (a network printer hung up before it had it): it is incomplete, in its own run.
+  void LabelBroken(int label) {
+    ++incomplete;
+    if (label >= labels_at_run) return;  // its run is still going
+    ++incomplete_at_run;
+    int first = labels_at_run;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+      first -= run->labels;
+      if (label >= first) {
+        ++run->incomplete;
+        return;
+      }
+    }
+  }
   struct Run {
     int labels = 0;
     int incomplete = 0;
@@ -82,6 +99,9 @@ struct OutputTally {
 
   // Whether any output was lost: a step refused or a page not written.
   bool Lost() const { return refused > 0 || pages_missing > 0; }
+
+  // The steps a stream printer may not have yet (see StreamSteps).
+  StreamSteps stream;
 
   int Labels() const {
     int n = 0;

@@ -66,6 +66,15 @@ class PrinterPort {
   };
   virtual std::vector<LostJob> LostJobs() { return {}; }
 
+  // A printer that takes a byte stream through the system's buffers (a network printer, a
+  // pipe) may not have yet what Take took; such a port says so here, and tells in Stream
+  // what it has learnt since it was last asked: how far the printer is known to have the
+  // stream, and the bytes it never got (it hung up, reset, or its reader went). Its EndRun
+  // and Finish wait (within the timeout) for the printer to have every byte; what is not
+  // known to have arrived by the end of Finish never arrives, and is reported lost.
+  virtual bool Streams() const { return false; }
+  virtual StreamNews Stream() { return {}; }
+
   // The end of the session: whatever is still held (a preview, say) is written out. No
   // step is sent after it.
   virtual void Finish() {}
@@ -99,6 +108,12 @@ inline void CountLostJobs(PrinterPort& port, OutputTally& tally) {
   }
 }
 
+// Counts in the tally what a stream printer's port has learnt of its stream (see
+// PrinterPort::Streams); nothing for other ports.
+inline void FollowStream(PrinterPort& port, OutputTally& tally) {
+  if (port.Streams()) tally.stream.Follow(port.Stream(), tally);
+}
+
 // The first parallel port as the program sees it: each send is one output step, counted
 // in the tally with its refusal, if any.
 class Printer {
@@ -107,7 +122,11 @@ class Printer {
   // there, since a printer may take its time.
   Printer(Steps& steps, PrinterPort& port, OutputTally& tally,
           std::function<void()> before_send = {})
-      : steps_(steps), port_(port), tally_(tally), before_send_(std::move(before_send)) {}
+      : steps_(steps),
+        port_(port),
+        tally_(tally),
+        before_send_(std::move(before_send)),
+        streams_(port.Streams()) {}
 
   PrinterStatus Send(std::span<const std::uint8_t> bytes) {
     std::size_t accepted = 0;
@@ -122,6 +141,11 @@ class Printer {
       if (status != PrinterStatus::kOk) {
         ++tally_.refused;
         tally_.reason = port_.RefusalReason(status);
+      }
+      if (streams_) {
+        // Taken means the printer has it: until it is known to, the step is kept in mind.
+        tally_.stream.Sent(accepted, tally_.Labels(), status != PrinterStatus::kOk);
+        FollowStream(port_, tally_);
       }
       return status;
     });
@@ -141,13 +165,15 @@ class Printer {
   void LabelEnded(std::string_view kind) { tally_.CountLabel(kind); }
 
   // A print run for this addressee (the label's name line) is over: one output step, in
-  // which a job printer sends the run's job. Steps it had taken but then lost count as
-  // refused, and the run's labels as incomplete.
+  // which a job printer sends the run's job, and a stream printer is waited for until it
+  // has the run. Steps it had taken but then lost count as refused, and their labels (for
+  // a job printer, the run's) as incomplete.
   void RunEnded(std::string_view addressee) {
     if (before_send_ && !steps_.InsideStep()) before_send_();
     in_run_ = false;
     steps_.Run([&] {
       const long lost = port_.EndRun(addressee);
+      FollowStream(port_, tally_);
       tally_.RunEnded(lost, lost > 0 ? port_.RefusalReason(PrinterStatus::kIoError) : "");
       CountLostJobs(port_, tally_);
     });
@@ -172,6 +198,7 @@ class Printer {
   PrinterPort& port_;
   OutputTally& tally_;
   std::function<void()> before_send_;
+  bool streams_;
   bool in_run_ = false;
 };
 

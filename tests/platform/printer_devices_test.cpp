@@ -102,17 +102,24 @@ TEST(SocketPrinter, APrinterThatHungUpIsCalledAgainBeforeTheNextStep) {
   EXPECT_EQ(printer.Read(5), "again");
 }
 
-TEST(SocketPrinter, APrinterThatResetsTheConnectionIsCalledAgain) {
+// A reset throws away what the printer had not read: it has let the port down, and is not
+// called again for every step (a printer that hangs up at once would be called for each),
+// only once the user acts.
+TEST(SocketPrinter, APrinterThatResetsTheConnectionIsCalledAgainOnlyWhenRearmed) {
   Listener printer;
   auto port = Open(printer.Target(), 2);
   ASSERT_EQ(port->Write(Bytes("first")), PrinterStatus::kOk);
   printer.Accept();
   printer.Reset();
-  PrinterStatus status = PrinterStatus::kOk;
-  for (int i = 0; i < 50 && status == PrinterStatus::kOk; ++i) status = port->Write(Bytes("x"));
-  EXPECT_EQ(status, PrinterStatus::kOk);  // reconnected at once
+  for (int step = 0; step < 3; ++step) {
+    EXPECT_EQ(port->Write(Bytes("x")), PrinterStatus::kNotReady);
+    EXPECT_EQ(port->RefusalReason(PrinterStatus::kNotReady), "Connection reset by peer");
+  }
+  EXPECT_FALSE(printer.HasCaller(100));
+  port->Rearm();
+  EXPECT_EQ(port->Write(Bytes("again")), PrinterStatus::kOk);
   printer.Accept();
-  EXPECT_EQ(printer.Read(1), "x");
+  EXPECT_EQ(printer.Read(5), "again");
 }
 
 TEST(SocketPrinter, APrinterThatStopsReadingTimesOut) {

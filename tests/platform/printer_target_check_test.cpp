@@ -1,6 +1,8 @@
 // Printer targets that can never take a label, refused at start-up with the reason; and
 // printers that are only off, which are not.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -91,6 +93,21 @@ TEST(PrinterTargetCheck, TargetsThatCannotWorkAreRefusedWithTheReason) {
   std::size_t entries = 0;
   for (const auto& entry : fs::directory_iterator(folder.path())) entries += !entry.path().empty();
   EXPECT_EQ(entries, 4u);
+}
+
+// A pipe's reader (cat, say) takes a writer that opens and closes for the end of the stream:
+// the check does not open the pipe, so the reader is still there for the labels.
+TEST(PrinterTargetCheck, APipeIsCheckedWithoutEndingItsReadersStream) {
+  TempFolder folder{"target_check_fifo"};
+  const std::string fifo = (folder / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(TargetProblem(*ParsePrinterTarget(fifo)), std::nullopt);
+  // A reader sees a hang-up once a writer has come and gone.
+  pollfd p{reader, POLLIN, 0};
+  EXPECT_EQ(::poll(&p, 1, 0), 0) << "revents " << p.revents;
+  ::close(reader);
 }
 
 TEST(PrinterTargetCheck, AMalformedTargetSaysWhatIsWrong) {

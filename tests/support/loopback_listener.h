@@ -47,6 +47,12 @@ class Listener {
     peer_ = ::accept(fd_, nullptr, nullptr);
     ASSERT_GE(peer_, 0);
   }
+  // Gives the connections to come a small receive buffer from the start, so that little
+  // is acknowledged that the printer has not read.
+  void SmallReceiveBuffers() {
+    int size = 4096;
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+  }
   // Shrinks the peer's receive buffer so that a printer that stops reading is soon full.
   void SmallBuffer() {
     int size = 4096;

@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "platform/devices/monotonic.h"
 
@@ -52,6 +54,8 @@ PathPrinterPort::PathPrinterPort(std::string path, double timeout_seconds)
     : path_(std::move(path)), stall_(timeout_seconds) {
   // A pipe whose reader has gone reports EPIPE here instead of killing the program.
   std::signal(SIGPIPE, SIG_IGN);
+  struct stat st {};
+  streams_ = ::stat(path_.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
 PathPrinterPort::~PathPrinterPort() {
@@ -70,7 +74,11 @@ PrinterStatus PathPrinterPort::Open() {
   const int flags = ordinary_file_ ? O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC
                                    : O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   fd_ = ::open(path_.c_str(), flags, 0644);
-  if (fd_ >= 0) return PrinterStatus::kOk;
+  if (fd_ >= 0) {
+    struct stat opened {};
+    fifo_ = streams_ && ::fstat(fd_, &opened) == 0 && S_ISFIFO(opened.st_mode);
+    return PrinterStatus::kOk;
+  }
   error_ = errno;
   return StatusOfError(error_);
 }
@@ -104,6 +112,8 @@ PrinterStatus PathPrinterPort::TakeWhole(std::span<const std::uint8_t> bytes, st
     const ssize_t n = ::write(fd_, bytes.data() + sent, bytes.size() - sent);
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
+      taken_ += static_cast<std::uint64_t>(n);
+      if (!fifo_) settled_ = taken_;
       stall_.Took(deadline);
       continue;
     }
@@ -137,8 +147,75 @@ PrinterStatus PathPrinterPort::Refused(PrinterStatus status, bool reopen, int er
       error_ = 0;
     }
   }
-  if (reopen) Close();  // the next step opens the target again
+  if (reopen) {
+    if (fifo_) ReaderGone(RefusalReason(status));
+    Close();  // the next step opens the target again
+  }
   return status;
+}
+
+std::uint64_t PathPrinterPort::InPipe() const {
+  int n = 0;
+  const std::uint64_t open = taken_ - settled_;
+  if (::ioctl(fd_, FIONREAD, &n) != 0 || n < 0) return open;
+  return std::min(open, static_cast<std::uint64_t>(n));
+}
+
+void PathPrinterPort::ReaderGone(std::string reason) {
+  // The pipe keeps its bytes until its writer closes it: what it holds now is all the
+  // reader did not read.
+  const std::uint64_t left = InPipe();
+  if (left > 0) lost_.push_back({taken_ - left, taken_, std::move(reason)});
+  settled_ = taken_;
+}
+
+StreamNews PathPrinterPort::Stream() {
+  if (fd_ >= 0 && fifo_) settled_ = taken_ - InPipe();
+  return StreamNews{settled_, std::exchange(lost_, {})};
+}
+
+bool PathPrinterPort::Drain() {
+  if (fd_ < 0 || !fifo_) return true;
+  double deadline = stall_.StepDeadline();
+  std::uint64_t left = InPipe();
+  int nap_ms = 1;
+  while (left > 0) {
+    // No word comes when a pipe is empty: it is looked at again after a short nap, cut
+    // short when the reader goes.
+    pollfd p{fd_, 0, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP))) {
+      error_ = EPIPE;
+      ReaderGone(RefusalReason(PrinterStatus::kNotReady));
+      Close();
+      return false;
+    }
+    const double now = MonotonicSeconds();
+    if (now >= deadline) {
+      stall_.TimedOut();
+      return false;
+    }
+    ::poll(&p, 1, std::min(nap_ms, static_cast<int>(std::ceil((deadline - now) * 1000))));
+    nap_ms = std::min(2 * nap_ms, 50);
+    const std::uint64_t now_left = InPipe();
+    if (now_left < left) stall_.Took(deadline);  // it reads: it is waited for on
+    left = now_left;
+  }
+  settled_ = taken_;
+  return true;
+}
+
+long PathPrinterPort::EndRun(std::string_view /*addressee*/) {
+  // A reader still reading is waited for; one that has stopped stays in doubt until the
+  // end, as it may yet read on.
+  Drain();
+  return 0;
+}
+
+void PathPrinterPort::Finish() {
+  if (!Drain() && fd_ >= 0 && fifo_) {
+    ReaderGone(std::string(StatusText(PrinterStatus::kTimedOut)));
+  }
+  Close();
 }
 
 std::string PathPrinterPort::RefusalReason(PrinterStatus status) const {

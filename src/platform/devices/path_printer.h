@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/devices/printer_stall.h"
 #include "platform/printer.h"
@@ -18,6 +19,11 @@ namespace lablox {
 // A device that has timed out counts as stalled: until it takes bytes again or the port is
 // rearmed, each step is offered once without waiting and dropped if nothing goes, so a
 // stuck printer costs one timeout rather than one per step.
+//
+// A FIFO (or a pipe named by a path) has a step only once its reader has read it: what is
+// still in the pipe when the reader goes is lost, and the end of each run and of the session
+// waits (within the timeout, from the last byte the reader took) for the pipe to empty.
+// What is still in it when the session ends counts as lost.
 class PathPrinterPort : public PrinterPort {
  public:
   PathPrinterPort(std::string path, double timeout_seconds);
@@ -29,6 +35,10 @@ class PathPrinterPort : public PrinterPort {
   void Rearm() override { stall_.Rearm(); }
   std::string RefusalReason(PrinterStatus status) const override;
   std::string Where() const override { return path_; }
+  bool Streams() const override { return streams_; }
+  StreamNews Stream() override;
+  long EndRun(std::string_view addressee) override;
+  void Finish() override;
 
   // The file now goes by another name (it was renamed): it is opened by that name from now.
   void Renamed(std::string path) { path_ = std::move(path); }
@@ -37,13 +47,21 @@ class PathPrinterPort : public PrinterPort {
   PrinterStatus Open();
   PrinterStatus Refused(PrinterStatus status, bool reopen, int error);
   PrinterStatus TakeWhole(std::span<const std::uint8_t> bytes, std::size_t& sent);
+  std::uint64_t InPipe() const;
+  void ReaderGone(std::string reason);
+  bool Drain();
   void Close();
 
   std::string path_;
   PrinterStall stall_;
   int fd_ = -1;
   bool ordinary_file_ = false;
-  int error_ = 0;  // the errno of the last refusal, 0 when the printer said why itself
+  int error_ = 0;              // the errno of the last refusal, 0 when the printer said why itself
+  bool streams_ = false;       // the path named a FIFO at the start
+  bool fifo_ = false;          // fd_ is one
+  std::uint64_t taken_ = 0;    // the bytes written, in order (see StreamNews)
+  std::uint64_t settled_ = 0;  // of which the reader has these or they are in lost_
+  std::vector<StreamNews::Lost> lost_;
 };
 
 }  // namespace lablox

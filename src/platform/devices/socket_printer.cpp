@@ -1,14 +1,19 @@
 #include "platform/devices/socket_printer.h"
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "platform/devices/monotonic.h"
 
@@ -54,6 +59,7 @@ void SocketPrinterPort::Close() {
 void SocketPrinterPort::Rearm() {
   stall_.Rearm();
   lookup_failed_ = false;
+  failed_ = false;
   rearmed_ = true;  // the rest waits for the next step, which may be a long time coming
 }
 
@@ -103,6 +109,9 @@ bool SocketPrinterPort::StartConnecting() {
   const SocketAddress& a = addresses_[next_];
   const int fd = ::socket(a.family, a.socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a.protocol);
   if (fd < 0) return false;
+  // Little waits in the system unacknowledged, so little is in doubt when the printer goes.
+  const int size = kSendBuffer;
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
   const int rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&a.address), a.length);
   if (rc != 0 && errno != EINPROGRESS) {
     ::close(fd);
@@ -145,24 +154,118 @@ PrinterStatus SocketPrinterPort::Connect(double deadline) {
   return PrinterStatus::kOk;
 }
 
-bool SocketPrinterPort::PeerHungUp() {
+SocketPrinterPort::Peer SocketPrinterPort::PeerState(int& error) {
   // Whatever the printer says back (AppSocket printers may report status) is read and
   // dropped; an end of stream means it has hung up.
   for (;;) {
     char buf[512];
     const ssize_t n = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
     if (n > 0) continue;
-    return n == 0 || (errno != EAGAIN && errno != EINTR);
+    if (n == 0) return Peer::kHungUp;
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN) return Peer::kUp;
+    error = errno;
+    return Peer::kReset;
   }
+}
+
+std::uint64_t SocketPrinterPort::Unacknowledged() const {
+  // What the connection has taken and the printer has not acknowledged, sent or not.
+  int n = 0;
+  const std::uint64_t open = taken_ - settled_;
+  if (::ioctl(fd_, SIOCOUTQ, &n) != 0 || n < 0) return open;
+  return std::min(open, static_cast<std::uint64_t>(n));
+}
+
+void SocketPrinterPort::Fail(std::string reason) {
+  const std::uint64_t unacknowledged = Unacknowledged();
+  if (unacknowledged > 0) lost_.push_back({taken_ - unacknowledged, taken_, reason});
+  settled_ = taken_;
+  reason_ = std::move(reason);
+  failed_ = true;
+  // A reset, so that what was counted lost is not sent later after all.
+  const linger reset{1, 0};
+  ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  Close();
+}
+
+bool SocketPrinterPort::StillUp() {
+  int error = 0;
+  const Peer peer = PeerState(error);
+  if (peer == Peer::kUp) return true;
+  if (peer == Peer::kReset) {
+    // The printer threw away what it had not read, perhaps more than it left unacknowledged.
+    Fail(std::strerror(error));
+  } else if (Unacknowledged() > 0) {
+    Fail("the printer hung up");
+  } else {
+    // It read every byte and hung up, as between jobs: the next step calls it again.
+    settled_ = taken_;
+    Close();
+  }
+  return false;
+}
+
+StreamNews SocketPrinterPort::Stream() {
+  if (connected_) settled_ = taken_ - Unacknowledged();
+  return StreamNews{settled_, std::exchange(lost_, {})};
+}
+
+bool SocketPrinterPort::Drain() {
+  if (!connected_) return true;
+  double deadline = stall_.StepDeadline();
+  std::uint64_t left = Unacknowledged();
+  int nap_ms = 1;
+  while (left > 0) {
+    if (!StillUp()) return false;
+    if (MonotonicSeconds() >= deadline) {
+      stall_.TimedOut();
+      return false;
+    }
+    // There is no word for an empty send queue: it is looked at again after a short nap,
+    // cut short when the printer answers or hangs up.
+    pollfd p{fd_, POLLIN | POLLRDHUP, 0};
+    ::poll(&p, 1, std::min(nap_ms, MillisecondsUntil(deadline)));
+    nap_ms = std::min(2 * nap_ms, 50);
+    const std::uint64_t now_left = Unacknowledged();
+    if (now_left < left) stall_.Took(deadline);  // it takes bytes: it is waited for on
+    left = now_left;
+  }
+  settled_ = taken_;
+  return true;
+}
+
+long SocketPrinterPort::EndRun(std::string_view /*addressee*/) {
+  // A printer still taking the run is waited for; one that has stopped stays in doubt
+  // until the end, as it may yet read on.
+  Drain();
+  return 0;
+}
+
+void SocketPrinterPort::Finish() {
+  if (!Drain() && connected_) Fail(std::string(StatusText(PrinterStatus::kTimedOut)));
+  Close();
+}
+
+std::string SocketPrinterPort::RefusalReason(PrinterStatus status) const {
+  if (failed_ && status == PrinterStatus::kNotReady) return reason_;
+  return PrinterPort::RefusalReason(status);
 }
 
 PrinterStatus SocketPrinterPort::Take(std::span<const std::uint8_t> bytes, std::size_t& sent) {
   sent = 0;
+  const bool fresh = rearmed_;
   if (rearmed_) FreshTry();
+  // A printer that lost bytes is not called again until the user acts.
+  if (failed_) return PrinterStatus::kNotReady;
   double deadline = stall_.StepDeadline();
   // A printer that has hung up since the last step is called again before this one goes,
-  // so that no step is sent into a connection that is already closed.
-  if (connected_ && PeerHungUp()) Close();
+  // so that no step is sent into a connection that is already closed; unless it lost
+  // bytes in going and the user has not acted since.
+  if (connected_ && !StillUp() && failed_) {
+    if (!fresh) return PrinterStatus::kNotReady;
+    failed_ = false;
+  }
   if (!connected_) {
     const PrinterStatus status = Connect(deadline);
     if (status == PrinterStatus::kTimedOut) stall_.TimedOut();
@@ -173,10 +276,12 @@ PrinterStatus SocketPrinterPort::Take(std::span<const std::uint8_t> bytes, std::
     const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
+      taken_ += static_cast<std::uint64_t>(n);
       stall_.Took(deadline);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
+    int error = n < 0 ? errno : EIO;
     if (n < 0 && errno == EAGAIN) {
       pollfd p{fd_, POLLOUT, 0};
       const int ready = ::poll(&p, 1, MillisecondsUntil(deadline));
@@ -186,8 +291,10 @@ PrinterStatus SocketPrinterPort::Take(std::span<const std::uint8_t> bytes, std::
         stall_.TimedOut();  // the printer has stopped reading
         return PrinterStatus::kTimedOut;
       }
+      socklen_t len = sizeof error;
+      if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &len) != 0 || error == 0) error = EPIPE;
     }
-    Close();  // the next step connects again
+    Fail(error == EPIPE ? "the printer hung up" : std::strerror(error));
     return PrinterStatus::kNotReady;
   }
   return PrinterStatus::kOk;

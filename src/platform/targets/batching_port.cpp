@@ -61,8 +61,21 @@ void BatchingPort::Send() {
     tally_.incomplete += static_cast<int>(broken_labels.size());
     tally_.refused_before_label += lost_in_finished;
   }
+  if (target_.Streams()) Follow(taken);
   bytes_.clear();
   steps_.clear();
+}
+
+void BatchingPort::Follow(std::size_t taken) {
+  // A stream printer has the batch's steps only once they reach it; until then each is
+  // kept in mind with its label, counted refused if its bytes never arrive.
+  std::size_t from = 0;
+  for (const StepEnd& step : steps_) {
+    const std::size_t end = std::min<std::size_t>(step.end, taken);
+    tally_.stream.Sent(end > from ? end - from : 0, step.labels_before, step.end > taken);
+    from = std::max(from, end);
+  }
+  FollowStream(target_, tally_);
 }
 
 long BatchingPort::EndRun(std::string_view addressee) {
@@ -86,7 +99,9 @@ void BatchingPort::Finish() {
     list_lost(target_.RefusalReason(PrinterStatus::kIoError));
     steps_sent_ = 0;
   }
+  FollowStream(target_, tally_);
   target_.Finish();
+  FollowStream(target_, tally_);
   CountMissingPages(target_, tally_);
   jobs_note_ = target_.WaitForJobs();
   // Or the printer took it, and then did not print it.

@@ -19,7 +19,9 @@ namespace lablox {
 // The steps of a batch count as taken when they are gathered. When the target refuses a
 // batch, the steps it did not take are counted as refused after all, with the reason, and
 // the labels they belonged to as incomplete, so the summary and the exit status tell of
-// every step lost.
+// every step lost. A stream printer (a network printer, a pipe) has a step only once its
+// bytes reach it: the steps it never got count as refused when it says so, with their labels
+// (see StreamSteps), and its end waits for the printer to have the list.
 class BatchingPort : public PrinterPort {
  public:
   using Clock = double (*)();
@@ -45,6 +47,7 @@ class BatchingPort : public PrinterPort {
 
  private:
   void Send();
+  void Follow(std::size_t taken);
 
   PrinterPort& target_;
   OutputTally& tally_;

@@ -82,8 +82,14 @@ std::optional<std::string> PathTarget(const std::string& path) {
   if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode)) {
     return "is neither a file, a character device nor a pipe";
   }
-  // Opened as the port opens it. A printer that is off, busy or a pipe nobody reads says
-  // so here too; only a refusal of the right to write is final.
+  // A pipe is not opened: a reader would take the close for the end of the stream, and
+  // stop before the first label. Its right to write is looked at instead.
+  if (S_ISFIFO(st.st_mode)) {
+    if (::access(path.c_str(), W_OK) == 0) return std::nullopt;
+    return "cannot be written (" + Reason(errno) + ")";
+  }
+  // Opened as the port opens it. A printer that is off or busy says so here too; only a
+  // refusal of the right to write is final.
   const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd >= 0) {
     ::close(fd);
