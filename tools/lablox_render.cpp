@@ -14,6 +14,7 @@
 
 #include "app/options.h"
 #include "app/user_folder.h"
+#include "app/user_sheets.h"
 #include "printout/escp_printer.h"
 #include "printout/label_pdf_writer.h"
 #include "printout/label_renderer.h"

@@ -5,7 +5,7 @@
 #include "addresses/record_digest.h"
 #include "program/command_line.h"
 #include "program/entry/address_block.h"
-#include "program/printing/emphasis.h"
+#include "program/keys/emphasis_keys.h"
 #include "program/printing/print_run.h"
 #include "program/printing/return_address.h"
 #include "program/stages.h"

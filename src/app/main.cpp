@@ -22,6 +22,7 @@
 #include "app/targets/printer_targets.h"
 #include "app/targets/target_check.h"
 #include "app/user_folder.h"
+#include "app/user_sheets.h"
 #include "platform/cp437.h"
 #include "platform/devices/sdl_speaker.h"
 #include "platform/devices/wav_file.h"

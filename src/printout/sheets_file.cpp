@@ -4,7 +4,6 @@
 #include <cmath>
 #include <sstream>
 
-#include "app/user_folder.h"
 #include "platform/label_size.h"
 
 namespace lablox {
@@ -158,18 +157,6 @@ SheetsFile ParseSheetsFile(std::string_view text, const std::string& file_name) 
     file.templates.push_back(t);
   }
   return file;
-}
-
-SheetsFile UserSheets(const std::optional<std::filesystem::path>& user_folder) {
-  SheetsFile sheets;
-  if (!user_folder) return sheets;
-  const std::filesystem::path path = *user_folder / kSheetsFileName;
-  const SettingsFile file = ReadSettingsFile(path, "the sheets file");
-  if (!file.error.empty()) {
-    sheets.error = file.error;
-    return sheets;
-  }
-  return ParseSheetsFile(file.text, path.string());
 }
 
 }  // namespace lablox

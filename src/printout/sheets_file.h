@@ -1,7 +1,5 @@
 #pragma once
 
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,10 +26,6 @@ struct SheetsFile {
 // The templates of a sheets file's text, checked: the first bad line is the error, and
 // then no template is taken.
 SheetsFile ParseSheetsFile(std::string_view text, const std::string& file_name);
-
-// The user's sheet templates, from the sheets file in their config folder (none when there
-// is no folder or no file); the error names the file and the line.
-SheetsFile UserSheets(const std::optional<std::filesystem::path>& user_folder);
 
 // Whether a name can be a template's: a lower-case letter or digit, then those, '-', '_'
 // or '.', at most 32 in all, and not "list".

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "program/keys/emphasis_keys.h"
 #include "program/keys/function_keys.h"
 #include "support/headless_pc.h"
 #include "support/printing_pc.h"

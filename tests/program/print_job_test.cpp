@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "program/keys/emphasis_keys.h"
 #include "program/keys/function_keys.h"
-#include "program/printing/emphasis.h"
 #include "program/printing/label_layout.h"
 #include "program/printing/print_run.h"
 #include "program/stages.h"

@@ -1,9 +1,10 @@
 #include "program/keys/function_keys.h"
 
-#include "program/printing/emphasis.h"
+#include "program/keys/emphasis_keys.h"
 #include "program/screen/colours.h"
 #include "program/screen/cursor_rule.h"
 #include "program/stages.h"
+#include "program/tunes.h"
 
 namespace lablox {
 
@@ -27,11 +28,6 @@ void SetUpFunctionKeys(Program& p) {
   ArmFunctionKey(p, 8, &SpareKeyTune);
   ArmFunctionKey(p, 9, &SpareKeyTune);
   ArmFunctionKey(p, 10, &ClosingCredits);
-}
-
-void SpareKeyTune(Program& p) {
-  // Plays whatever SoundOn says.
-  p.m.speaker().Play("L32DADADADA");
 }
 
 }  // namespace lablox

@@ -13,9 +13,8 @@ void ArmFunctionKey(Program& p, int n, KeyHandler handler);
 // F2 to F10, on every pass of MenuLoop.
 void SetUpFunctionKeys(Program& p);
 
-// F2, F5, and F8/F9.
+// F2 and F5.
 void RefreshStatus(Program& p);
 void ToggleSound(Program& p);
-void SpareKeyTune(Program& p);
 
 }  // namespace lablox

@@ -1,8 +1,8 @@
 // The status fields of F2 and F5; the scheme, bold and double-strike fields are drawn by
 // their own toggles.
+#include "program/keys/emphasis_keys.h"
 #include "program/keys/function_keys.h"
 #include "program/keys/status_field.h"
-#include "program/printing/emphasis.h"
 #include "program/screen/colour_numbers.h"
 #include "program/screen/colours.h"
 #include "program/screen/layout.h"

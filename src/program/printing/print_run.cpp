@@ -1,11 +1,11 @@
 #include "program/printing/print_run.h"
 
 #include "platform/label_size.h"
-#include "program/keys/function_keys.h"
 #include "program/printing/label_layout.h"
 #include "program/printing/printer_channel.h"
 #include "program/printing/printer_codes.h"
 #include "program/screen/colour_numbers.h"
+#include "program/tunes.h"
 
 namespace lablox {
 
