@@ -1,10 +1,10 @@
-// The spine of a run: start-up, the main loop's pass and the way back to it.
+// One pass of the main loop: the frame, the function keys, the command-line switch, the
+// label-size menu and where its choice leads.
 #include "program/stages/menu_loop.h"
 
 #include "platform/label_size.h"
 #include "program/command_line.h"
 #include "program/keys/function_keys.h"
-#include "program/printing/printer_channel.h"
 #include "program/screen/colour_numbers.h"
 #include "program/screen/colours.h"
 #include "program/screen/panel.h"
@@ -13,33 +13,6 @@
 #include "program/stages/label_size_menu.h"
 
 namespace lablox {
-
-namespace {
-
-void LoadConstantData(Program& p) {
-  // The sizes' items, then the last one.
-  for (const LabelSizeRow& row : kLabelSizes) {
-    p.s.MenuItems[static_cast<std::size_t>(row.number)] = row.menu_text;
-  }
-  p.s.MenuItems.back() = "     Program Information   ";
-}
-
-}  // namespace
-
-Next StartUp(Program& p) {
-  // The settings and the first values are the State's own start values.
-  SetUpDisplay(p);
-  LoadConstantData(p);
-
-  Screen& screen = p.m.screen();
-  screen.Locate(12, 30);
-  screen.Foreground(kBlink + kWhite);
-  screen.Print("Turn Your Printer ON", true);
-  // The message stays up while the printer takes (or refuses) the two bytes.
-  OutputStep(p, {"\x1BO"}, false);
-  screen.Clear();
-  return Next{&MenuLoop};
-}
 
 void PaintFrame(Program& p) {
   // The shadow lies a row lower and two columns further left than the panel; the
@@ -73,13 +46,6 @@ void ChooseLabelSize(State& s, int menu_choice) {
   s.LabelSize = row.number;
   s.PrintJobTitle = row.job_title;
   s.FormLength = row.form_length;
-}
-
-Next ReturnToMenu(Program& p) {
-  WipePanelUp(p.m, 32);
-  p.m.FlushKeys();
-  p.m.screen().Colour(kBlack, kCyan);
-  return Next{&MenuLoop};
 }
 
 }  // namespace lablox
