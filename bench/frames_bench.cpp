@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/terminal/renderer.h"
-#include "screen/screen_blocks.h"
+#include "program/screen/screen_blocks.h"
 #include "support/headless_pc.h"
 
 namespace lablox {

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/printout/escp_printer.h"
-#include "platform/printout/label_renderer.h"
-#include "platform/printout/render_ports.h"
-#include "printout/label_stream.h"
+#include "printout/escp_printer.h"
+#include "printout/label_renderer.h"
+#include "printout/render_ports.h"
+#include "support/label_stream.h"
 
 namespace lablox {
 namespace {

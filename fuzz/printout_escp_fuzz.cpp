@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/printout/dot_font.h"
-#include "platform/printout/label_renderer.h"
-#include "platform/printout/label_sheet.h"
+#include "printout/dot_font.h"
+#include "printout/label_renderer.h"
+#include "printout/label_sheet.h"
 #include "printout_fuzz_stream.h"
 
 namespace lablox::fuzz {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "platform/printout/escp_printer.h"
+#include "printout/escp_printer.h"
 
 namespace lablox::fuzz {
 

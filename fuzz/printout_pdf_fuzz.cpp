@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/printout/label_renderer.h"
+#include "printout/label_renderer.h"
 #include "printout_fuzz_stream.h"
 
 namespace lablox::fuzz {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/printout/label_renderer.h"
-#include "platform/printout/label_sheet.h"
+#include "printout/label_renderer.h"
+#include "printout/label_sheet.h"
 #include "printout_fuzz_stream.h"
 
 namespace lablox::fuzz {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "fuzz_targets.h"
-#include "printing/item_reader.h"
+#include "program/printing/item_reader.h"
 
 namespace lablox::fuzz {
 

@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/options.h"
-#include "platform/printout/escp_printer.h"
-#include "platform/printout/label_pdf_writer.h"
-#include "platform/printout/label_renderer.h"
-#include "platform/printout/sheet_filler.h"
-#include "platform/printout/sheets_file.h"
-#include "platform/user_folder.h"
+#include "app/options.h"
+#include "app/user_folder.h"
+#include "app/user_sheets.h"
+#include "printout/escp_printer.h"
+#include "printout/label_pdf_writer.h"
+#include "printout/label_renderer.h"
+#include "printout/sheet_filler.h"
+#include "printout/sheets_file.h"
 
 namespace {
 

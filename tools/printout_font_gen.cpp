@@ -16,8 +16,8 @@
 
 #include "bdf_font.h"
 #include "platform/cp437.h"
-#include "platform/printout/dot_font.h"
-#include "platform/printout/row_join.h"
+#include "printout/dot_font.h"
+#include "printout/row_join.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   PrinterPunctuation(head);
   std::ostringstream out;
   out << "// Generated from the misc-fixed 6x10 font by printout_font_gen: do not edit.\n"
-      << "#include \"platform/printout/dot_font.h\"\n\nnamespace lablox {\n\nnamespace {\n\n"
+      << "#include \"printout/dot_font.h\"\n\nnamespace lablox {\n\nnamespace {\n\n"
       << "constexpr std::array<DotGlyph, kFontCharacters> kGlyphs = {{\n";
   for (int code = 0; code < lablox::kFontCharacters; ++code) {
     WriteRows(out, head[static_cast<std::size_t>(code)], code);

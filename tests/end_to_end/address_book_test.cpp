@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/address_book/sqlite_address_store.h"
+#include "addresses/book/sqlite_address_store.h"
 #include "support/damaged_book.h"
 #include "support/label_session.h"
 #include "support/pty_session.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/address_book/sqlite_address_store.h"
+#include "addresses/book/sqlite_address_store.h"
 #include "support/command_run.h"
 #include "support/damaged_book.h"
 #include "support/temp_folder.h"

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "support/pty_session.h"
+#include "support/size_requests.h"
 #include "support/temp_folder.h"
 
 namespace lablox::test {
@@ -52,22 +53,6 @@ struct ConventionsTest : ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 };
-
-// How many times the bytes ask the terminal for a size (CSI 8 ; rows ; cols t).
-int SizeRequests(std::string_view bytes) {
-  int count = 0;
-  for (std::size_t at = bytes.find("\x1b[8;"); at != std::string_view::npos;
-       at = bytes.find("\x1b[8;", at + 1)) {
-    std::size_t i = at + 4;
-    int semicolons = 0;
-    while (i < bytes.size() && ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';')) {
-      semicolons += bytes[i] == ';';
-      ++i;
-    }
-    if (i < bytes.size() && bytes[i] == 't' && semicolons == 1) ++count;
-  }
-  return count;
-}
 
 // Esc on the menu leads through the closing credits; keys typed before their key wait are
 // dropped, so keep typing until the program ends.

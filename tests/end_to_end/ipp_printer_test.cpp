@@ -1,7 +1,7 @@
 // The built program printing to a real IPP printer (ippeveprinter): one job a print run,
 // its labels as PDF pages of their size on the matching media, the raw stream to a printer
 // that takes no PDF, and a printer that refuses or goes away.
-#include "platform/devices/ipp_printer.h"
+#include "app/targets/ipp_printer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <regex>
 #include <thread>
 
-#include "printout/label_stream.h"
 #include "support/addressee_form_start.h"
 #include "support/command_run.h"
 #include "support/eve_printer.h"
+#include "support/label_stream.h"
 #include "support/pdf_pages.h"
 #include "support/pty_session.h"
 #include "support/sheet_ink.h"

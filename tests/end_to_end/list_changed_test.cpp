@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/address_book/sqlite_address_store.h"
+#include "addresses/book/sqlite_address_store.h"
 #include "support/spawned_run.h"
 #include "support/temp_folder.h"
 

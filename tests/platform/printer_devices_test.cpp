@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
+#include "app/targets/printer_targets.h"
 #include "platform/devices/path_printer.h"
 #include "platform/devices/socket_printer.h"
-#include "platform/targets/printer_targets.h"
 #include "support/ends_within.h"
 #include "support/loopback_listener.h"
 #include "support/reading_end.h"

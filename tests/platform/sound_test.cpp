@@ -12,12 +12,12 @@
 #include <iterator>
 #include <thread>
 
-#include "platform/devices/monotonic.h"
 #include "platform/devices/sdl_speaker.h"
 #include "platform/devices/wav_file.h"
 #include "platform/headless/capture_printer.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
+#include "platform/monotonic.h"
 #include "support/temp_folder.h"
 #include "support/wav_reader.h"
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/session_summary.h"
+#include "app/targets/batching_port.h"
 #include "platform/printer.h"
-#include "platform/session_summary.h"
-#include "platform/targets/batching_port.h"
 
 namespace lablox {
 namespace {

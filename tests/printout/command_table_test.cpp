@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/printout/escp_printer.h"
+#include "printout/escp_printer.h"
 
 namespace lablox {
 namespace {

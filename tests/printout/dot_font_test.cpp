@@ -1,6 +1,6 @@
 // The printer's dot font against the 6x10 font it is made from, read from the font file
 // itself: every character keeps its ink, row for row and in order.
-#include "platform/printout/dot_font.h"
+#include "printout/dot_font.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "bdf_font.h"
 #include "platform/cp437.h"
-#include "printout/glyph_rows.h"
+#include "support/glyph_rows.h"
 
 namespace lablox {
 namespace {

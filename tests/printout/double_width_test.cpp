@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/printout/dot_pattern.h"
-#include "platform/printout/escp_printer.h"
-#include "platform/printout/label_renderer.h"
+#include "printout/dot_pattern.h"
+#include "printout/escp_printer.h"
+#include "printout/label_renderer.h"
 
 namespace lablox {
 namespace {

@@ -15,12 +15,12 @@
 #include <mutex>
 #include <string>
 
-#include "platform/printout/background_port.h"
-#include "platform/printout/label_pdf_writer.h"
-#include "platform/printout/preview_printer_port.h"
-#include "platform/printout/render_ports.h"
-#include "platform/targets/printer_targets.h"
-#include "printout/label_stream.h"
+#include "app/targets/printer_targets.h"
+#include "printout/background_port.h"
+#include "printout/label_pdf_writer.h"
+#include "printout/preview_printer_port.h"
+#include "printout/render_ports.h"
+#include "support/label_stream.h"
 #include "support/pdf_pages.h"
 #include "support/temp_folder.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/printout/escp_printer.h"
+#include "printout/escp_printer.h"
 
 namespace lablox {
 namespace {

@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/printout/escp_printer.h"
-#include "platform/printout/label_renderer.h"
-#include "printout/label_stream.h"
+#include "printout/escp_printer.h"
+#include "printout/label_renderer.h"
+#include "support/label_stream.h"
 
 namespace lablox {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/printout/escp_printer.h"
-#include "platform/printout/label_renderer.h"
-#include "platform/printout/printed_lines.h"
-#include "printout/label_stream.h"
+#include "printout/escp_printer.h"
+#include "printout/label_renderer.h"
+#include "printout/printed_lines.h"
+#include "support/label_stream.h"
 #include "support/pdf_pages.h"
 #include "support/temp_folder.h"
 

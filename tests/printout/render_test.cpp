@@ -8,10 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include "platform/printout/escp_printer.h"
-#include "platform/printout/label_renderer.h"
-#include "platform/printout/label_sheet.h"
-#include "printout/label_stream.h"
+#include "printout/escp_printer.h"
+#include "printout/label_renderer.h"
+#include "printout/label_sheet.h"
+#include "support/label_stream.h"
 #include "support/pdf_pages.h"
 #include "support/temp_folder.h"
 

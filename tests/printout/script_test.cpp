@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/printout/dot_font.h"
-#include "platform/printout/dot_pattern.h"
-#include "platform/printout/escp_printer.h"
-#include "platform/printout/label_renderer.h"
-#include "printout/glyph_rows.h"
+#include "printout/dot_font.h"
+#include "printout/dot_pattern.h"
+#include "printout/escp_printer.h"
+#include "printout/label_renderer.h"
+#include "support/glyph_rows.h"
 #include "support/pdf_pages.h"
 
 namespace lablox {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/printout/label_pdf_writer.h"
-#include "platform/printout/render_ports.h"
-#include "platform/printout/sheet_filler.h"
-#include "printout/label_stream.h"
+#include "printout/label_pdf_writer.h"
+#include "printout/render_ports.h"
+#include "printout/sheet_filler.h"
+#include "support/label_stream.h"
 #include "support/pdf_pages.h"
 #include "support/sheet_ink.h"
 #include "support/temp_folder.h"

@@ -1,6 +1,6 @@
 // The user's sheet templates: a file of lines with the built-in table's fields, checked
 // where it is read.
-#include "platform/printout/sheets_file.h"
+#include "printout/sheets_file.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/printout/dot_font.h"
-#include "platform/printout/dot_pattern.h"
-#include "platform/printout/escp_printer.h"
+#include "printout/dot_font.h"
+#include "printout/dot_pattern.h"
+#include "printout/escp_printer.h"
 
 namespace lablox {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "entry/address_block.h"
-#include "shell/stages.h"
+#include "program/entry/address_block.h"
+#include "program/stages.h"
 #include "support/headless_pc.h"
 #include "support/key_script.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/random.h"
-#include "shell/stages.h"
+#include "program/stages.h"
 #include "support/headless_pc.h"
 #include "support/session_keys.h"
 #include "support/snapshot.h"

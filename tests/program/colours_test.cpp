@@ -1,4 +1,4 @@
-#include "screen/colours.h"
+#include "program/screen/colours.h"
 
 #include <gtest/gtest.h>
 

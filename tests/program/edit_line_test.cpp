@@ -1,13 +1,13 @@
 // The line editor: every key, both modes, the word moves, the failure cases and what the
 // editor draws.
-#include "entry/edit_line.h"
+#include "program/entry/edit_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "screen/screen_blocks.h"
+#include "program/screen/screen_blocks.h"
 #include "support/headless_pc.h"
 #include "support/key_script.h"
 

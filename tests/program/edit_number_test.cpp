@@ -1,5 +1,5 @@
 // The numeric entry editor: calculator entry, overwrite entry, the point, and every exit.
-#include "entry/edit_number.h"
+#include "program/entry/edit_number.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
-#include "printing/emphasis.h"
+#include "program/printing/emphasis.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "keys/function_keys.h"
+#include "program/keys/emphasis_keys.h"
+#include "program/keys/function_keys.h"
 #include "support/headless_pc.h"
 #include "support/printing_pc.h"
 

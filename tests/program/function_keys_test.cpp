@@ -1,5 +1,5 @@
 // The function-key map, its dispatch through whole programs, and the status panel.
-#include "keys/function_keys.h"
+#include "program/keys/function_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // F1: the help page of the current stage over the saved screen.
-#include "help/help_screen.h"
+#include "program/help/help_screen.h"
 
 #include <gtest/gtest.h>
 
-#include "keys/function_keys.h"
+#include "program/keys/function_keys.h"
 #include "support/headless_pc.h"
 #include "support/session_keys.h"
 #include "support/snapshot.h"

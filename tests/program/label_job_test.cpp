@@ -1,13 +1,12 @@
 // The printer set-up that starts a label job and leads into the addressee form.
-#include "printing/label_job.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "shell/stages.h"
+#include "program/stages.h"
+#include "program/stages/start_label_job.h"
 #include "support/headless_pc.h"
 
 namespace lablox::test {

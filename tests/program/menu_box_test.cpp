@@ -1,4 +1,4 @@
-#include "screen/menu_box.h"
+#include "program/screen/menu_box.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "platform/headless/capture_printer.h"
 #include "platform/headless/memory_address_store.h"
-#include "shell/stages.h"
+#include "program/stages.h"
 #include "support/headless_pc.h"
 #include "support/key_script.h"
 #include "support/snapshot.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "keys/function_keys.h"
-#include "printing/emphasis.h"
-#include "printing/label_layout.h"
-#include "printing/print_run.h"
-#include "shell/stages.h"
+#include "program/keys/emphasis_keys.h"
+#include "program/keys/function_keys.h"
+#include "program/printing/label_layout.h"
+#include "program/printing/print_run.h"
+#include "program/stages.h"
 #include "support/printing_pc.h"
 #include "support/temp_folder.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "printing/alignment_prompt.h"
-#include "printing/quantity_prompt.h"
-#include "shell/stages.h"
+#include "program/stages.h"
+#include "program/stages/alignment_prompt.h"
+#include "program/stages/quantity_prompt.h"
 #include "support/printing_pc.h"
 
 namespace lablox::test {

@@ -1,11 +1,11 @@
-#include "printing/printer_channel.h"
+#include "program/printing/printer_channel.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "printing/printer_codes.h"
+#include "program/printing/printer_codes.h"
 #include "support/printing_pc.h"
 
 namespace lablox::test {

@@ -1,7 +1,7 @@
 // The program-information screen of menu item 4: two pages, then back to the menu.
 #include <gtest/gtest.h>
 
-#include "shell/stages.h"
+#include "program/stages.h"
 #include "support/headless_pc.h"
 #include "support/snapshot.h"
 

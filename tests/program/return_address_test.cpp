@@ -1,4 +1,4 @@
-#include "printing/return_address.h"
+#include "program/printing/return_address.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "printing/file_exists.h"
-#include "printing/item_reader.h"
+#include "program/printing/file_exists.h"
+#include "program/printing/item_reader.h"
 #include "support/printing_pc.h"
 #include "support/temp_folder.h"
 

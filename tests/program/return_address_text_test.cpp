@@ -1,11 +1,11 @@
-#include "printing/return_address_text.h"
+#include "program/printing/return_address_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "app/user_folder.h"
 #include "platform/shown_name.h"
-#include "platform/user_folder.h"
 
 namespace lablox::test {
 namespace {

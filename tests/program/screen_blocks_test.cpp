@@ -1,4 +1,4 @@
-#include "screen/screen_blocks.h"
+#include "program/screen/screen_blocks.h"
 
 #include <gtest/gtest.h>
 

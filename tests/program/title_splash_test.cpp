@@ -1,12 +1,12 @@
 // The title splash of the closing sequence: bar, banner, town line, push and slide.
-#include "screen/title_splash.h"
+#include "program/stages/title_splash.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "screen/banner.h"
-#include "screen/screen_blocks.h"
+#include "program/screen/banner.h"
+#include "program/screen/screen_blocks.h"
 #include "support/headless_pc.h"
 #include "support/snapshot.h"
 

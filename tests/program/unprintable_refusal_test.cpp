@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/edit_line.h"
+#include "program/entry/edit_line.h"
 #include "support/headless_pc.h"
 #include "support/key_script.h"
 

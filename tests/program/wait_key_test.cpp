@@ -1,5 +1,5 @@
 // WaitKey and PollLockKeys on the headless machine.
-#include "entry/wait_key.h"
+#include "program/entry/wait_key.h"
 
 #include <gtest/gtest.h>
 

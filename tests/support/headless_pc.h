@@ -9,7 +9,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/tone_recorder.h"
 #include "platform/machine.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "support/key_script.h"
 #include "support/pressing_printer.h"
 

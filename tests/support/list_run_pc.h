@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "merge/list_format.h"
-#include "merge/list_run.h"
+#include "addresses/list_format.h"
+#include "addresses/list_source.h"
+#include "app/list_run.h"
+#include "app/screenless_backend.h"
 #include "platform/headless/tone_recorder.h"
-#include "platform/lists/list_source.h"
-#include "platform/lists/screenless_backend.h"
 #include "platform/machine.h"
 #include "support/printing_pc.h"
 

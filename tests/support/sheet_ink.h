@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/printout/label_renderer.h"
-#include "platform/printout/sheet_template.h"
+#include "printout/label_renderer.h"
+#include "printout/sheet_template.h"
 #include "support/temp_folder.h"
 
 namespace lablox::test {

@@ -11,8 +11,8 @@
 #include "platform/headless/memory_address_store.h"
 #include "platform/headless/tone_recorder.h"
 #include "platform/machine.h"
+#include "program/program.h"
 #include "session_trace/trace_text.h"
-#include "shell/program.h"
 
 namespace lablox::trace {
 

@@ -6,7 +6,7 @@
 #include <csignal>
 #include <ctime>
 
-#include "platform/devices/monotonic.h"
+#include "platform/monotonic.h"
 
 namespace lablox {
 

@@ -14,7 +14,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/devices/monotonic.h"
+#include "platform/monotonic.h"
 
 namespace lablox {
 

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/devices/ipp_connect.h"
-#include "platform/devices/monotonic.h"
+#include "platform/monotonic.h"
 
 namespace lablox {
 

@@ -15,7 +15,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/devices/monotonic.h"
+#include "platform/monotonic.h"
 
 namespace lablox {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/devices/monotonic.h"
+#include "platform/monotonic.h"
 
 namespace lablox {
 

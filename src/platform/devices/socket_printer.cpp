@@ -15,7 +15,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/devices/monotonic.h"
+#include "platform/monotonic.h"
 
 namespace lablox {
 

@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "platform/deadline.h"
-#include "platform/devices/monotonic.h"
+#include "platform/monotonic.h"
 #include "platform/terminal/csi_keys.h"
 
 namespace lablox {

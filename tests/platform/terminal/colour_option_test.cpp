@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/options.h"
+#include "app/options.h"
 #include "platform/terminal/colour.h"
 
 namespace lablox {

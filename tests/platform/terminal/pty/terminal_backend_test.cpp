@@ -21,11 +21,13 @@
 #include "platform/screen.h"
 #include "platform/steps.h"
 #include "platform/terminal/tty_mode.h"
+#include "support/size_requests.h"
 #include "support/vterm_view.h"
 
 namespace lablox {
 namespace {
 
+using test::SizeRequests;
 using test::VtermView;
 
 std::u32string U32(std::string_view ascii) {
@@ -151,22 +153,6 @@ TEST_F(TerminalBackendPtyTest, TakesTheTerminalAndGivesItBack) {
   EXPECT_FALSE(pty.vt.AltScreen());
   EXPECT_TRUE(pty.vt.CursorVisible());
   EXPECT_EQ(pty.output.substr(pty.output.size() - kLeaveScreen.size()), kLeaveScreen);
-}
-
-// How many times the bytes ask the terminal for a size (CSI 8 ; rows ; cols t).
-int SizeRequests(std::string_view bytes) {
-  int count = 0;
-  for (std::size_t at = bytes.find("\x1b[8;"); at != std::string_view::npos;
-       at = bytes.find("\x1b[8;", at + 1)) {
-    std::size_t i = at + 4;
-    int semicolons = 0;
-    while (i < bytes.size() && ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';')) {
-      semicolons += bytes[i] == ';';
-      ++i;
-    }
-    if (i < bytes.size() && bytes[i] == 't' && semicolons == 1) ++count;
-  }
-  return count;
 }
 
 // A terminal smaller than the screen is asked to grow before the notice shows, and for its

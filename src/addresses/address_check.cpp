@@ -1,0 +1,206 @@
+#include "addresses/address_check.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "platform/cp437.h"
+#include "platform/label_size.h"
+
+namespace lablox {
+
+namespace {
+
+// The form's field widths, elements 1 to 9.
+constexpr std::array<std::size_t, kAddressFields + 1> kWidths = {0,  26, 26, 26, 26,
+                                                                 17, 2,  5,  4,  16};
+constexpr std::size_t kShownCharacters = 40;
+
+// One code point from text at i, moving i past it; nothing when the bytes there are not
+// UTF-8 (i then moves one byte).
+std::optional<char32_t> Decode(const std::string& text, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(text[i++]);
+  if (lead < 0x80) return lead;
+  std::size_t length = 0;
+  char32_t cp = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    cp = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    cp = lead & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  if (i + length - 1 > text.size()) return std::nullopt;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[i + k - 1]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    return std::nullopt;
+  }
+  i += length - 1;
+  return cp;
+}
+
+std::string Hex(const char* format, unsigned value) {
+  char text[16];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// What a character a field does not take is called in a message: a letter, a digit, a
+// blank, or the character itself and what the field wants instead.
+std::string Named(char c, const char* wanted) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return "a letter";
+  if (c >= '0' && c <= '9') return "a digit";
+  if (c == ' ') return "a blank";
+  std::string shown;
+  AppendUtf8(shown, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  return "\"" + shown + "\", not a " + wanted;
+}
+
+std::string ShownField(const AddressRecord& record, int field) {
+  const std::string& text = record.fields[static_cast<std::size_t>(field)];
+  // The first characters, whole: a cut never splits a character.
+  std::size_t i = 0;
+  std::size_t characters = 0;
+  while (i < text.size() && characters < kShownCharacters) {
+    Decode(text, i);
+    ++characters;
+  }
+  const bool more = i < text.size() || record.cut.test(static_cast<std::size_t>(field));
+  return "\"" + Shown(text.substr(0, i)) + (more ? "..." : "") + "\"";
+}
+
+// The field in code page 437, or why it cannot be.
+std::optional<std::string> InCodePage(const std::string& text, std::string& why) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::optional<char32_t> cp = Decode(text, i);
+    if (!cp) {
+      why = "is not UTF-8 text";
+      return std::nullopt;
+    }
+    if (*cp < 0x20 || *cp == 0x7F || (*cp >= 0x80 && *cp < 0xA0)) {
+      why = "has a control character";
+      return std::nullopt;
+    }
+    if (*cp < 0x7F) {
+      out += static_cast<char>(*cp);
+      continue;
+    }
+    const std::optional<std::uint8_t> code = UnicodeToCp437(*cp);
+    if (!code || *code < 0x20 || *code == 0x7F) {
+      std::string shown;
+      AppendUtf8(shown, *cp);
+      why = "has \"" + shown + "\", which the printer cannot print";
+      return std::nullopt;
+    }
+    out += static_cast<char>(*code);
+  }
+  return out;
+}
+
+bool IsDigits(const std::string& text, std::size_t from, std::size_t count) {
+  if (from + count > text.size()) return false;
+  for (std::size_t i = from; i < from + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> Cp437Text(const std::string& utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::optional<char32_t> cp = Decode(utf8, i);
+    const std::optional<std::uint8_t> code = cp ? UnicodeToCp437(*cp) : std::nullopt;
+    if (!code) return std::nullopt;
+    out += static_cast<char>(*code);
+  }
+  return out;
+}
+
+std::string Shown(const std::string& utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t from = i;
+    const std::optional<char32_t> cp = Decode(utf8, i);
+    if (!cp) {
+      out += Hex("\\x%02X", static_cast<unsigned char>(utf8[from]));
+    } else if (*cp < 0x20 || *cp == 0x7F) {
+      out += Hex("\\x%02X", static_cast<unsigned>(*cp));
+    } else if (*cp >= 0x80 && *cp < 0xA0) {
+      out += Hex("\\u%04X", static_cast<unsigned>(*cp));
+    } else if (*cp == '"' || *cp == '\\') {
+      out += '\\';
+      out += static_cast<char>(*cp);
+    } else {
+      out.append(utf8, from, i - from);
+    }
+  }
+  return out;
+}
+
+void CheckAddress(const AddressRecord& record, int label_size, CheckedAddress& out) {
+  for (std::string& line : out.lines) line.clear();
+  out.problem.clear();
+  out.problem_line = record.line;
+  if (!record.problem.empty()) {
+    out.problem = record.problem;
+    return;
+  }
+  const int last = LabelSizeOf(label_size).notation ? kNotationField : kExtField;
+  for (int field = 1; field <= last; ++field) {
+    const auto at = static_cast<std::size_t>(field);
+    const auto refuse = [&](const std::string& why) {
+      out.problem = "field " + std::string(kAddressFieldNames[at]) + ": " +
+                    ShownField(record, field) + " " + why;
+      if (record.lines[at] != 0) out.problem_line = record.lines[at];
+    };
+    // An Ext the list leaves empty may have come with the Zip.
+    if (field == kExtField && record.fields[at].empty()) continue;
+    std::string why;
+    std::optional<std::string> text = InCodePage(record.fields[at], why);
+    if (!text) return refuse(why);
+    std::string& line = out.lines[at];
+    line = std::move(*text);
+    if (field == kStateField) {
+      for (char& c : line) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c < 'A' || c > 'Z') return refuse("has " + Named(c, "letter"));
+      }
+    }
+    if (field == kZipField && record.fields[kExtField].empty()) {
+      // A ZIP+4, with or without its hyphen, gives the Ext too.
+      if (line.size() == 10 && line[5] == '-' && IsDigits(line, 0, 5) && IsDigits(line, 6, 4)) {
+        out.lines[kExtField] = line.substr(6);
+        line.resize(5);
+      } else if (line.size() == 9 && IsDigits(line, 0, 9)) {
+        out.lines[kExtField] = line.substr(5);
+        line.resize(5);
+      }
+    }
+    if (field == kZipField || field == kExtField) {
+      for (char c : line) {
+        if (c < '0' || c > '9') {
+          return refuse("has " + Named(c, "digit"));
+        }
+      }
+    }
+    if (line.size() > kWidths[at] || record.cut.test(at)) {
+      return refuse("is longer than the " + std::to_string(kWidths[at]) +
+                    " characters the form takes");
+    }
+  }
+}
+
+}  // namespace lablox

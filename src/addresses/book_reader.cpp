@@ -1,0 +1,36 @@
+#include "addresses/book_reader.h"
+
+#include "addresses/address_check.h"
+#include "platform/cp437.h"
+
+namespace lablox {
+
+BookReader::BookReader(BookSnapshot& snapshot, const std::string& text)
+    : snapshot_(snapshot), wanted_(Cp437Text(text)) {
+  snapshot_.Rewind();
+}
+
+bool BookReader::Next(AddressRecord& record) {
+  if (!wanted_) return false;
+  for (;;) {
+    if (!snapshot_.Next(entry_)) {
+      if (snapshot_.failed()) throw ListError(at_ + 1, "the address book could not be read");
+      return false;
+    }
+    if (AddressMatches(entry_.address, *wanted_)) break;
+  }
+  ++at_;
+  last_id_ = entry_.id;
+  record.Clear();
+  record.line = at_;
+  for (int field = 1; field <= kAddressFields; ++field) {
+    const auto i = static_cast<std::size_t>(field);
+    for (char c : entry_.address.fields[i - 1]) {
+      AppendUtf8(record.fields[i], Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+    }
+    record.lines[i] = record.line;
+  }
+  return true;
+}
+
+}  // namespace lablox

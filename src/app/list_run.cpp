@@ -1,0 +1,161 @@
+#include "app/list_run.h"
+
+#include "addresses/address_check.h"
+#include "addresses/list_source.h"
+#include "addresses/record_digest.h"
+#include "program/command_line.h"
+#include "program/entry/address_block.h"
+#include "program/keys/emphasis_keys.h"
+#include "program/printing/print_run.h"
+#include "program/printing/return_address.h"
+#include "program/stages.h"
+#include "program/stages/alignment_prompt.h"
+#include "program/stages/menu_loop.h"
+#include "program/stages/start_label_job.h"
+
+namespace lablox {
+
+ListCheck CheckList(const OpenList& open, int label_size, ListRunReport& report,
+                    RecordDigests* digests) {
+  ListCheck check;
+  check.digests = digests;
+  try {
+    const std::unique_ptr<AddressReader> reader = open();
+    AddressRecord record;
+    CheckedAddress checked;
+    bool warned = false;
+    while (reader->Next(record)) {
+      if (!warned) {
+        warned = true;
+        if (const std::string warning = reader->Warning(); !warning.empty()) {
+          report.Warning(warning);
+        }
+      }
+      CheckAddress(record, label_size, checked);
+      if (checked.problem.empty()) {
+        ++check.good;
+      } else {
+        ++check.bad;
+        report.Problem(checked.problem_line, checked.problem);
+      }
+      if (digests) digests->Add(DigestOf(record));
+      report.Checked(check.good + check.bad);
+      if (report.StopAsked()) {
+        check.stopped = true;
+        break;
+      }
+    }
+  } catch (const ListError& e) {
+    check.unreadable = true;
+    report.Problem(e.line, e.what());
+  } catch (const ListStopped&) {
+    check.stopped = true;
+  }
+  return check;
+}
+
+ReadAgain ReadCheckedList(
+    const OpenList& open, int label_size, const ListCheck& check, ListRunReport& report,
+    const std::string& doing,
+    const std::function<bool(const AddressRecord&, const CheckedAddress&, long good)>& take,
+    const std::function<bool()>& stop) {
+  long good = 0;
+  long bad = 0;
+  const std::string changed = "the list changed while it " + doing;
+  if (check.digests) check.digests->Rewind();
+  try {
+    const std::unique_ptr<AddressReader> reader = open();
+    AddressRecord record;
+    CheckedAddress checked;
+    std::uint64_t digest = 0;
+    while (reader->Next(record)) {
+      if (stop && stop()) return ReadAgain::kStopped;
+      if (check.digests && (!check.digests->Next(digest) || digest != DigestOf(record))) {
+        report.Problem(record.line, changed);
+        return ReadAgain::kChanged;
+      }
+      CheckAddress(record, label_size, checked);
+      if (!checked.problem.empty()) {
+        // Checked good, bad now, or more bad ones than there were: not the list checked.
+        if (++bad > check.bad) {
+          report.Problem(checked.problem_line,
+                         checked.problem + " (the list changed while it was read)");
+          return ReadAgain::kChanged;
+        }
+        continue;
+      }
+      if (++good > check.good) {
+        report.Problem(record.line, "the list has more addresses than when it was checked");
+        return ReadAgain::kChanged;
+      }
+      if (!take(record, checked, good)) return ReadAgain::kStopped;
+    }
+    if (good < check.good || (check.digests && check.digests->Next(digest))) {
+      report.Problem(reader->Line(), "the list has fewer addresses than when it was checked");
+      return ReadAgain::kChanged;
+    }
+  } catch (const ListError& e) {
+    report.Problem(e.line, std::string(e.what()) + " (" + changed + ")");
+    return ReadAgain::kChanged;
+  } catch (const ListStopped&) {
+    return ReadAgain::kStopped;
+  }
+  return ReadAgain::kAsChecked;
+}
+
+namespace {
+
+// What the user does on the way to the first label: the program starts (ESC O), F6 and F7
+// are pressed on the menu when asked for, the switch is read, the size is chosen and the
+// printer set up for it; the return address is read as the first print run reads it.
+void StartListRun(Program& p, const ListRunSettings& settings) {
+  StartUp(p);
+  if (settings.bold) ToggleBold(p);
+  if (settings.single_strike) ToggleDoubleStrike(p);
+  ParseCommandLine(p);
+  ChooseLabelSize(p.s, settings.label_size);
+  StartLabelJob(p);
+  ReadReturnAddress(p);
+}
+
+// One address as the form leaves it and its labels as a print run sends them.
+void PrintAddress(Program& p, const CheckedAddress& address, int quantity) {
+  State& s = p.s;
+  for (int i = 1; i <= 9; ++i)
+    s.AddressLines[static_cast<std::size_t>(i)] = address.lines[static_cast<std::size_t>(i)];
+  CompleteAddress(s);
+  s.LabelQuantity = quantity;
+  s.LabelsPrinted = 0;
+  DisablePaperOutDetector(p);
+  PrintLabels(p);
+}
+
+}  // namespace
+
+ListPrint PrintList(Program& p, const OpenList& open, const ListRunSettings& settings,
+                    const ListCheck& check, ListRunReport& report) {
+  ListPrint result;
+  StartListRun(p, settings);
+  long labels = 0;
+  const ReadAgain read = ReadCheckedList(
+      open, settings.label_size, check, report, "printed",
+      [&](const AddressRecord& record, const CheckedAddress& checked, long) {
+        const int incomplete = p.m.printer().tally().incomplete;
+        PrintAddress(p, checked, settings.quantity);
+        if (p.m.printer().tally().incomplete - incomplete < settings.quantity) {
+          report.AddressPrinted(record);
+        }
+        ++result.addresses;
+        labels += settings.quantity;
+        report.Printed(result.addresses, check.good, labels);
+        return true;
+      },
+      [&] { return report.StopAsked(); });
+  result.changed = read == ReadAgain::kChanged;
+  result.stopped = read == ReadAgain::kStopped;
+  // The program's end, as after the last continue prompt.
+  ResetPrinter(p);
+  return result;
+}
+
+}  // namespace lablox

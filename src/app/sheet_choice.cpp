@@ -1,0 +1,80 @@
+#include "app/sheet_choice.h"
+
+#include <system_error>
+
+namespace lablox {
+
+std::string SheetAskedBy(const Options& options) {
+  const auto from = options.origin.find("sheet");
+  if (from == options.origin.end() || from->second == "command line") return "--sheet";
+  return "the setting sheet (" + from->second + ")";
+}
+
+bool SheetListAsked(const Options& options) {
+  return options.sheet == "list" && SheetAskedBy(options) == "--sheet";
+}
+
+SheetChoice ChooseSheet(const Options& options, const SheetsFile& users) {
+  SheetChoice choice;
+  if (options.sheet.empty()) {
+    if (options.sheet_start > 0) choice.error = "option --sheet-start goes with --sheet";
+    return choice;
+  }
+  const std::string asked_by = SheetAskedBy(options);
+  const std::string named = asked_by == "--sheet" ? "option --sheet" : asked_by;
+  if (!users.error.empty()) {
+    choice.error = users.error;
+    return choice;
+  }
+  choice.sheet = FindSheet(options.sheet, users.templates);
+  if (!choice.sheet) {
+    choice.error =
+        named + ": there is no sheet template '" + options.sheet + "' (--sheet list shows them)";
+    return choice;
+  }
+  const int places = choice.sheet->Places();
+  if (options.sheet_start > places) {
+    choice.error = "option --sheet-start needs a label from 1 to " + std::to_string(places) +
+                   " of " + choice.sheet->name + ", not " + std::to_string(options.sheet_start);
+    choice.sheet.reset();
+    return choice;
+  }
+  if (options.sheet_start > 0) choice.first_place = options.sheet_start - 1;
+  return choice;
+}
+
+std::optional<std::string> WhyNoSheets(const PrinterTarget& target, const std::string& asked_by) {
+  const std::string nothing = ", so " + asked_by + " has nothing to lay out";
+  constexpr const char* kWhich = " (pdf:, png:, cups:, ipp:// and a .prn file's PDF preview do)";
+  switch (target.kind) {
+    case PrinterTarget::Kind::kPdf:
+    case PrinterTarget::Kind::kPng:
+      return std::nullopt;
+    case PrinterTarget::Kind::kIpp:
+      if (target.ipp.format != IppTarget::Format::kRaw) return std::nullopt;
+      return "takes the raw stream, no pages" + nothing + kWhich;
+    case PrinterTarget::Kind::kSocket:
+      return "a network printer takes the stream, no pages" + nothing + kWhich;
+    case PrinterTarget::Kind::kPath:
+      break;
+  }
+  std::error_code ec;
+  const auto type = std::filesystem::status(target.path, ec).type();
+  const bool file =
+      type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular;
+  if (!target.preview.empty() && file) return std::nullopt;
+  return std::string(file ? "a capture file without a preview" : "a device") + " makes no pages" +
+         nothing + kWhich;
+}
+
+PageLook PageLookOf(const Options& options, const SheetChoice& choice) {
+  PageLook look;
+  look.outline = options.outline;
+  look.offset_x = options.offset_x;
+  look.offset_y = options.offset_y;
+  look.sheet = choice.sheet;
+  look.first_place = choice.first_place;
+  return look;
+}
+
+}  // namespace lablox

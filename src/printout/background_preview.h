@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "printout/background_port.h"
+#include "printout/render_ports.h"
+
+namespace lablox {
+
+// A capture file's PDF preview, made on a thread of its own so that the print run does
+// not wait for it: it follows the printing a few labels behind, shows a run once it ends,
+// and has caught up whenever it is asked what it shows. A preview that cannot be written
+// never stops the printing; its note tells why.
+class BackgroundPreview {
+ public:
+  explicit BackgroundPreview(std::string pdf_path, PageLook look = {})
+      : pdf_(std::move(pdf_path), PrinterLimits{}, look), thread_(pdf_) {}
+
+  void Give(std::span<const std::uint8_t> bytes) { thread_.Give(bytes); }
+  // The end of a print run: the preview is to show every label of it within milliseconds,
+  // however long the program then waits.
+  void Flush() { thread_.Flush(); }
+  // Bytes printed before this session, read on the thread: the preview starts from them.
+  void Preload(std::vector<std::uint8_t> bytes);
+  // The same, from what the file at the path holds now (a capture file appended to).
+  void PreloadFile(const std::string& path);
+  // Returns once the preview shows every byte given so far.
+  void CatchUp() { thread_.CatchUp(); }
+  // ", preview labels.pdf", or why there is none, once caught up.
+  std::string Note();
+  // Catches up and writes the last page; nothing may be given after it.
+  void Finish();
+
+ private:
+  PdfPrinterPort pdf_;
+  BackgroundPort thread_;  // ends before the preview closes
+};
+
+}  // namespace lablox

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "printout/escp_printer.h"
+#include "printout/label_renderer.h"
+#include "printout/sheet_filler.h"
+
+namespace lablox {
+
+// A PDF of labels written a few pages at a time. Each Append gives the bytes to add after
+// those it gave before: the new pages, the glyphs they bring, and a closing part (the
+// cross-reference section and trailer of an incremental update) that makes the whole a
+// complete PDF of every page so far. Bytes once given never change, so a page costs the
+// same however many came before it, and the writer keeps only what later pages refer to
+// (the fonts and the page tree), never the pages.
+//
+// The printer's characters are Type 3 fonts drawn dot by dot: each different character
+// (code, cell width, script, emphasis, double strike) is one glyph, drawn once and placed
+// wherever it is printed. Each glyph maps to its Unicode character and each printed line
+// carries its text, spaces included (ActualText), so a reader can search and copy it.
+class LabelPdfWriter {
+ public:
+  // With the look's sheet, the labels go on sheets of it, a page a sheet: the sheet being
+  // filled is written again with each Append, its labels so far each a content stream of
+  // their own that later versions refer to.
+  explicit LabelPdfWriter(PageLook look = {});
+
+  // The bytes to append. With no pages and nothing written before, the document gets one
+  // blank 4 x 2 inch page, which the first real page replaces; with no pages later there
+  // is nothing to add. Throws std::runtime_error for an overfull page.
+  std::string Append(std::span<const PrintedPage> pages);
+  // Takes the last Append back, as if it had not been made (its bytes could not be
+  // written): the next one gives them again, with whatever comes then.
+  void UndoLastAppend();
+
+  // Whether the document's first bytes have been given.
+  bool started() const { return size_ > 0; }
+  // The pages of the document so far, the blank one included.
+  std::size_t page_count() const {
+    return (full_middles_.size() * kLeavesAMiddle + middle_kids_.size()) * kPagesALeaf +
+           leaf_kids_.size();
+  }
+  // On sheets: how they were filled (sheets begun, labels scaled down); else nothing.
+  const std::optional<SheetFiller>& filler() const { return filler_; }
+
+ private:
+  // The page tree has three levels: the root, middle nodes of up to 64 leaves, and leaves
+  // of up to 64 pages. Only the root, the open middle node and the open leaf change as
+  // pages come, so what an update rewrites of the tree stays small: the root grows by one
+  // reference every 4,096 pages.
+  static constexpr std::size_t kPagesALeaf = 64;
+  static constexpr std::size_t kLeavesAMiddle = 64;
+
+  // One Type 3 font: up to 255 glyphs at codes 1 to 255, and at code 0 a blank glyph whose
+  // width tells text readers the size of the type (see label_pdf_writer.cpp).
+  struct DotFont {
+    int object = 0;
+    int to_unicode = 0;
+    int blank_procedure = 0;
+    bool small = false;                 // super- or subscript
+    std::vector<std::uint32_t> glyphs;  // the glyph at code i + 1
+    std::vector<int> procedures;        // and its procedure's object
+    double bbox[4] = {0, 0, 0, 0};      // glyph units
+    bool changed = true;                // to be written with this update
+  };
+
+  struct Update;
+  // What an Append changes, as it was before.
+  struct Checkpoint {
+    std::size_t size = 0, last_xref = 0;
+    int next_object = 1;
+    std::vector<std::pair<std::size_t, bool>> fonts;  // glyphs and changed, font by font
+    std::vector<std::array<double, 4>> bboxes;
+    std::size_t full_middles = 0;
+    int middle = 0;
+    std::vector<int> middle_kids;
+    int leaf = 0;
+    std::vector<int> leaf_kids;
+    bool blank = false;
+    std::optional<SheetFiller> filler;
+    int sheet_page = 0, sheet_parent = 0, outline = 0;
+    std::vector<int> sheet_contents;
+    std::vector<bool> sheet_fonts;
+  };
+  int NewObject() { return next_object_++; }
+  std::pair<std::size_t, std::uint8_t> CodeOf(const PrintedGlyph& g, Update& update);
+  void WritePage(const PrintedPage& page, Update& update);
+  void WriteOnSheet(const PrintedPage& page, Update& update);
+  void WriteSheetPage(Update& update);
+  // The page's characters line by line, in a page of that height (points); marks the
+  // fonts they use.
+  std::string PageText(const PrintedPage& page, double height, std::vector<bool>& used,
+                       Update& update);
+  void WriteBlankPage(Update& update);
+  int LeafForNewPage(Update& update);
+  void WriteLeaf(Update& update);
+  void WriteMiddle(Update& update);
+  void WriteFont(const DotFont& font, Update& update);
+  void Finish(Update& update);
+
+  PageLook look_;
+  std::size_t size_ = 0;  // the bytes given so far
+  std::size_t last_xref_ = 0;
+  int next_object_ = 1;
+  std::vector<DotFont> fonts_;
+  std::unordered_map<std::uint32_t, std::pair<std::size_t, std::uint8_t>> codes_;
+  std::vector<int> full_middles_;  // the root's kids but the last, each a full middle node
+  int middle_ = 0;                 // the middle node that takes the next leaf
+  std::vector<int> middle_kids_;   // its full leaves
+  int leaf_ = 0;                   // the leaf that takes the next page
+  std::vector<int> leaf_kids_;
+  bool blank_ = false;  // the only page is the blank one
+  Checkpoint before_last_;
+  // On sheets: the sheet being filled, its parent in the page tree, its content streams and
+  // the fonts they use; and the outlines of a sheet's labels, one stream for every sheet.
+  std::optional<SheetFiller> filler_;
+  int sheet_page_ = 0;
+  int sheet_parent_ = 0;
+  std::vector<int> sheet_contents_;
+  std::vector<bool> sheet_fonts_;
+  int outline_ = 0;
+  bool sheet_changed_ = false;  // by this Append
+};
+
+}  // namespace lablox

@@ -1,0 +1,129 @@
+// A record checked against the form's own rules, and the message for each way it can fail.
+#include "addresses/address_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lablox::test {
+namespace {
+
+AddressRecord Record(int field, const std::string& text, long line = 7) {
+  AddressRecord r;
+  r.line = 5;
+  r.fields[static_cast<std::size_t>(field)] = text;
+  r.lines[static_cast<std::size_t>(field)] = line;
+  return r;
+}
+
+std::string ProblemOf(const AddressRecord& r, int label_size = 1) {
+  CheckedAddress out;
+  CheckAddress(r, label_size, out);
+  return out.problem;
+}
+
+TEST(AddressCheck, SaysWhichFieldBreaksWhichRule) {
+  const struct {
+    int field;
+    std::string text;
+    std::string problem;
+  } cases[] = {
+      {kZipField, "12a45", "field Zip: \"12a45\" has a letter"},
+      {kZipField, "12 45", "field Zip: \"12 45\" has a blank"},
+      {kZipField, "12.45", "field Zip: \"12.45\" has \".\", not a digit"},
+      {kZipField, "123456", "field Zip: \"123456\" is longer than the 5 characters the form takes"},
+      {kExtField, "12x", "field Ext: \"12x\" has a letter"},
+      {kStateField, "N1", "field State: \"N1\" has a digit"},
+      {kStateField, "N.", "field State: \"N.\" has \".\", not a letter"},
+      {kStateField, "NYC", "field State: \"NYC\" is longer than the 2 characters the form takes"},
+      {kNameField, std::string(27, 'a'),
+       "field Name: \"" + std::string(27, 'a') +
+           "\" is longer than the 26 characters the form takes"},
+      {kCityField, "Llanfairpwllgwyngyll",
+       "field City: \"Llanfairpwllgwyngyll\" is longer than the 17 characters the form takes"},
+      {kNotationField, "Seventeen letters",
+       "field Notation: \"Seventeen letters\" is longer than the 16 characters the form takes"},
+      {kNameField, "\xC5\x81ukasz",
+       "field Name: \"\xC5\x81ukasz\" has \"\xC5\x81\", which the printer cannot print"},
+      {kNameField, "Jos\xE9", "field Name: \"Jos\\xE9\" is not UTF-8 text"},
+      {kNameField, "a\tb", "field Name: \"a\\x09b\" has a control character"},
+      {kNameField, "\x1B[2Jx", "field Name: \"\\x1B[2Jx\" has a control character"},
+      {kNameField, "a\xC2\x85", "field Name: \"a\\u0085\" has a control character"},
+      {kStreetField, "1 \"The\" Lane\x7F",
+       "field Street: \"1 \\\"The\\\" Lane\\x7F\" has a control character"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProblemOf(Record(c.field, c.text)), c.problem) << c.text;
+}
+
+TEST(AddressCheck, CountsCharactersNotBytes) {
+  // 26 letters, each two bytes in UTF-8, fill the Name exactly.
+  std::string name;
+  for (int i = 0; i < 26; ++i) name += "\xC3\xA9";
+  EXPECT_EQ(ProblemOf(Record(kNameField, name)), "");
+  const std::string long_one = std::string(45, 'x');
+  EXPECT_EQ(ProblemOf(Record(kNameField, long_one)),
+            "field Name: \"" + std::string(40, 'x') +
+                "...\" is longer than the 26 characters the form takes");
+}
+
+TEST(AddressCheck, GivesTheFieldsAsTheFormHoldsThem) {
+  AddressRecord r;
+  r.fields[kNameField] = "Zo\xC3\xAB";  // ë is 0x89 on the PC
+  r.fields[kStateField] = "il";
+  r.fields[kZipField] = "62701-1234";
+  r.fields[kNotationField] = "Note";
+  CheckedAddress out;
+  CheckAddress(r, 1, out);
+  EXPECT_EQ(out.problem, "");
+  EXPECT_EQ(out.lines[kNameField], "Zo\x89");
+  EXPECT_EQ(out.lines[kStateField], "IL");
+  EXPECT_EQ(out.lines[kZipField], "62701");
+  EXPECT_EQ(out.lines[kExtField], "1234");
+  EXPECT_EQ(out.lines[kNotationField], "Note");
+  // The small labels have no Notation: it is neither kept nor checked.
+  r.fields[kNotationField] = std::string(40, 'n');
+  CheckAddress(r, 2, out);
+  EXPECT_EQ(out.problem, "");
+  EXPECT_EQ(out.lines[kNotationField], "");
+}
+
+TEST(AddressCheck, SplitsAZipPlusFourOnlyWhenTheExtIsEmpty) {
+  const struct {
+    std::string zip, ext, kept_zip, kept_ext, problem;
+  } cases[] = {
+      {"627011234", "", "62701", "1234", ""},
+      {"62701-1234", "", "62701", "1234", ""},
+      {"62701-1234", "99", "", "", "field Zip: \"62701-1234\" has \"-\", not a digit"},
+      {"62701-123", "", "", "", "field Zip: \"62701-123\" has \"-\", not a digit"},
+  };
+  for (const auto& c : cases) {
+    AddressRecord r;
+    r.fields[kZipField] = c.zip;
+    r.fields[kExtField] = c.ext;
+    CheckedAddress out;
+    CheckAddress(r, 2, out);
+    EXPECT_EQ(out.problem, c.problem) << c.zip;
+    if (c.problem.empty()) {
+      EXPECT_EQ(out.lines[kZipField], c.kept_zip);
+      EXPECT_EQ(out.lines[kExtField], c.kept_ext);
+    }
+  }
+}
+
+TEST(AddressCheck, NamesTheLineOfTheFieldOrOfTheRecord) {
+  CheckedAddress out;
+  CheckAddress(Record(kZipField, "x", 9), 1, out);
+  EXPECT_EQ(out.problem_line, 9);
+  AddressRecord r = Record(kZipField, "1", 9);
+  r.problem = "the card has no END:VCARD";
+  CheckAddress(r, 1, out);
+  EXPECT_EQ(out.problem, "the card has no END:VCARD");
+  EXPECT_EQ(out.problem_line, 5);
+  AddressRecord cut = Record(kCityField, "Springfield");
+  cut.cut.set(kCityField);
+  EXPECT_EQ(ProblemOf(cut),
+            "field City: \"Springfield...\" is longer than the 17 characters the form takes");
+}
+
+}  // namespace
+}  // namespace lablox::test
