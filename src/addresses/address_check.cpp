@@ -15,39 +15,6 @@ constexpr std::array<std::size_t, kAddressFields + 1> kWidths = {0,  26, 26, 26,
                                                                  17, 2,  5,  4,  16};
 constexpr std::size_t kShownCharacters = 40;
 
-// One code point from text at i, moving i past it; nothing when the bytes there are not
-// UTF-8 (i then moves one byte).
-std::optional<char32_t> Decode(const std::string& text, std::size_t& i) {
-  const auto lead = static_cast<unsigned char>(text[i++]);
-  if (lead < 0x80) return lead;
-  std::size_t length = 0;
-  char32_t cp = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    cp = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    cp = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (i + length - 1 > text.size()) return std::nullopt;
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[i + k - 1]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (next & 0x3F);
-  }
-  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    return std::nullopt;
-  }
-  i += length - 1;
-  return cp;
-}
-
 std::string Hex(const char* format, unsigned value) {
   char text[16];
   std::snprintf(text, sizeof text, format, value);
@@ -71,7 +38,7 @@ std::string ShownField(const AddressRecord& record, int field) {
   std::size_t i = 0;
   std::size_t characters = 0;
   while (i < text.size() && characters < kShownCharacters) {
-    Decode(text, i);
+    DecodeUtf8(text, i);
     ++characters;
   }
   const bool more = i < text.size() || record.cut.test(static_cast<std::size_t>(field));
@@ -83,7 +50,7 @@ std::optional<std::string> InCodePage(const std::string& text, std::string& why)
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const std::optional<char32_t> cp = Decode(text, i);
+    const std::optional<char32_t> cp = DecodeUtf8(text, i);
     if (!cp) {
       why = "is not UTF-8 text";
       return std::nullopt;
@@ -121,7 +88,7 @@ bool IsDigits(const std::string& text, std::size_t from, std::size_t count) {
 std::optional<std::string> Cp437Text(const std::string& utf8) {
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
-    const std::optional<char32_t> cp = Decode(utf8, i);
+    const std::optional<char32_t> cp = DecodeUtf8(utf8, i);
     const std::optional<std::uint8_t> code = cp ? UnicodeToCp437(*cp) : std::nullopt;
     if (!code) return std::nullopt;
     out += static_cast<char>(*code);
@@ -133,7 +100,7 @@ std::string Shown(const std::string& utf8) {
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
     const std::size_t from = i;
-    const std::optional<char32_t> cp = Decode(utf8, i);
+    const std::optional<char32_t> cp = DecodeUtf8(utf8, i);
     if (!cp) {
       out += Hex("\\x%02X", static_cast<unsigned char>(utf8[from]));
     } else if (*cp < 0x20 || *cp == 0x7F) {
