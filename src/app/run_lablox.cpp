@@ -108,10 +108,9 @@ std::optional<SheetChoice> CheckedSheet(std::ostream& err, const Options& option
 // printed into nothing.
 std::optional<PrinterTarget> CheckedTarget(std::ostream& err, const Options& options,
                                            const SheetChoice& sheet) {
-  std::string why;
-  std::optional<PrinterTarget> target = ParsePrinterTarget(options.printer, &why);
+  Result<PrinterTarget> target = ParsePrinterTarget(options.printer);
   if (!target) {
-    RefuseTarget(err, options.printer, why);
+    RefuseTarget(err, options.printer, target.error());
     return std::nullopt;
   }
   target->per_session = !options.printer_named;
@@ -131,7 +130,7 @@ std::optional<PrinterTarget> CheckedTarget(std::ostream& err, const Options& opt
     err << "lablox: printer target " << ShownName(options.printer) << ": "
         << ShownName(*asked.warning) << "\n";
   }
-  return target;
+  return std::move(target).ok();
 }
 
 // The values are checked as a session checks them: what it would refuse is said, exit 2.

@@ -143,18 +143,17 @@ TEST(PrinterTargetCheck, AMalformedTargetSaysWhatIsWrong) {
        "socket targets are written socket://...; a file of this name is ./socket:host:9100"},
   };
   for (const Case& c : cases) {
-    std::string why;
-    EXPECT_FALSE(ParsePrinterTarget(c.value, &why)) << c.value;
-    EXPECT_EQ(why, c.why) << c.value;
+    const Result<PrinterTarget> target = ParsePrinterTarget(c.value);
+    EXPECT_FALSE(target) << c.value;
+    EXPECT_EQ(target.error(), c.why) << c.value;
   }
 }
 
 TEST(PrinterTargetCheck, ANameWithAColonIsAFileWhenASlashOrNoWordComesBeforeIt) {
   for (const char* value : {"./cupz:h1q", "/tmp/a:b.prn", "out/x:y", "12:30.prn", "my labels:1",
                             ":labels", "labels_2:1.prn"}) {
-    std::string why;
-    const std::optional<PrinterTarget> target = ParsePrinterTarget(value, &why);
-    ASSERT_TRUE(target) << value << ": " << why;
+    const Result<PrinterTarget> target = ParsePrinterTarget(value);
+    ASSERT_TRUE(target) << value << ": " << target.error();
     EXPECT_EQ(target->kind, PrinterTarget::Kind::kPath) << value;
     EXPECT_EQ(target->path, value);
   }
