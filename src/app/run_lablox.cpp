@@ -81,12 +81,12 @@ void NoteMissingReturnAddress(const LabloxEnvironment& env, Files& files) {
   if (::isatty(env.err_fd) == 1) std::this_thread::sleep_for(kNoticePause);
 }
 
-// The settings file's lines applied to o; an error naming the file, or empty.
-std::string LoadSettings(const std::optional<std::filesystem::path>& user_folder, Options& o) {
+// The settings file's lines applied to o; else an error naming the file.
+Result<void> LoadSettings(const std::optional<std::filesystem::path>& user_folder, Options& o) {
   if (!user_folder) return {};
   const std::filesystem::path path = *user_folder / kSettingsFileName;
   const SettingsFile file = ReadSettingsFile(path);
-  if (!file.error.empty()) return file.error;
+  if (!file.error.empty()) return Refused(file.error);
   return ApplySettings(file.text, ShownName(path.string()), o);
 }
 
@@ -191,13 +191,13 @@ std::optional<OpenedBook> BookForListRun(const LabloxEnvironment& env, const Opt
 }  // namespace
 
 int RunLablox(const std::vector<std::string>& args, const LabloxEnvironment& env) {
-  Options options = ParseOptions(args);
-  if (!options.error.empty()) return Fail(env.err, options.error);
-  if (options.help) {
+  const Result<Options> given = ParseOptions(args);
+  if (!given) return Fail(env.err, given.error());
+  if (given->help) {
     env.out << UsageText();
     return 0;
   }
-  if (options.version) {
+  if (given->version) {
     env.out << kVersion << "\n";
     return 0;
   }
@@ -206,11 +206,15 @@ int RunLablox(const std::vector<std::string>& args, const LabloxEnvironment& env
   const std::optional<std::filesystem::path> user_folder =
       UserFolder(Variable(env.xdg_config_home), Variable(env.home));
   Options settings;
-  if (const std::string problem = LoadSettings(user_folder, settings); !problem.empty()) {
-    env.err << "lablox: " << problem << "\n";
+  if (const Result<void> loaded = LoadSettings(user_folder, settings); !loaded) {
+    env.err << "lablox: " << loaded.error() << "\n";
     return 2;
   }
-  options = ParseOptions(args, settings);
+  // The command line was found good over the defaults above. Over the settings it is
+  // applied as far as it goes: a clash with a setting (address-book against
+  // --no-address-book) is not said, and leaves the command tail out.
+  Options options = std::move(settings);
+  (void)ApplyCommandLine(args, options);
   ApplyNoColor(Variable(env.no_color), options);
   const std::filesystem::path& folder = env.folder;
   Steps file_steps;
