@@ -85,9 +85,9 @@ void NoteMissingReturnAddress(const LabloxEnvironment& env, Files& files) {
 Result<void> LoadSettings(const std::optional<std::filesystem::path>& user_folder, Options& o) {
   if (!user_folder) return {};
   const std::filesystem::path path = *user_folder / kSettingsFileName;
-  const SettingsFile file = ReadSettingsFile(path);
-  if (!file.error.empty()) return Refused(file.error);
-  return ApplySettings(file.text, ShownName(path.string()), o);
+  const Result<SettingsFile> file = ReadSettingsFile(path);
+  if (!file) return Refused(file.error());
+  return ApplySettings(file->text, ShownName(path.string()), o);
 }
 
 // The sheet labels are laid on, or nothing when it is refused, which is said.
@@ -140,8 +140,10 @@ int PrintConfig(const LabloxEnvironment& env, const Options& options,
   out << "# The settings in effect, and where each came from.\n";
   if (user_folder) {
     const std::filesystem::path path = *user_folder / kSettingsFileName;
+    // Read a second time: a file that cannot be read now is there all the same.
+    const Result<SettingsFile> file = ReadSettingsFile(path);
     out << "# Settings file: " << ShownName(path.string())
-        << (ReadSettingsFile(path).found ? "" : " (there is none)") << "\n";
+        << (file && !file->found ? " (there is none)" : "") << "\n";
   } else {
     out << "# Settings file: none (neither XDG_CONFIG_HOME nor HOME is set)\n";
   }

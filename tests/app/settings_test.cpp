@@ -190,28 +190,29 @@ TEST(UserFolder, XdgConfigHomeThenHome) {
 
 TEST(UserFolder, TheSettingsFileIsReadOrSaysWhyNot) {
   TempFolder folder{"settings_file"};
-  const SettingsFile none = ReadSettingsFile(folder / "config");
-  EXPECT_FALSE(none.found);
-  EXPECT_EQ(none.error, "");
-  EXPECT_EQ(ReadSettingsFile(folder / "no-folder" / "config").error, "");
+  const Result<SettingsFile> none = ReadSettingsFile(folder / "config");
+  ASSERT_TRUE(none) << none.error();
+  EXPECT_FALSE(none->found);
+  EXPECT_EQ(ReadSettingsFile(folder / "no-folder" / "config").error(), "");
 
   folder.Write("config", "printer = x\n");
-  const SettingsFile file = ReadSettingsFile(folder / "config");
-  EXPECT_TRUE(file.found);
-  EXPECT_EQ(file.text, "printer = x\n");
-  EXPECT_EQ(file.error, "");
+  const Result<SettingsFile> file = ReadSettingsFile(folder / "config");
+  ASSERT_TRUE(file) << file.error();
+  EXPECT_TRUE(file->found);
+  EXPECT_EQ(file->text, "printer = x\n");
 
   std::filesystem::create_directory(folder / "dir");
   ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
   folder.Write("huge", std::string(65 * 1024, '#'));
   for (const char* name : {"dir", "fifo", "huge"}) {
-    const SettingsFile bad = ReadSettingsFile(folder / name);
-    EXPECT_NE(bad.error.find((folder / name).string()), std::string::npos) << bad.error;
+    const Result<SettingsFile> bad = ReadSettingsFile(folder / name);
+    EXPECT_FALSE(bad) << name;
+    EXPECT_NE(bad.error().find((folder / name).string()), std::string::npos) << bad.error();
   }
   if (::geteuid() != 0) {
     folder.Write("locked", "printer = x\n");
     std::filesystem::permissions(folder / "locked", std::filesystem::perms::none);
-    EXPECT_NE(ReadSettingsFile(folder / "locked").error.find("Permission denied"),
+    EXPECT_NE(ReadSettingsFile(folder / "locked").error().find("Permission denied"),
               std::string::npos);
   }
 }
