@@ -94,13 +94,13 @@ Result<void> LoadSettings(const std::optional<std::filesystem::path>& user_folde
 std::optional<SheetChoice> CheckedSheet(std::ostream& err, const Options& options,
                                         const std::optional<std::filesystem::path>& user_folder) {
   // The sheets file is read only when a sheet is asked for: a fault in it stops no one else.
-  SheetChoice sheet =
-      ChooseSheet(options, options.sheet.empty() ? SheetsFile{} : UserSheets(user_folder));
-  if (!sheet.error.empty()) {
-    err << "lablox: " << sheet.error << "\n";
+  Result<SheetChoice> sheet = ChooseSheet(
+      options, options.sheet.empty() ? Result<SheetsFile>(SheetsFile{}) : UserSheets(user_folder));
+  if (!sheet) {
+    err << "lablox: " << sheet.error() << "\n";
     return std::nullopt;
   }
-  return sheet;
+  return std::move(sheet).ok();
 }
 
 // The target labels go to, or nothing when it is refused, which is said. A target that can
@@ -223,12 +223,12 @@ int RunLablox(const std::vector<std::string>& args, const LabloxEnvironment& env
   Files files(file_steps, folder, user_folder.value_or(std::filesystem::path()));
   if (options.print_config) return PrintConfig(env, options, user_folder, files);
   if (SheetListAsked(options)) {
-    const SheetsFile users = UserSheets(user_folder);
-    if (!users.error.empty()) {
-      env.err << "lablox: " << users.error << "\n";
+    const Result<SheetsFile> users = UserSheets(user_folder);
+    if (!users) {
+      env.err << "lablox: " << users.error() << "\n";
       return 2;
     }
-    env.out << SheetListText(users.templates);
+    env.out << SheetListText(users->templates);
     return 0;
   }
   const std::optional<SheetChoice> checked_sheet = CheckedSheet(env.err, options, user_folder);

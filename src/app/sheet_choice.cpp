@@ -14,30 +14,24 @@ bool SheetListAsked(const Options& options) {
   return options.sheet == "list" && SheetAskedBy(options) == "--sheet";
 }
 
-SheetChoice ChooseSheet(const Options& options, const SheetsFile& users) {
+Result<SheetChoice> ChooseSheet(const Options& options, const Result<SheetsFile>& users) {
   SheetChoice choice;
   if (options.sheet.empty()) {
-    if (options.sheet_start > 0) choice.error = "option --sheet-start goes with --sheet";
+    if (options.sheet_start > 0) return Refused("option --sheet-start goes with --sheet");
     return choice;
   }
   const std::string asked_by = SheetAskedBy(options);
   const std::string named = asked_by == "--sheet" ? "option --sheet" : asked_by;
-  if (!users.error.empty()) {
-    choice.error = users.error;
-    return choice;
-  }
-  choice.sheet = FindSheet(options.sheet, users.templates);
+  if (!users) return Refused(users.error());
+  choice.sheet = FindSheet(options.sheet, users->templates);
   if (!choice.sheet) {
-    choice.error =
-        named + ": there is no sheet template '" + options.sheet + "' (--sheet list shows them)";
-    return choice;
+    return Refused(named + ": there is no sheet template '" + options.sheet +
+                   "' (--sheet list shows them)");
   }
   const int places = choice.sheet->Places();
   if (options.sheet_start > places) {
-    choice.error = "option --sheet-start needs a label from 1 to " + std::to_string(places) +
-                   " of " + choice.sheet->name + ", not " + std::to_string(options.sheet_start);
-    choice.sheet.reset();
-    return choice;
+    return Refused("option --sheet-start needs a label from 1 to " + std::to_string(places) +
+                   " of " + choice.sheet->name + ", not " + std::to_string(options.sheet_start));
   }
   if (options.sheet_start > 0) choice.first_place = options.sheet_start - 1;
   return choice;

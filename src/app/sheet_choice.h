@@ -11,15 +11,14 @@
 
 namespace lablox {
 
-// What --sheet and --sheet-start ask for, checked against the templates: the sheet, or
-// none, and the place of the first label (from 0). The error is one line naming the option
-// (or the setting's line) at fault.
+// What --sheet and --sheet-start ask for, checked against the templates (or the sheets
+// file's fault): the sheet, or none, and the place of the first label (from 0); else one
+// line naming the option (or the setting's line) at fault.
 struct SheetChoice {
   std::optional<SheetTemplate> sheet;
   int first_place = 0;
-  std::string error;
 };
-SheetChoice ChooseSheet(const Options& options, const SheetsFile& users);
+Result<SheetChoice> ChooseSheet(const Options& options, const Result<SheetsFile>& users);
 
 // How a message names where the sheet was asked for: "--sheet", or the settings file's
 // line ("the setting sheet (FILE line 3)").

@@ -4,15 +4,11 @@
 
 namespace lablox {
 
-SheetsFile UserSheets(const std::optional<std::filesystem::path>& user_folder) {
-  SheetsFile sheets;
-  if (!user_folder) return sheets;
+Result<SheetsFile> UserSheets(const std::optional<std::filesystem::path>& user_folder) {
+  if (!user_folder) return SheetsFile{};
   const std::filesystem::path path = *user_folder / kSheetsFileName;
   const Result<SettingsFile> file = ReadSettingsFile(path, "the sheets file");
-  if (!file) {
-    sheets.error = file.error();
-    return sheets;
-  }
+  if (!file) return Refused(file.error());
   return ParseSheetsFile(file->text, path.string());
 }
 
