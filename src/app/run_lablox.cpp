@@ -115,10 +115,10 @@ std::optional<PrinterTarget> CheckedTarget(std::ostream& err, const Options& opt
   }
   target->per_session = !options.printer_named;
   if (options.no_preview) target->unmade_preview = std::exchange(target->preview, {});
-  std::optional<std::string> problem = TargetProblem(*target);
-  if (!problem && sheet.sheet) problem = WhyNoSheets(*target, SheetAskedBy(options));
-  if (problem) {
-    RefuseTarget(err, options.printer, *problem);
+  Result<void> usable = CheckTarget(*target);
+  if (usable && sheet.sheet) usable = MakesPages(*target, SheetAskedBy(options));
+  if (!usable) {
+    RefuseTarget(err, options.printer, usable.error());
     return std::nullopt;
   }
   const JobTargetVerdict asked = JobTargetAtStart(*target, options.printer_timeout);

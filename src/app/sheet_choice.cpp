@@ -37,18 +37,18 @@ Result<SheetChoice> ChooseSheet(const Options& options, const Result<SheetsFile>
   return choice;
 }
 
-std::optional<std::string> WhyNoSheets(const PrinterTarget& target, const std::string& asked_by) {
+Result<void> MakesPages(const PrinterTarget& target, const std::string& asked_by) {
   const std::string nothing = ", so " + asked_by + " has nothing to lay out";
   constexpr const char* kWhich = " (pdf:, png:, cups:, ipp:// and a .prn file's PDF preview do)";
   switch (target.kind) {
     case PrinterTarget::Kind::kPdf:
     case PrinterTarget::Kind::kPng:
-      return std::nullopt;
+      return {};
     case PrinterTarget::Kind::kIpp:
-      if (target.ipp.format != IppTarget::Format::kRaw) return std::nullopt;
-      return "takes the raw stream, no pages" + nothing + kWhich;
+      if (target.ipp.format != IppTarget::Format::kRaw) return {};
+      return Refused("takes the raw stream, no pages" + nothing + kWhich);
     case PrinterTarget::Kind::kSocket:
-      return "a network printer takes the stream, no pages" + nothing + kWhich;
+      return Refused("a network printer takes the stream, no pages" + nothing + kWhich);
     case PrinterTarget::Kind::kPath:
       break;
   }
@@ -56,9 +56,9 @@ std::optional<std::string> WhyNoSheets(const PrinterTarget& target, const std::s
   const auto type = std::filesystem::status(target.path, ec).type();
   const bool file =
       type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular;
-  if (!target.preview.empty() && file) return std::nullopt;
-  return std::string(file ? "a capture file without a preview" : "a device") + " makes no pages" +
-         nothing + kWhich;
+  if (!target.preview.empty() && file) return {};
+  return Refused(std::string(file ? "a capture file without a preview" : "a device") +
+                 " makes no pages" + nothing + kWhich);
 }
 
 PageLook PageLookOf(const Options& options, const SheetChoice& choice) {

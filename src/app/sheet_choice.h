@@ -31,7 +31,7 @@ bool SheetListAsked(const Options& options);
 // Whether the target makes pages, which a sheet can hold: pdf:, png:, a CUPS queue or IPP
 // printer not forced to raw, a capture file with its preview. Else why not, the sheet
 // named as asked_by says.
-std::optional<std::string> WhyNoSheets(const PrinterTarget& target, const std::string& asked_by);
+Result<void> MakesPages(const PrinterTarget& target, const std::string& asked_by);
 
 // The look of the emulated printer's pages the options ask for, on the sheet chosen.
 PageLook PageLookOf(const Options& options, const SheetChoice& choice);

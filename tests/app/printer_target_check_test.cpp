@@ -86,7 +86,9 @@ TEST(PrinterTargetCheck, TargetsThatCannotWorkAreRefusedWithTheReason) {
   for (const Case& c : cases) {
     const auto target = ParsePrinterTarget(c.value);
     ASSERT_TRUE(target) << c.value;
-    EXPECT_EQ(TargetProblem(*target).value_or(""), c.problem) << c.value;
+    const Result<void> checked = CheckTarget(*target);
+    EXPECT_EQ(checked.error(), c.problem) << c.value;
+    EXPECT_EQ(bool(checked), c.problem.empty()) << c.value;
   }
   // The check leaves nothing behind: no folder made, no probe file.
   EXPECT_FALSE(fs::exists(folder / "new"));
@@ -103,7 +105,7 @@ TEST(PrinterTargetCheck, APipeIsCheckedWithoutEndingItsReadersStream) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
-  EXPECT_EQ(TargetProblem(*ParsePrinterTarget(fifo)), std::nullopt);
+  EXPECT_EQ(CheckTarget(*ParsePrinterTarget(fifo)).error(), "");
   // A reader sees a hang-up once a writer has come and gone.
   pollfd p{reader, POLLIN, 0};
   EXPECT_EQ(::poll(&p, 1, 0), 0) << "revents " << p.revents;
