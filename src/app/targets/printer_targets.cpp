@@ -44,8 +44,9 @@ Result<PrinterTarget> ParseJobTarget(std::string value) {
     }
     return target;
   }
-  std::string reason;
-  if (!IppAddressOf(value, &reason)) return refuse(reason);
+  if (const Result<IppAddress> address = IppAddressOf(value); !address) {
+    return refuse(address.error());
+  }
   target.ipp.uri = value;
   return target;
 }
