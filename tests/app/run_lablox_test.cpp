@@ -28,10 +28,11 @@ struct RunLabloxTest : ::testing::Test {
   std::ostringstream out;
   std::ostringstream err;
 
-  // A run in the temp folder whose settings come from its config/ and whose book would
-  // be under its data/; nothing of the user's own.
-  int Run(const std::vector<std::string>& args) {
+  // A run in the temp folder whose settings come from its config/ and whose book is
+  // under its data/; nothing of the user's own.
+  int Run(const std::vector<std::string>& args, const char* no_color = nullptr) {
     LabloxEnvironment env{out, err, folder.path()};
+    if (no_color != nullptr) env.no_color = no_color;
     env.xdg_config_home = (folder / "config").string();
     env.xdg_data_home = (folder / "data").string();
     env.home = folder.path().string();
@@ -93,6 +94,21 @@ TEST_F(RunLabloxTest, PrintConfigReadsTheSettingsFolderItIsGiven) {
             std::string::npos)
       << out.str();
   EXPECT_EQ(err.str(), "");
+  // NO_COLOR comes in with the rest.
+  out.str("");
+  EXPECT_EQ(Run({"--print-config"}, "1"), 0) << err.str();
+  EXPECT_NE(out.str().find("colours = mono"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("# NO_COLOR\n"), std::string::npos) << out.str();
+}
+
+// The address book is the one under the XDG_DATA_HOME handed in.
+TEST_F(RunLabloxTest, ImportPutsTheListInTheBookUnderTheDataFolderItIsGiven) {
+  folder.Write("list.csv", kList);
+  EXPECT_EQ(Run({"--import", Path("list.csv")}), 0) << err.str();
+  const std::string book = Path("data/lablox/addresses.db");
+  EXPECT_EQ(err.str(), "lablox: 2 addresses of " + Path("list.csv") + " put in the address book " +
+                           book + "\n");
+  EXPECT_TRUE(std::filesystem::is_regular_file(book));
 }
 
 // The current folder is the one handed in: the return address is looked for there.
