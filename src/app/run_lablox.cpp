@@ -190,77 +190,15 @@ std::optional<OpenedBook> BookForListRun(const LabloxEnvironment& env, const Opt
   return std::nullopt;
 }
 
-}  // namespace
-
-int RunLablox(const std::vector<std::string>& args, const LabloxEnvironment& env) {
-  const Result<Options> given = ParseOptions(args);
-  if (!given) return Fail(env.err, given.error());
-  if (given->help) {
-    env.out << UsageText();
-    return 0;
-  }
-  if (given->version) {
-    env.out << kVersion << "\n";
-    return 0;
-  }
-  // The settings file first, the command line over it, and NO_COLOR where neither chose
-  // the colours.
-  const std::optional<std::filesystem::path> user_folder =
-      UserFolder(Variable(env.xdg_config_home), Variable(env.home));
-  Options settings;
-  if (const Result<void> loaded = LoadSettings(user_folder, settings); !loaded) {
-    env.err << "lablox: " << loaded.error() << "\n";
-    return 2;
-  }
-  // The command line was found good over the defaults above. Over the settings it is
-  // applied as far as it goes: a clash with a setting (address-book against
-  // --no-address-book) is not said, and leaves the command tail out.
-  Options options = std::move(settings);
-  (void)ApplyCommandLine(args, options);
-  ApplyNoColor(Variable(env.no_color), options);
-  const std::filesystem::path& folder = env.folder;
-  Steps file_steps;
-  Files files(file_steps, folder, user_folder.value_or(std::filesystem::path()));
-  if (options.print_config) return PrintConfig(env, options, user_folder, files);
-  if (SheetListAsked(options)) {
-    const Result<SheetsFile> users = UserSheets(user_folder);
-    if (!users) {
-      env.err << "lablox: " << users.error() << "\n";
-      return 2;
-    }
-    env.out << SheetListText(users->templates);
-    return 0;
-  }
-  const std::optional<SheetChoice> checked_sheet = CheckedSheet(env.err, options, user_folder);
-  if (!checked_sheet) return 2;
-  const SheetChoice& sheet = *checked_sheet;
-  if (!options.import.empty()) {
-    std::optional<OpenedBook> book = BookForListRun(env, options);
-    if (!book) return 2;
-    return RunListImport(env, options, *book->store, book->path.string());
-  }
-
-  std::optional<PrinterTarget> target = CheckedTarget(env.err, options, sheet);
-  if (!target) return 2;
-  // A return address the printer cannot print is refused before anything is typed.
-  if (const std::string refusal = ReturnAddressRefusal(files); !refusal.empty()) {
-    env.err << "lablox: " << refusal << "\n";
-    return 2;
-  }
-  const PageLook look = PageLookOf(options, sheet);
-  if (!options.merge.empty()) return RunListMerge(env, options, *target, look, files.user_folder());
-  if (options.merge_book) {
-    std::optional<OpenedBook> book = BookForListRun(env, options);
-    if (!book) return 2;
-    return RunListMerge(env, options, *target, look, files.user_folder(), book->store.get(),
-                        book->path.string());
-  }
-
+// A session on the real terminal with the target checked, then what standard error says
+// of its output; the exit status.
+int RunOnTerminal(const LabloxEnvironment& env, const Options& options, const PrinterTarget& target,
+                  const PageLook& look, Files& files) {
   std::unique_ptr<PrinterPort> printer;
   ToneFanOut speaker;
   std::optional<WavFileSink> recording;
   try {
-    printer = OpenPrinterTarget(*target, options.printer_timeout, look);
+    printer = OpenPrinterTarget(target, options.printer_timeout, look);
   } catch (const std::exception& e) {
     return RefuseTarget(env.err, options.printer, e.what());
   }
@@ -290,7 +228,7 @@ int RunLablox(const std::vector<std::string>& args, const LabloxEnvironment& env
     terminal_options.colour_override = ColourModeNamed(options.colours);
     terminal_options.escape_delay_ms = EscapeDelayMs(Variable(env.escdelay));
     TerminalBackend terminal(terminal_options);
-    Machine machine(MachineParts{terminal, *printer, speaker, folder, options.command_tail,
+    Machine machine(MachineParts{terminal, *printer, speaker, env.folder, options.command_tail,
                                  std::random_device{}(), &tally, files.user_folder(),
                                  book ? book->store.get() : nullptr, !options.no_credits});
     Program program(machine);
@@ -329,6 +267,74 @@ int RunLablox(const std::vector<std::string>& args, const LabloxEnvironment& env
   // Let the last tones be heard; an end by signal does not wait.
   if (audio && status < 128) audio->Drain(3.0);
   return StatusAfterOutput(status, tally);
+}
+
+}  // namespace
+
+int RunLablox(const std::vector<std::string>& args, const LabloxEnvironment& env) {
+  const Result<Options> given = ParseOptions(args);
+  if (!given) return Fail(env.err, given.error());
+  if (given->help) {
+    env.out << UsageText();
+    return 0;
+  }
+  if (given->version) {
+    env.out << kVersion << "\n";
+    return 0;
+  }
+  // The settings file first, the command line over it, and NO_COLOR where neither chose
+  // the colours.
+  const std::optional<std::filesystem::path> user_folder =
+      UserFolder(Variable(env.xdg_config_home), Variable(env.home));
+  Options settings;
+  if (const Result<void> loaded = LoadSettings(user_folder, settings); !loaded) {
+    env.err << "lablox: " << loaded.error() << "\n";
+    return 2;
+  }
+  // The command line was found good over the defaults above. Over the settings it is
+  // applied as far as it goes: a clash with a setting (address-book against
+  // --no-address-book) is not said, and leaves the command tail out.
+  Options options = std::move(settings);
+  (void)ApplyCommandLine(args, options);
+  ApplyNoColor(Variable(env.no_color), options);
+  Steps file_steps;
+  Files files(file_steps, env.folder, user_folder.value_or(std::filesystem::path()));
+  if (options.print_config) return PrintConfig(env, options, user_folder, files);
+  if (SheetListAsked(options)) {
+    const Result<SheetsFile> users = UserSheets(user_folder);
+    if (!users) {
+      env.err << "lablox: " << users.error() << "\n";
+      return 2;
+    }
+    env.out << SheetListText(users->templates);
+    return 0;
+  }
+  const std::optional<SheetChoice> checked_sheet = CheckedSheet(env.err, options, user_folder);
+  if (!checked_sheet) return 2;
+  const SheetChoice& sheet = *checked_sheet;
+  if (!options.import.empty()) {
+    std::optional<OpenedBook> book = BookForListRun(env, options);
+    if (!book) return 2;
+    return RunListImport(env, options, *book->store, book->path.string());
+  }
+
+  std::optional<PrinterTarget> target = CheckedTarget(env.err, options, sheet);
+  if (!target) return 2;
+  // A return address the printer cannot print is refused before anything is typed.
+  if (const std::string refusal = ReturnAddressRefusal(files); !refusal.empty()) {
+    env.err << "lablox: " << refusal << "\n";
+    return 2;
+  }
+  const PageLook look = PageLookOf(options, sheet);
+  if (!options.merge.empty()) return RunListMerge(env, options, *target, look, files.user_folder());
+  if (options.merge_book) {
+    std::optional<OpenedBook> book = BookForListRun(env, options);
+    if (!book) return 2;
+    return RunListMerge(env, options, *target, look, files.user_folder(), book->store.get(),
+                        book->path.string());
+  }
+
+  return RunOnTerminal(env, options, *target, look, files);
 }
 
 }  // namespace lablox
