@@ -160,14 +160,14 @@ int main(int argc, char** argv) {
   }
   if (!sheet_name.empty() || sheet_start > 0) {
     if (sheet_name.empty()) return BadUsage("option --sheet-start goes with --sheet");
-    const SheetsFile users =
+    const Result<SheetsFile> users =
         UserSheets(UserFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
-    if (!users.error.empty()) return BadUsage(users.error);
+    if (!users) return BadUsage(users.error());
     if (sheet_name == "list") {
-      std::cout << SheetListText(users.templates);
+      std::cout << SheetListText(users->templates);
       return 0;
     }
-    look.sheet = FindSheet(sheet_name, users.templates);
+    look.sheet = FindSheet(sheet_name, users->templates);
     if (!look.sheet) {
       return BadUsage("there is no sheet template '" + sheet_name + "' (--sheet list shows them)");
     }

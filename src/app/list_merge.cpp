@@ -6,12 +6,11 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "addresses/address_check.h"
@@ -68,10 +67,9 @@ StopFlag WatchEndSignals() {
 // A test hook, read by nothing else: with LABLOX_TEST_BETWEEN_READS naming a FIFO, a run
 // waits between its check and its second reading until a writer has opened the FIFO and
 // closed it again, so that a test can change the list in between.
-void TestHookBetweenReads() {
-  const char* fifo = std::getenv("LABLOX_TEST_BETWEEN_READS");
-  if (!fifo || !*fifo) return;
-  const int fd = ::open(fifo, O_RDONLY | O_CLOEXEC);
+void TestHookBetweenReads(const LabloxEnvironment& env) {
+  if (!env.between_reads || env.between_reads->empty()) return;
+  const int fd = ::open(env.between_reads->c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;
   char byte = 0;
   for (;;) {
@@ -83,8 +81,8 @@ void TestHookBetweenReads() {
 }
 
 // Said when the user stopped the run while the list was being checked.
-void SayStoppedInCheck(const std::string& name, const char* so) {
-  std::cerr << "lablox: stopped while checking " << name << ": " << so << "\n";
+void SayStoppedInCheck(std::ostream& err, const std::string& name, const char* so) {
+  err << "lablox: stopped while checking " << name << ": " << so << "\n";
 }
 
 class Silence : public ToneSink {
@@ -108,14 +106,15 @@ class ListReading : public AddressReader {
 
 class StandardErrorReport : public ListRunReport {
  public:
-  StandardErrorReport(std::string name, ProgressBar& bar) : name_(std::move(name)), bar_(bar) {}
+  StandardErrorReport(std::ostream& err, std::string name, ProgressBar& bar)
+      : err_(err), name_(std::move(name)), bar_(bar) {}
   void Problem(long line, const std::string& message) override {
     bar_.Clear();
-    std::cerr << name_ << ":" << line << ": " << message << "\n";
+    err_ << name_ << ":" << line << ": " << message << "\n";
   }
   void Warning(const std::string& message) override {
     bar_.Clear();
-    std::cerr << name_ << ":" << message << "\n";
+    err_ << name_ << ":" << message << "\n";
   }
   void Checked(long records) override { bar_.Checking(records); }
   void Printed(long records, long of, long labels) override { bar_.Printing(records, of, labels); }
@@ -130,6 +129,7 @@ class StandardErrorReport : public ListRunReport {
   }
 
  private:
+  std::ostream& err_;
   std::string name_;
   ProgressBar& bar_;
   std::function<void(const AddressRecord&)> printed_;
@@ -167,20 +167,18 @@ std::string Plural(long n, const std::string& one, const std::string& many) {
 
 }  // namespace
 
-int RunListMerge(const Options& options, const PrinterTarget& target, const PageLook& look,
-                 const std::filesystem::path& user_folder, AddressStore* book,
+int RunListMerge(const LabloxEnvironment& env, const Options& options, const PrinterTarget& target,
+                 const PageLook& look, const std::filesystem::path& user_folder, AddressStore* book,
                  const std::string& book_name) {
-  std::error_code ec;
-  std::filesystem::path folder = std::filesystem::current_path(ec);
-  if (ec) folder = ".";
+  const std::filesystem::path& folder = env.folder;
   {
     Steps steps;
     if (!Files(steps, folder, user_folder).Find("RETADDRS.TXT")) {
-      std::cerr << "lablox: there is no RETADDRS.TXT in " << ShownName(folder.string())
-                << (user_folder.empty() ? std::string()
-                                        : " nor in " + ShownName(user_folder.string()))
-                << " (any case of the name): no label can print without it, "
-                << kReturnAddressFileHolds << "\n";
+      env.err << "lablox: there is no RETADDRS.TXT in " << ShownName(folder.string())
+              << (user_folder.empty() ? std::string()
+                                      : " nor in " + ShownName(user_folder.string()))
+              << " (any case of the name): no label can print without it, "
+              << kReturnAddressFileHolds << "\n";
       return 1;
     }
   }
@@ -208,7 +206,7 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
       list = std::make_unique<ListFile>(options.merge, stop);
       digests = std::make_unique<DigestFile>(list->DisplayName());
     } catch (const ListUnreadable& e) {
-      std::cerr << "lablox: " << e.what() << "\n";
+      env.err << "lablox: " << e.what() << "\n";
       return 2;
     } catch (const ListStopped&) {
       return 128 + end_signal;
@@ -216,8 +214,8 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
     open = [&] { return std::make_unique<ListReading>(list->Open()); };
     name = list->DisplayName();
   }
-  ProgressBar bar(options.quiet ? -1 : STDERR_FILENO);
-  StandardErrorReport report(name, bar);
+  ProgressBar bar(options.quiet ? -1 : env.err_fd);
+  StandardErrorReport report(env.err, name, bar);
   if (counts) {
     report.OnPrinted([&](const AddressRecord&) { counts->Printed(book_reading->LastId()); });
   }
@@ -232,30 +230,30 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
     check = CheckList(open, options.merge_size, report, digests.get());
     bar.Clear();
     if (check.stopped || end_signal != 0) {
-      if (!options.quiet) SayStoppedInCheck(name, "nothing printed");
+      if (!options.quiet) SayStoppedInCheck(env.err, name, "nothing printed");
       return 128 + end_signal;
     }
     if (check.unreadable) return 4;
     if (check.bad > 0 && !options.merge_skip_bad) {
-      std::cerr << "lablox: " << Plural(check.bad, "bad address", "bad addresses") << " in " << name
-                << ": nothing printed (--skip-bad prints the good ones)\n";
+      env.err << "lablox: " << Plural(check.bad, "bad address", "bad addresses") << " in " << name
+              << ": nothing printed (--skip-bad prints the good ones)\n";
       return 4;
     }
     if (check.good == 0) {
       if (!options.quiet && book && !options.merge_book_text.empty()) {
-        std::cerr << "lablox: the address book " << name << " holds no address whose Name,"
-                  << " Company or City holds \"" << Shown(options.merge_book_text) << "\"\n";
+        env.err << "lablox: the address book " << name << " holds no address whose Name,"
+                << " Company or City holds \"" << Shown(options.merge_book_text) << "\"\n";
       } else if (!options.quiet) {
-        std::cerr << "lablox: " << name << " holds no address to print\n";
+        env.err << "lablox: " << name << " holds no address to print\n";
       }
       return check.bad > 0 ? 4 : 0;
     }
-    TestHookBetweenReads();
+    TestHookBetweenReads(env);
     try {
       port = OpenPrinterTarget(target, options.printer_timeout, look);
     } catch (const std::exception& e) {
-      std::cerr << "lablox: printer target " << ShownName(options.printer) << ": "
-                << ShownName(e.what()) << "\n";
+      env.err << "lablox: printer target " << ShownName(options.printer) << ": "
+              << ShownName(e.what()) << "\n";
       return 2;
     }
     batch = std::make_unique<BatchingPort>(*port, tally, &MonotonicSeconds);
@@ -274,12 +272,12 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
   } catch (const ProgramEnd& end) {
     // The return-address file went between the start and the first label.
     bar.Clear();
-    std::cerr << "lablox: "
-              << kMissingReturnAddressFile.substr(1, kMissingReturnAddressFile.size() - 2) << "\n";
+    env.err << "lablox: "
+            << kMissingReturnAddressFile.substr(1, kMissingReturnAddressFile.size() - 2) << "\n";
     status = end.status;
   } catch (const ListUnreadable& e) {
     bar.Clear();
-    std::cerr << "lablox: " << e.what() << "\n";
+    env.err << "lablox: " << e.what() << "\n";
     status = 2;
   }
   if (batch) batch->Finish();
@@ -288,21 +286,21 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
   bar.Clear();
   if (!options.quiet && batch) {
     for (const std::string& line : SummaryLines(tally, ShownName(batch->Where()))) {
-      std::cerr << "lablox: " << line << "\n";
+      env.err << "lablox: " << line << "\n";
     }
     if (const std::string note = batch->WaitForJobs(); !note.empty()) {
-      std::cerr << "lablox: " << note << "\n";
+      env.err << "lablox: " << note << "\n";
     }
     if (check.bad > 0) {
-      std::cerr << "lablox: " << Plural(check.bad, "bad address", "bad addresses") << " in " << name
-                << " passed over (listed above)\n";
+      env.err << "lablox: " << Plural(check.bad, "bad address", "bad addresses") << " in " << name
+              << " passed over (listed above)\n";
     }
     if (book && !book->Problem().empty()) {
-      std::cerr << "lablox: address book " << name << ": " << book->Problem() << "\n";
+      env.err << "lablox: address book " << name << ": " << book->Problem() << "\n";
     }
     if (printed.stopped) {
-      std::cerr << "lablox: stopped after " << Plural(printed.addresses, "address", "addresses")
-                << " of " << check.good << "\n";
+      env.err << "lablox: stopped after " << Plural(printed.addresses, "address", "addresses")
+              << " of " << check.good << "\n";
     }
   }
   if (status != 0) return status;
@@ -311,7 +309,8 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
   return check.bad > 0 || printed.changed ? 4 : 0;
 }
 
-int RunListImport(const Options& options, AddressStore& book, const std::string& book_name) {
+int RunListImport(const LabloxEnvironment& env, const Options& options, AddressStore& book,
+                  const std::string& book_name) {
   const StopFlag stop = WatchEndSignals();
   std::unique_ptr<ListFile> list;
   std::unique_ptr<DigestFile> digests;
@@ -319,14 +318,14 @@ int RunListImport(const Options& options, AddressStore& book, const std::string&
     list = std::make_unique<ListFile>(options.import, stop);
     digests = std::make_unique<DigestFile>(list->DisplayName());
   } catch (const ListUnreadable& e) {
-    std::cerr << "lablox: " << e.what() << "\n";
+    env.err << "lablox: " << e.what() << "\n";
     return 2;
   } catch (const ListStopped&) {
     return 128 + end_signal;
   }
   const std::string& name = list->DisplayName();
-  ProgressBar bar(options.quiet ? -1 : STDERR_FILENO);
-  StandardErrorReport report(name, bar);
+  ProgressBar bar(options.quiet ? -1 : env.err_fd);
+  StandardErrorReport report(env.err, name, bar);
   const OpenList open = [&] { return std::make_unique<ListReading>(list->Open()); };
   ListCheck check;
   ListImport imported;
@@ -335,42 +334,42 @@ int RunListImport(const Options& options, AddressStore& book, const std::string&
     check = CheckList(open, 1, report, digests.get());
     bar.Clear();
     if (check.stopped || end_signal != 0) {
-      if (!options.quiet) SayStoppedInCheck(name, "nothing put in the address book");
+      if (!options.quiet) SayStoppedInCheck(env.err, name, "nothing put in the address book");
       return 128 + end_signal;
     }
     if (check.unreadable) return 4;
     if (check.bad > 0 && !options.merge_skip_bad) {
-      std::cerr << "lablox: " << Plural(check.bad, "bad address", "bad addresses") << " in " << name
-                << ": nothing put in the address book (--skip-bad puts the good ones)\n";
+      env.err << "lablox: " << Plural(check.bad, "bad address", "bad addresses") << " in " << name
+              << ": nothing put in the address book (--skip-bad puts the good ones)\n";
       return 4;
     }
-    TestHookBetweenReads();
+    TestHookBetweenReads(env);
     imported = ImportList(book, open, check, report);
   } catch (const ListUnreadable& e) {
     bar.Clear();
-    std::cerr << "lablox: " << e.what() << "\n";
+    env.err << "lablox: " << e.what() << "\n";
     return 2;
   }
   bar.Clear();
   if (imported.lost) {
-    std::cerr << "lablox: address book " << ShownName(book_name) << ": " << book.Problem() << "; "
-              << Plural(imported.addresses, "address", "addresses") << " of " << name
-              << " put in it before\n";
+    env.err << "lablox: address book " << ShownName(book_name) << ": " << book.Problem() << "; "
+            << Plural(imported.addresses, "address", "addresses") << " of " << name
+            << " put in it before\n";
     return 2;
   }
   if (imported.stopped) {
     if (!options.quiet) {
-      std::cerr << "lablox: stopped after " << Plural(imported.addresses, "address", "addresses")
-                << " of " << check.good << " put in the address book " << book_name << "\n";
+      env.err << "lablox: stopped after " << Plural(imported.addresses, "address", "addresses")
+              << " of " << check.good << " put in the address book " << book_name << "\n";
     }
     return 128 + end_signal;
   }
   if (!options.quiet) {
-    std::cerr << "lablox: " << Plural(imported.addresses, "address", "addresses") << " of " << name
-              << " put in the address book " << book_name << "\n";
+    env.err << "lablox: " << Plural(imported.addresses, "address", "addresses") << " of " << name
+            << " put in the address book " << book_name << "\n";
     if (check.bad > 0) {
-      std::cerr << "lablox: " << Plural(check.bad, "bad address", "bad addresses") << " in " << name
-                << " passed over (listed above)\n";
+      env.err << "lablox: " << Plural(check.bad, "bad address", "bad addresses") << " in " << name
+              << " passed over (listed above)\n";
     }
   }
   return check.bad > 0 || imported.changed ? 4 : 0;

@@ -325,8 +325,7 @@ std::string OffsetError(const std::string& value) {
   return "option --offset " + OffsetNeeds(value);
 }
 
-Options ParseOptions(const std::vector<std::string>& args, Options start) {
-  Options o = std::move(start);
+Result<void> ApplyCommandLine(const std::vector<std::string>& args, Options& o) {
   std::vector<std::string> tail;
   bool options_done = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -336,8 +335,9 @@ Options ParseOptions(const std::vector<std::string>& args, Options start) {
     } else if (a == "--") {
       options_done = true;
     } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
-      o.error = TakeLong(args, i, o);
-      if (!o.error.empty()) return o;
+      if (std::string problem = TakeLong(args, i, o); !problem.empty()) {
+        return Refused(std::move(problem));
+      }
     } else if (const OptionEntry* entry = Lettered(a)) {
       o.*entry->flag = true;
     } else {
@@ -346,50 +346,52 @@ Options ParseOptions(const std::vector<std::string>& args, Options start) {
     }
   }
   if (o.no_address_book && !o.address_book.empty()) {
-    o.error = "options --address-book and --no-address-book cannot be given together";
-    return o;
+    return Refused("options --address-book and --no-address-book cannot be given together");
   }
   if (int{!o.merge.empty()} + int{o.merge_book} + int{!o.import.empty()} > 1) {
-    o.error = "options --merge, --merge-book and --import cannot be given together";
-    return o;
+    return Refused("options --merge, --merge-book and --import cannot be given together");
   }
   if (o.no_address_book && (o.merge_book || !o.import.empty())) {
-    o.error = std::string("option ") + (o.merge_book ? "--merge-book" : "--import") +
-              " needs the address book: not with --no-address-book";
-    return o;
+    return Refused(std::string("option ") + (o.merge_book ? "--merge-book" : "--import") +
+                   " needs the address book: not with --no-address-book");
   }
   if (!o.print_run_only.empty() && o.merge.empty() && !o.merge_book) {
-    o.error = "option " + o.print_run_only + " goes with --merge or --merge-book";
-    return o;
+    return Refused("option " + o.print_run_only + " goes with --merge or --merge-book");
   }
   if (!o.list_run_only.empty() && o.merge.empty() && o.import.empty()) {
-    o.error = "option " + o.list_run_only + " goes with --merge or --import";
-    return o;
+    return Refused("option " + o.list_run_only + " goes with --merge or --import");
   }
   for (std::size_t i = 0; i < tail.size(); ++i) {
     if (i) o.command_tail += ' ';
     o.command_tail += tail[i];
   }
-  return o;
+  return {};
 }
 
-std::string ApplySettings(std::string_view text, const std::string& file_name, Options& o) {
+Result<Options> ParseOptions(const std::vector<std::string>& args, Options start) {
+  if (Result<void> applied = ApplyCommandLine(args, start); !applied) {
+    return Refused(applied.error());
+  }
+  return start;
+}
+
+Result<void> ApplySettings(std::string_view text, const std::string& file_name, Options& o) {
   const SettingLines read = ReadSettingLines(text);
   const auto at = [&](int line) { return file_name + ":" + std::to_string(line) + ": "; };
   for (const SettingLine& line : read.lines) {
     const OptionEntry* entry = Setting(line.key);
-    if (entry == nullptr) return at(line.number) + "unknown setting '" + line.key + "'";
+    if (entry == nullptr) return Refused(at(line.number) + "unknown setting '" + line.key + "'");
     if (entry->flag != nullptr) {
       if (line.value != "on" && line.value != "off") {
-        return at(line.number) + line.key + " needs on or off, not '" + line.value + "'";
+        return Refused(at(line.number) + line.key + " needs on or off, not '" + line.value + "'");
       }
       o.*entry->flag = (line.value == "on") != entry->setting_inverts;
     } else if (std::string problem = entry->take(o, line.value); !problem.empty()) {
-      return at(line.number) + line.key + " " + problem;
+      return Refused(at(line.number) + line.key + " " + problem);
     }
     o.origin[std::string(entry->setting)] = file_name + " line " + std::to_string(line.number);
   }
-  if (read.bad_line != 0) return at(read.bad_line) + read.error;
+  if (read.bad_line != 0) return Refused(at(read.bad_line) + read.error);
   return {};
 }
 

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace lablox {
 
 // What the command line says: LABLOX's options, and the program's command tail (its
@@ -58,18 +60,22 @@ struct Options {
   std::string print_run_only;  // --size, --quantity, --bold, --single-strike
   std::string list_run_only;   // --skip-bad
 
-  std::string error;  // a one-line message naming the faulty option, or empty
   // Where each setting in effect came from, by its key in the settings file ("printer"):
   // "command line", "FILE line N" or "NO_COLOR"; a setting not here has its default.
   std::map<std::string, std::string, std::less<>> origin;
 };
 
-// The command line applied over start (the defaults, or what the settings file set).
-Options ParseOptions(const std::vector<std::string>& args, Options start = {});
+// The command line applied over start (the defaults, or what the settings file set); else
+// a one-line message naming the faulty option.
+Result<Options> ParseOptions(const std::vector<std::string>& args, Options start = {});
+
+// The command line applied over o, as far as it goes: at a faulty option o is left as far
+// as it got, without the command tail, and the message says what is wrong.
+Result<void> ApplyCommandLine(const std::vector<std::string>& args, Options& o);
 
 // The lines of a settings file (`key = value`) applied over o, each key being the name of a
-// long option. An error, naming the file and the line, or empty.
-std::string ApplySettings(std::string_view text, const std::string& file_name, Options& o);
+// long option; else an error naming the file and the line.
+Result<void> ApplySettings(std::string_view text, const std::string& file_name, Options& o);
 
 // NO_COLOR (when not empty) asks for the colourless rendering, unless colours were chosen.
 void ApplyNoColor(const char* no_color, Options& o);

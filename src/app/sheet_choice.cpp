@@ -14,47 +14,41 @@ bool SheetListAsked(const Options& options) {
   return options.sheet == "list" && SheetAskedBy(options) == "--sheet";
 }
 
-SheetChoice ChooseSheet(const Options& options, const SheetsFile& users) {
+Result<SheetChoice> ChooseSheet(const Options& options, const Result<SheetsFile>& users) {
   SheetChoice choice;
   if (options.sheet.empty()) {
-    if (options.sheet_start > 0) choice.error = "option --sheet-start goes with --sheet";
+    if (options.sheet_start > 0) return Refused("option --sheet-start goes with --sheet");
     return choice;
   }
   const std::string asked_by = SheetAskedBy(options);
   const std::string named = asked_by == "--sheet" ? "option --sheet" : asked_by;
-  if (!users.error.empty()) {
-    choice.error = users.error;
-    return choice;
-  }
-  choice.sheet = FindSheet(options.sheet, users.templates);
+  if (!users) return Refused(users.error());
+  choice.sheet = FindSheet(options.sheet, users->templates);
   if (!choice.sheet) {
-    choice.error =
-        named + ": there is no sheet template '" + options.sheet + "' (--sheet list shows them)";
-    return choice;
+    return Refused(named + ": there is no sheet template '" + options.sheet +
+                   "' (--sheet list shows them)");
   }
   const int places = choice.sheet->Places();
   if (options.sheet_start > places) {
-    choice.error = "option --sheet-start needs a label from 1 to " + std::to_string(places) +
-                   " of " + choice.sheet->name + ", not " + std::to_string(options.sheet_start);
-    choice.sheet.reset();
-    return choice;
+    return Refused("option --sheet-start needs a label from 1 to " + std::to_string(places) +
+                   " of " + choice.sheet->name + ", not " + std::to_string(options.sheet_start));
   }
   if (options.sheet_start > 0) choice.first_place = options.sheet_start - 1;
   return choice;
 }
 
-std::optional<std::string> WhyNoSheets(const PrinterTarget& target, const std::string& asked_by) {
+Result<void> MakesPages(const PrinterTarget& target, const std::string& asked_by) {
   const std::string nothing = ", so " + asked_by + " has nothing to lay out";
   constexpr const char* kWhich = " (pdf:, png:, cups:, ipp:// and a .prn file's PDF preview do)";
   switch (target.kind) {
     case PrinterTarget::Kind::kPdf:
     case PrinterTarget::Kind::kPng:
-      return std::nullopt;
+      return {};
     case PrinterTarget::Kind::kIpp:
-      if (target.ipp.format != IppTarget::Format::kRaw) return std::nullopt;
-      return "takes the raw stream, no pages" + nothing + kWhich;
+      if (target.ipp.format != IppTarget::Format::kRaw) return {};
+      return Refused("takes the raw stream, no pages" + nothing + kWhich);
     case PrinterTarget::Kind::kSocket:
-      return "a network printer takes the stream, no pages" + nothing + kWhich;
+      return Refused("a network printer takes the stream, no pages" + nothing + kWhich);
     case PrinterTarget::Kind::kPath:
       break;
   }
@@ -62,9 +56,9 @@ std::optional<std::string> WhyNoSheets(const PrinterTarget& target, const std::s
   const auto type = std::filesystem::status(target.path, ec).type();
   const bool file =
       type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular;
-  if (!target.preview.empty() && file) return std::nullopt;
-  return std::string(file ? "a capture file without a preview" : "a device") + " makes no pages" +
-         nothing + kWhich;
+  if (!target.preview.empty() && file) return {};
+  return Refused(std::string(file ? "a capture file without a preview" : "a device") +
+                 " makes no pages" + nothing + kWhich);
 }
 
 PageLook PageLookOf(const Options& options, const SheetChoice& choice) {

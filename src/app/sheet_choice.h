@@ -11,15 +11,14 @@
 
 namespace lablox {
 
-// What --sheet and --sheet-start ask for, checked against the templates: the sheet, or
-// none, and the place of the first label (from 0). The error is one line naming the option
-// (or the setting's line) at fault.
+// What --sheet and --sheet-start ask for, checked against the templates (or the sheets
+// file's fault): the sheet, or none, and the place of the first label (from 0); else one
+// line naming the option (or the setting's line) at fault.
 struct SheetChoice {
   std::optional<SheetTemplate> sheet;
   int first_place = 0;
-  std::string error;
 };
-SheetChoice ChooseSheet(const Options& options, const SheetsFile& users);
+Result<SheetChoice> ChooseSheet(const Options& options, const Result<SheetsFile>& users);
 
 // How a message names where the sheet was asked for: "--sheet", or the settings file's
 // line ("the setting sheet (FILE line 3)").
@@ -32,7 +31,7 @@ bool SheetListAsked(const Options& options);
 // Whether the target makes pages, which a sheet can hold: pdf:, png:, a CUPS queue or IPP
 // printer not forced to raw, a capture file with its preview. Else why not, the sheet
 // named as asked_by says.
-std::optional<std::string> WhyNoSheets(const PrinterTarget& target, const std::string& asked_by);
+Result<void> MakesPages(const PrinterTarget& target, const std::string& asked_by);
 
 // The look of the emulated printer's pages the options ask for, on the sheet chosen.
 PageLook PageLookOf(const Options& options, const SheetChoice& choice);

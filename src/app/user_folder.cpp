@@ -29,11 +29,11 @@ std::optional<std::filesystem::path> UserFolder(const char* xdg_config_home, con
   return std::nullopt;
 }
 
-SettingsFile ReadSettingsFile(const std::filesystem::path& path, const char* what) {
+Result<SettingsFile> ReadSettingsFile(const std::filesystem::path& path, const char* what) {
   SettingsFile file;
-  const auto fail = [&](const std::string& why) {
-    file.error = std::string("cannot read ") + what + " " + ShownName(path.string()) + ": " + why;
-    return file;
+  const auto fail = [&](const std::string& why) -> Result<SettingsFile> {
+    return Refused(std::string("cannot read ") + what + " " + ShownName(path.string()) + ": " +
+                   why);
   };
   // Without blocking: a FIFO put there must not hang the start.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

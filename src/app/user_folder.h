@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/result.h"
+
 namespace lablox {
 
 // The folder of the user's own LABLOX files (the settings, a RETADDRS.TXT of their own):
@@ -19,16 +21,16 @@ std::string CopyIntoUserFolderCommand(const std::filesystem::path& file,
 // The settings file in it.
 inline constexpr const char* kSettingsFileName = "config";
 
-// A settings file's text. No file there is no error; one that is there and cannot be read
-// (a folder, a FIFO, no permission, too large for a settings file) is.
+// A settings file's text, empty and not found when there is no file.
 struct SettingsFile {
   bool found = false;
   std::string text;
-  std::string error;  // naming the file
 };
 
 // A small text file of the user's (the settings, the sheet templates), what says which.
-SettingsFile ReadSettingsFile(const std::filesystem::path& path,
-                              const char* what = "the settings file");
+// No file there is no error; one that is there and cannot be read (a folder, a FIFO, no
+// permission, too large for a settings file) is, the message naming the file.
+Result<SettingsFile> ReadSettingsFile(const std::filesystem::path& path,
+                                      const char* what = "the settings file");
 
 }  // namespace lablox

@@ -4,16 +4,12 @@
 
 namespace lablox {
 
-SheetsFile UserSheets(const std::optional<std::filesystem::path>& user_folder) {
-  SheetsFile sheets;
-  if (!user_folder) return sheets;
+Result<SheetsFile> UserSheets(const std::optional<std::filesystem::path>& user_folder) {
+  if (!user_folder) return SheetsFile{};
   const std::filesystem::path path = *user_folder / kSheetsFileName;
-  const SettingsFile file = ReadSettingsFile(path, "the sheets file");
-  if (!file.error.empty()) {
-    sheets.error = file.error;
-    return sheets;
-  }
-  return ParseSheetsFile(file.text, path.string());
+  const Result<SettingsFile> file = ReadSettingsFile(path, "the sheets file");
+  if (!file) return Refused(file.error());
+  return ParseSheetsFile(file->text, path.string());
 }
 
 }  // namespace lablox

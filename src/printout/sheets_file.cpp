@@ -131,7 +131,7 @@ bool IsSheetName(std::string_view name) {
   return true;
 }
 
-SheetsFile ParseSheetsFile(std::string_view text, const std::string& file_name) {
+Result<SheetsFile> ParseSheetsFile(std::string_view text, const std::string& file_name) {
   SheetsFile file;
   int number = 0;
   while (!text.empty()) {
@@ -144,10 +144,8 @@ SheetsFile ParseSheetsFile(std::string_view text, const std::string& file_name) 
     std::vector<std::string> fields;
     for (std::string w; words >> w;) fields.push_back(w);
     if (fields.empty()) continue;
-    const auto fail = [&](const std::string& why) {
-      file.templates.clear();
-      file.error = file_name + ":" + std::to_string(number) + ": " + why;
-      return file;
+    const auto fail = [&](const std::string& why) -> Result<SheetsFile> {
+      return Refused(file_name + ":" + std::to_string(number) + ": " + why);
     };
     SheetTemplate t;
     if (std::string problem = ParseLine(fields, t); !problem.empty()) return fail(problem);

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
 #include "printout/sheet_template.h"
 
 namespace lablox {
@@ -20,12 +21,11 @@ inline constexpr const char* kSheetsFileName = "sheets";
 
 struct SheetsFile {
   std::vector<SheetTemplate> templates;
-  std::string error;  // "FILE:LINE: what is wrong", or empty
 };
 
-// The templates of a sheets file's text, checked: the first bad line is the error, and
-// then no template is taken.
-SheetsFile ParseSheetsFile(std::string_view text, const std::string& file_name);
+// The templates of a sheets file's text, checked: the first bad line is the error
+// ("FILE:LINE: what is wrong"), and then no template is taken.
+Result<SheetsFile> ParseSheetsFile(std::string_view text, const std::string& file_name);
 
 // Whether a name can be a template's: a lower-case letter or digit, then those, '-', '_'
 // or '.', at most 32 in all, and not "list".

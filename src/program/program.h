@@ -23,6 +23,15 @@ struct Next {
   StageFn run = nullptr;
 };
 
+// Errors: what comes from outside (the command line, the settings and sheets files, a
+// printer target and its checks) is parsed and checked to a Result (platform/result.h),
+// the value or the message that is said. Only two ends of this program are thrown, since
+// they leave from any depth: ProgramEnd (platform/environment.h) and EnterMenuLoop below.
+// Beside the program, the backends throw what fails in the middle of their work, where a
+// result would have to pass through every caller: a write a printer port or page writer
+// cannot make, a list that cannot be read on (ListError, ListUnreadable, ListStopped),
+// a terminal that cannot be taken.
+
 // Thrown from deep code to enter MenuLoop afresh: nothing of what was running resumes.
 struct EnterMenuLoop {};
 

@@ -37,11 +37,10 @@ TEST(JobPrinterTarget, CupsAndIppValuesAreParsedOrRefused) {
       {"ipp:///ipp/print", false, false, "", F::kAsk},
   };
   for (const Case& c : cases) {
-    std::string why;
-    const auto t = ParsePrinterTarget(c.value, &why);
-    ASSERT_EQ(t.has_value(), c.ok) << c.value << ": " << why;
+    const auto t = ParsePrinterTarget(c.value);
+    ASSERT_EQ(t.has_value(), c.ok) << c.value << ": " << t.error();
     if (!t) {
-      EXPECT_FALSE(why.empty()) << c.value;
+      EXPECT_FALSE(t.error().empty()) << c.value;
       continue;
     }
     EXPECT_EQ(t->kind, PrinterTarget::Kind::kIpp) << c.value;

@@ -45,11 +45,11 @@ TEST(LookOptions, OutlineAndOffsetInInchesOrMillimetres) {
       {{"--offset", "25.4mm,-25.4mm"}, false, 1, -1},
   };
   for (const Case& c : cases) {
-    const Options o = ParseOptions(c.args);
-    EXPECT_EQ(o.error, "") << ::testing::PrintToString(c.args);
-    EXPECT_EQ(o.outline, c.outline);
-    EXPECT_NEAR(o.offset_x, c.x, 1e-12);
-    EXPECT_NEAR(o.offset_y, c.y, 1e-12);
+    const Result<Options> o = ParseOptions(c.args);
+    EXPECT_EQ(o.error(), "") << ::testing::PrintToString(c.args);
+    EXPECT_EQ(o->outline, c.outline);
+    EXPECT_NEAR(o->offset_x, c.x, 1e-12);
+    EXPECT_NEAR(o->offset_y, c.y, 1e-12);
   }
   EXPECT_NE(UsageText().find("--offset X,Y"), std::string::npos);
 }
@@ -57,13 +57,13 @@ TEST(LookOptions, OutlineAndOffsetInInchesOrMillimetres) {
 TEST(LookOptions, ABadOffsetOrOutlineIsOneLineNamingIt) {
   for (const char* value : {"", "1", "1,", ",1", "1,2,3", "1;2", "a,b", "1cm,0", "2 mm,0", "nan,0",
                             "inf,0", "1.5,0", "0,-26mm", "mm,0", "0x1,0"}) {
-    const Options o = ParseOptions({"--offset", value});
-    EXPECT_NE(o.error.find("--offset"), std::string::npos) << value;
-    EXPECT_NE(o.error.find(std::string("'") + value + "'"), std::string::npos) << o.error;
-    EXPECT_EQ(o.error.find('\n'), std::string::npos);
+    const Result<Options> o = ParseOptions({"--offset", value});
+    EXPECT_NE(o.error().find("--offset"), std::string::npos) << value;
+    EXPECT_NE(o.error().find(std::string("'") + value + "'"), std::string::npos) << o.error();
+    EXPECT_EQ(o.error().find('\n'), std::string::npos);
   }
-  EXPECT_NE(ParseOptions({"--offset"}).error.find("--offset"), std::string::npos);
-  EXPECT_NE(ParseOptions({"--outline=yes"}).error.find("--outline"), std::string::npos);
+  EXPECT_NE(ParseOptions({"--offset"}).error().find("--offset"), std::string::npos);
+  EXPECT_NE(ParseOptions({"--outline=yes"}).error().find("--outline"), std::string::npos);
 }
 
 // The leftmost column and the topmost row with ink darker than grey, or -1.

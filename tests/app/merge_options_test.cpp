@@ -7,22 +7,22 @@ namespace lablox {
 namespace {
 
 TEST(MergeOptions, TakeTheListAndHowToPrintIt) {
-  const Options o = ParseOptions({"--merge", "-", "--size=3.5x1", "--quantity", "12", "--bold",
-                                  "--single-strike", "--skip-bad", "/R"});
-  EXPECT_EQ(o.error, "");
-  EXPECT_EQ(o.merge, "-");
-  EXPECT_EQ(o.merge_size, 3);
-  EXPECT_EQ(o.merge_quantity, 12);
-  EXPECT_TRUE(o.merge_bold);
-  EXPECT_TRUE(o.merge_single_strike);
-  EXPECT_TRUE(o.merge_skip_bad);
-  EXPECT_EQ(o.command_tail, "/R");
-  const Options plain = ParseOptions({"--merge", "list.csv"});
-  EXPECT_EQ(plain.merge_size, 1);
-  EXPECT_EQ(plain.merge_quantity, 1);
-  EXPECT_FALSE(plain.merge_bold || plain.merge_single_strike || plain.merge_skip_bad);
-  EXPECT_EQ(ParseOptions({"--merge", "a", "--size", "4x1.5"}).merge_size, 2);
-  EXPECT_EQ(ParseOptions({"--size", "4x2", "--merge", "a"}).merge_size, 1);
+  const Result<Options> o = ParseOptions({"--merge", "-", "--size=3.5x1", "--quantity", "12",
+                                          "--bold", "--single-strike", "--skip-bad", "/R"});
+  EXPECT_EQ(o.error(), "");
+  EXPECT_EQ(o->merge, "-");
+  EXPECT_EQ(o->merge_size, 3);
+  EXPECT_EQ(o->merge_quantity, 12);
+  EXPECT_TRUE(o->merge_bold);
+  EXPECT_TRUE(o->merge_single_strike);
+  EXPECT_TRUE(o->merge_skip_bad);
+  EXPECT_EQ(o->command_tail, "/R");
+  const Result<Options> plain = ParseOptions({"--merge", "list.csv"});
+  EXPECT_EQ(plain->merge_size, 1);
+  EXPECT_EQ(plain->merge_quantity, 1);
+  EXPECT_FALSE(plain->merge_bold || plain->merge_single_strike || plain->merge_skip_bad);
+  EXPECT_EQ(ParseOptions({"--merge", "a", "--size", "4x1.5"})->merge_size, 2);
+  EXPECT_EQ(ParseOptions({"--size", "4x2", "--merge", "a"})->merge_size, 1);
 }
 
 TEST(MergeOptions, RefuseBadValuesAndOptionsWithoutAList) {
@@ -40,7 +40,7 @@ TEST(MergeOptions, RefuseBadValuesAndOptionsWithoutAList) {
       {{"--skip-bad", "--bold"}, "option --bold goes with --merge or --merge-book"},
       {{"--skip-bad"}, "option --skip-bad goes with --merge or --import"},
   };
-  for (const auto& [args, error] : cases) EXPECT_EQ(ParseOptions(args).error, error);
+  for (const auto& [args, error] : cases) EXPECT_EQ(ParseOptions(args).error(), error);
 }
 
 TEST(MergeOptions, MergeBookTakesItsTextOnlyWhenItIsNotAnOptionOrTheSwitch) {
@@ -60,23 +60,24 @@ TEST(MergeOptions, MergeBookTakesItsTextOnlyWhenItIsNotAnOptionOrTheSwitch) {
       {{"--merge-book", "--", "Love"}, "", "Love"},
   };
   for (const auto& c : cases) {
-    const Options o = ParseOptions(c.args);
-    EXPECT_EQ(o.error, "") << c.args[0];
-    EXPECT_TRUE(o.merge_book) << c.args.back();
-    EXPECT_EQ(o.merge_book_text, c.text) << c.args.back();
-    EXPECT_EQ(o.command_tail, c.tail) << c.args.back();
+    const Result<Options> o = ParseOptions(c.args);
+    EXPECT_EQ(o.error(), "") << c.args[0];
+    EXPECT_TRUE(o->merge_book) << c.args.back();
+    EXPECT_EQ(o->merge_book_text, c.text) << c.args.back();
+    EXPECT_EQ(o->command_tail, c.tail) << c.args.back();
   }
-  const Options printed = ParseOptions({"--merge-book", "--size", "4x1.5", "--quantity=2"});
-  EXPECT_EQ(printed.merge_size, 2);
-  EXPECT_EQ(printed.merge_quantity, 2);
+  const Result<Options> printed = ParseOptions({"--merge-book", "--size", "4x1.5", "--quantity=2"});
+  EXPECT_EQ(printed->merge_size, 2);
+  EXPECT_EQ(printed->merge_quantity, 2);
 }
 
 TEST(MergeOptions, ImportTakesAListAndTheOptionsThatCheckIt) {
-  const Options o = ParseOptions({"--import", "list.csv", "--skip-bad", "--address-book", "b.db"});
-  EXPECT_EQ(o.error, "");
-  EXPECT_EQ(o.import, "list.csv");
-  EXPECT_TRUE(o.merge_skip_bad);
-  EXPECT_EQ(o.address_book, "b.db");
+  const Result<Options> o =
+      ParseOptions({"--import", "list.csv", "--skip-bad", "--address-book", "b.db"});
+  EXPECT_EQ(o.error(), "");
+  EXPECT_EQ(o->import, "list.csv");
+  EXPECT_TRUE(o->merge_skip_bad);
+  EXPECT_EQ(o->address_book, "b.db");
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--import"}, "option --import needs a list: a CSV or vCard file, or - for standard input"},
       {{"--import", "a", "--size", "4x2"}, "option --size goes with --merge or --merge-book"},
@@ -91,7 +92,7 @@ TEST(MergeOptions, ImportTakesAListAndTheOptionsThatCheckIt) {
       {{"--merge-book", "--merge", "b"},
        "options --merge, --merge-book and --import cannot be given together"},
   };
-  for (const auto& [args, error] : cases) EXPECT_EQ(ParseOptions(args).error, error);
+  for (const auto& [args, error] : cases) EXPECT_EQ(ParseOptions(args).error(), error);
 }
 
 }  // namespace

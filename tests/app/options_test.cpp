@@ -22,12 +22,12 @@ TEST(Options, DefaultsAndTheCommandTail) {
       {{"--printer-timeout=30", "--", "--mono", "/R"}, "--mono /R", "labels.prn", 30, false},
   };
   for (const Case& c : cases) {
-    const Options o = ParseOptions(c.args);
-    EXPECT_EQ(o.error, "");
-    EXPECT_EQ(o.command_tail, c.tail);
-    EXPECT_EQ(o.printer, c.printer);
-    EXPECT_DOUBLE_EQ(o.printer_timeout, c.timeout);
-    EXPECT_EQ(o.mono, c.mono);
+    const Result<Options> o = ParseOptions(c.args);
+    EXPECT_EQ(o.error(), "");
+    EXPECT_EQ(o->command_tail, c.tail);
+    EXPECT_EQ(o->printer, c.printer);
+    EXPECT_DOUBLE_EQ(o->printer_timeout, c.timeout);
+    EXPECT_EQ(o->mono, c.mono);
   }
 }
 
@@ -53,17 +53,17 @@ TEST(Options, ShortFormsAndSpellingsAndWhatStaysTheSwitch) {
       {{"--", "-h", "-V"}, false, false, "", "-h -V"},
   };
   for (const Case& c : cases) {
-    const Options o = ParseOptions(c.args);
+    const Result<Options> o = ParseOptions(c.args);
     SCOPED_TRACE(c.args[0]);
-    EXPECT_EQ(o.error, "");
-    EXPECT_EQ(o.help, c.help);
-    EXPECT_EQ(o.version, c.version);
-    EXPECT_EQ(o.colours, c.colours);
-    EXPECT_EQ(o.command_tail, c.tail);
+    EXPECT_EQ(o.error(), "");
+    EXPECT_EQ(o->help, c.help);
+    EXPECT_EQ(o->version, c.version);
+    EXPECT_EQ(o->colours, c.colours);
+    EXPECT_EQ(o->command_tail, c.tail);
   }
-  EXPECT_TRUE(ParseOptions({"--help"}).help);
-  EXPECT_TRUE(ParseOptions({"--version"}).version);
-  EXPECT_TRUE(ParseOptions({"--print-config"}).print_config);
+  EXPECT_TRUE(ParseOptions({"--help"})->help);
+  EXPECT_TRUE(ParseOptions({"--version"})->version);
+  EXPECT_TRUE(ParseOptions({"--print-config"})->print_config);
 }
 
 TEST(Options, HelpFitsEightyColumnsAndSaysWhatAUserLooksFor) {
@@ -91,17 +91,17 @@ TEST(Options, HelpFitsEightyColumnsAndSaysWhatAUserLooksFor) {
 }
 
 TEST(Options, TheAddressBook) {
-  const Options usual = ParseOptions({});
-  EXPECT_EQ(usual.address_book, "");
-  EXPECT_FALSE(usual.no_address_book);
-  const Options named = ParseOptions({"--address-book", "/tmp/a.db", "/R"});
-  EXPECT_EQ(named.error, "");
-  EXPECT_EQ(named.address_book, "/tmp/a.db");
-  EXPECT_EQ(named.command_tail, "/R");
-  EXPECT_EQ(ParseOptions({"--address-book=b.db"}).address_book, "b.db");
-  const Options none = ParseOptions({"--no-address-book"});
-  EXPECT_EQ(none.error, "");
-  EXPECT_TRUE(none.no_address_book);
+  const Result<Options> usual = ParseOptions({});
+  EXPECT_EQ(usual->address_book, "");
+  EXPECT_FALSE(usual->no_address_book);
+  const Result<Options> named = ParseOptions({"--address-book", "/tmp/a.db", "/R"});
+  EXPECT_EQ(named.error(), "");
+  EXPECT_EQ(named->address_book, "/tmp/a.db");
+  EXPECT_EQ(named->command_tail, "/R");
+  EXPECT_EQ(ParseOptions({"--address-book=b.db"})->address_book, "b.db");
+  const Result<Options> none = ParseOptions({"--no-address-book"});
+  EXPECT_EQ(none.error(), "");
+  EXPECT_TRUE(none->no_address_book);
 }
 
 TEST(Options, BadOptionsNameThemselves) {
@@ -128,9 +128,9 @@ TEST(Options, BadOptionsNameThemselves) {
       {{"--address-book", "a.db", "--no-address-book"}, "--no-address-book"},
   };
   for (const Case& c : cases) {
-    const Options o = ParseOptions(c.args);
-    EXPECT_NE(o.error.find(c.names), std::string::npos) << c.args[0] << ": " << o.error;
-    EXPECT_EQ(o.error.find('\n'), std::string::npos);
+    const Result<Options> o = ParseOptions(c.args);
+    EXPECT_NE(o.error().find(c.names), std::string::npos) << c.args[0] << ": " << o.error();
+    EXPECT_EQ(o.error().find('\n'), std::string::npos);
   }
 }
 

@@ -86,7 +86,9 @@ TEST(PrinterTargetCheck, TargetsThatCannotWorkAreRefusedWithTheReason) {
   for (const Case& c : cases) {
     const auto target = ParsePrinterTarget(c.value);
     ASSERT_TRUE(target) << c.value;
-    EXPECT_EQ(TargetProblem(*target).value_or(""), c.problem) << c.value;
+    const Result<void> checked = CheckTarget(*target);
+    EXPECT_EQ(checked.error(), c.problem) << c.value;
+    EXPECT_EQ(bool(checked), c.problem.empty()) << c.value;
   }
   // The check leaves nothing behind: no folder made, no probe file.
   EXPECT_FALSE(fs::exists(folder / "new"));
@@ -103,7 +105,7 @@ TEST(PrinterTargetCheck, APipeIsCheckedWithoutEndingItsReadersStream) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
-  EXPECT_EQ(TargetProblem(*ParsePrinterTarget(fifo)), std::nullopt);
+  EXPECT_EQ(CheckTarget(*ParsePrinterTarget(fifo)).error(), "");
   // A reader sees a hang-up once a writer has come and gone.
   pollfd p{reader, POLLIN, 0};
   EXPECT_EQ(::poll(&p, 1, 0), 0) << "revents " << p.revents;
@@ -143,18 +145,17 @@ TEST(PrinterTargetCheck, AMalformedTargetSaysWhatIsWrong) {
        "socket targets are written socket://...; a file of this name is ./socket:host:9100"},
   };
   for (const Case& c : cases) {
-    std::string why;
-    EXPECT_FALSE(ParsePrinterTarget(c.value, &why)) << c.value;
-    EXPECT_EQ(why, c.why) << c.value;
+    const Result<PrinterTarget> target = ParsePrinterTarget(c.value);
+    EXPECT_FALSE(target) << c.value;
+    EXPECT_EQ(target.error(), c.why) << c.value;
   }
 }
 
 TEST(PrinterTargetCheck, ANameWithAColonIsAFileWhenASlashOrNoWordComesBeforeIt) {
   for (const char* value : {"./cupz:h1q", "/tmp/a:b.prn", "out/x:y", "12:30.prn", "my labels:1",
                             ":labels", "labels_2:1.prn"}) {
-    std::string why;
-    const std::optional<PrinterTarget> target = ParsePrinterTarget(value, &why);
-    ASSERT_TRUE(target) << value << ": " << why;
+    const Result<PrinterTarget> target = ParsePrinterTarget(value);
+    ASSERT_TRUE(target) << value << ": " << target.error();
     EXPECT_EQ(target->kind, PrinterTarget::Kind::kPath) << value;
     EXPECT_EQ(target->path, value);
   }

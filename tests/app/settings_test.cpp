@@ -45,7 +45,7 @@ TEST(Settings, GoodLinesSetWhatTheirOptionsSet) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Options o;
-    EXPECT_EQ(ApplySettings(c.text, kFile, o), "");
+    EXPECT_EQ(ApplySettings(c.text, kFile, o).error(), "");
     EXPECT_EQ(o.printer, c.printer);
     EXPECT_EQ(o.printer_named, c.printer != "labels.prn");
     EXPECT_DOUBLE_EQ(o.printer_timeout, c.timeout);
@@ -82,7 +82,7 @@ TEST(Settings, ABadLineIsOneLineNamingTheFileAndTheLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Options o;
-    const std::string error = ApplySettings(c.text, kFile, o);
+    const std::string error = ApplySettings(c.text, kFile, o).error();
     EXPECT_EQ(error.rfind(std::string(kFile) + ":" + std::to_string(c.line) + ": ", 0), 0u)
         << error;
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
@@ -92,9 +92,10 @@ TEST(Settings, ABadLineIsOneLineNamingTheFileAndTheLine) {
 
 TEST(Settings, TheCommandLineGoesOverTheFileAndNoColorUnderBoth) {
   Options file;
-  ASSERT_EQ(ApplySettings("printer = shed.prn\nprinter-timeout = 3\nsound = off\n", kFile, file),
-            "");
-  Options o = ParseOptions({"--printer", "desk.prn", "/R"}, file);
+  ASSERT_EQ(
+      ApplySettings("printer = shed.prn\nprinter-timeout = 3\nsound = off\n", kFile, file).error(),
+      "");
+  Options o = ParseOptions({"--printer", "desk.prn", "/R"}, file).value();
   EXPECT_EQ(o.printer, "desk.prn");
   EXPECT_DOUBLE_EQ(o.printer_timeout, 3);
   EXPECT_TRUE(o.no_sound);
@@ -103,7 +104,7 @@ TEST(Settings, TheCommandLineGoesOverTheFileAndNoColorUnderBoth) {
   EXPECT_EQ(o.origin["printer-timeout"], std::string(kFile) + " line 2");
   EXPECT_EQ(o.origin["sound"], std::string(kFile) + " line 3");
   // A switch on the command line sets its setting too.
-  EXPECT_EQ(ParseOptions({"--no-sound"}).origin.at("sound"), "command line");
+  EXPECT_EQ(ParseOptions({"--no-sound"})->origin.at("sound"), "command line");
 
   struct Case {
     const char* no_color;
@@ -122,8 +123,8 @@ TEST(Settings, TheCommandLineGoesOverTheFileAndNoColorUnderBoth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file + (c.no_color ? c.no_color : "(unset)"));
     Options start;
-    ASSERT_EQ(ApplySettings(c.file, kFile, start), "");
-    Options o2 = ParseOptions(c.args, start);
+    ASSERT_EQ(ApplySettings(c.file, kFile, start).error(), "");
+    Options o2 = ParseOptions(c.args, start).value();
     ApplyNoColor(c.no_color, o2);
     EXPECT_EQ(o2.colours, c.colours);
     EXPECT_EQ(o2.origin.count("colours") ? o2.origin["colours"] : "", c.from);
@@ -132,8 +133,8 @@ TEST(Settings, TheCommandLineGoesOverTheFileAndNoColorUnderBoth) {
 
 TEST(Settings, WhatIsInEffectReadsBackAsTheSameSettings) {
   Options file;
-  ASSERT_EQ(ApplySettings("printer-timeout = 2.5\nsound = off\n", kFile, file), "");
-  Options o = ParseOptions({"--printer=desk.prn", "--colors", "16"}, file);
+  ASSERT_EQ(ApplySettings("printer-timeout = 2.5\nsound = off\n", kFile, file).error(), "");
+  Options o = ParseOptions({"--printer=desk.prn", "--colors", "16"}, file).value();
   const std::string shown = SettingsInEffect(o);
   EXPECT_NE(shown.find("printer = desk.prn"), std::string::npos) << shown;
   EXPECT_NE(shown.find("# command line\n"), std::string::npos) << shown;
@@ -146,7 +147,7 @@ TEST(Settings, WhatIsInEffectReadsBackAsTheSameSettings) {
             std::string::npos);
   // As a settings file, it sets what it shows.
   Options again;
-  ASSERT_EQ(ApplySettings(shown, "shown", again), "");
+  ASSERT_EQ(ApplySettings(shown, "shown", again).error(), "");
   EXPECT_EQ(again.printer, "desk.prn");
   EXPECT_DOUBLE_EQ(again.printer_timeout, 2.5);
   EXPECT_EQ(again.colours, "16");
@@ -189,28 +190,29 @@ TEST(UserFolder, XdgConfigHomeThenHome) {
 
 TEST(UserFolder, TheSettingsFileIsReadOrSaysWhyNot) {
   TempFolder folder{"settings_file"};
-  const SettingsFile none = ReadSettingsFile(folder / "config");
-  EXPECT_FALSE(none.found);
-  EXPECT_EQ(none.error, "");
-  EXPECT_EQ(ReadSettingsFile(folder / "no-folder" / "config").error, "");
+  const Result<SettingsFile> none = ReadSettingsFile(folder / "config");
+  ASSERT_TRUE(none) << none.error();
+  EXPECT_FALSE(none->found);
+  EXPECT_EQ(ReadSettingsFile(folder / "no-folder" / "config").error(), "");
 
   folder.Write("config", "printer = x\n");
-  const SettingsFile file = ReadSettingsFile(folder / "config");
-  EXPECT_TRUE(file.found);
-  EXPECT_EQ(file.text, "printer = x\n");
-  EXPECT_EQ(file.error, "");
+  const Result<SettingsFile> file = ReadSettingsFile(folder / "config");
+  ASSERT_TRUE(file) << file.error();
+  EXPECT_TRUE(file->found);
+  EXPECT_EQ(file->text, "printer = x\n");
 
   std::filesystem::create_directory(folder / "dir");
   ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
   folder.Write("huge", std::string(65 * 1024, '#'));
   for (const char* name : {"dir", "fifo", "huge"}) {
-    const SettingsFile bad = ReadSettingsFile(folder / name);
-    EXPECT_NE(bad.error.find((folder / name).string()), std::string::npos) << bad.error;
+    const Result<SettingsFile> bad = ReadSettingsFile(folder / name);
+    EXPECT_FALSE(bad) << name;
+    EXPECT_NE(bad.error().find((folder / name).string()), std::string::npos) << bad.error();
   }
   if (::geteuid() != 0) {
     folder.Write("locked", "printer = x\n");
     std::filesystem::permissions(folder / "locked", std::filesystem::perms::none);
-    EXPECT_NE(ReadSettingsFile(folder / "locked").error.find("Permission denied"),
+    EXPECT_NE(ReadSettingsFile(folder / "locked").error().find("Permission denied"),
               std::string::npos);
   }
 }

@@ -10,15 +10,15 @@ namespace lablox {
 namespace {
 
 TEST(SheetsFile, LinesBecomeTemplatesInInchesWithCommentsAndBlankLinesLeftOut) {
-  const SheetsFile file = ParseSheetsFile(
+  const Result<SheetsFile> file = ParseSheetsFile(
       "# my sheets\n"
       "\n"
       "office-4x2  letter  4x2in  2x5  4.1875x2in  0.5in  0.15625in  4x2   # ours\r\n"
       "  herma.4x1   a4  99.1x33.9mm  2x8  101.6x33.9mm  12.9mm  4.65mm  3.5x1\n",
       "sheets");
-  ASSERT_EQ(file.error, "");
-  ASSERT_EQ(file.templates.size(), 2u);
-  const SheetTemplate& a = file.templates[0];
+  ASSERT_TRUE(file) << file.error();
+  ASSERT_EQ(file->templates.size(), 2u);
+  const SheetTemplate& a = file->templates[0];
   EXPECT_EQ(a.name, "office-4x2");
   EXPECT_EQ(a.paper.media, "na_letter_8.5x11in");
   EXPECT_DOUBLE_EQ(a.label_width, 4);
@@ -27,7 +27,7 @@ TEST(SheetsFile, LinesBecomeTemplatesInInchesWithCommentsAndBlankLinesLeftOut) {
   EXPECT_EQ(a.Places(), 10);
   EXPECT_TRUE(a.users);
   EXPECT_FALSE(a.metric);
-  const SheetTemplate& b = file.templates[1];
+  const SheetTemplate& b = file->templates[1];
   EXPECT_EQ(b.paper.media, "iso_a4_210x297mm");
   EXPECT_NEAR(b.label_height, 33.9 / 25.4, 1e-12);
   EXPECT_NEAR(b.top, 12.9 / 25.4, 1e-12);
@@ -62,24 +62,25 @@ TEST(SheetsFile, ABadLineIsNamedWithItsFileAndLineAndNothingIsTaken) {
       {"good letter 4x2in 2x5 4.1875x2in 0.5in 0.15625in 4x2", "a second template named good"},
   };
   for (const Case& c : cases) {
-    const SheetsFile file = ParseSheetsFile("# ours\n" + good + c.line + "\n", "/home/a/sheets");
-    EXPECT_EQ(file.error.rfind("/home/a/sheets:3: ", 0), 0u) << c.line << ": " << file.error;
-    EXPECT_NE(file.error.find(c.error), std::string::npos) << c.line << ": " << file.error;
-    EXPECT_TRUE(file.templates.empty()) << c.line;
+    const Result<SheetsFile> file =
+        ParseSheetsFile("# ours\n" + good + c.line + "\n", "/home/a/sheets");
+    ASSERT_FALSE(file) << c.line;
+    EXPECT_EQ(file.error().rfind("/home/a/sheets:3: ", 0), 0u) << c.line << ": " << file.error();
+    EXPECT_NE(file.error().find(c.error), std::string::npos) << c.line << ": " << file.error();
   }
 }
 
 TEST(SheetsFile, TheUsersTemplateTakesTheBuiltInsPlaceAndTheListSaysSo) {
-  const SheetsFile file = ParseSheetsFile(
+  const Result<SheetsFile> file = ParseSheetsFile(
       "avery-5163 letter 4x2in 2x5 4.1875x2in 0.55in 0.15625in 4x2\n"
       "mine a4 99.1x57mm 2x5 101.6x57mm 6mm 4.65mm 4x2\n",
       "sheets");
-  ASSERT_EQ(file.error, "");
-  const auto found = FindSheet("avery-5163", file.templates);
+  ASSERT_TRUE(file) << file.error();
+  const auto found = FindSheet("avery-5163", file->templates);
   ASSERT_TRUE(found);
   EXPECT_DOUBLE_EQ(found->top, 0.55);
   EXPECT_DOUBLE_EQ(FindSheet("avery-5163", {})->top, 0.5);
-  const std::string list = SheetListText(file.templates);
+  const std::string list = SheetListText(file->templates);
   EXPECT_NE(list.find("avery-5163       Letter  4 x 2 in           2 x 5    for 4.0 x 2.0 "
                       "(replaced by yours)\n"),
             std::string::npos)

@@ -111,9 +111,8 @@ std::optional<std::string> IppPrinterPort::Reach(double deadline, JobTargetAnswe
       }
       queue_name_ = address.resource.substr(address.resource.rfind('/') + 1);
     } else {
-      std::string why;
-      const auto parsed = IppAddressOf(target_.uri, &why);
-      if (!parsed) return stopped(Stop::kPrinter, target_.uri + ": " + why);
+      const Result<IppAddress> parsed = IppAddressOf(target_.uri);
+      if (!parsed) return stopped(Stop::kPrinter, target_.uri + ": " + parsed.error());
       address = *parsed;
       if (auto problem = LookUpHost(address, deadline)) return stopped(Stop::kPrinter, *problem);
     }

@@ -16,10 +16,9 @@ namespace lablox {
 namespace {
 
 // cups:QUEUE, cups:, ipp://..., ipps://..., each with an optional ?raw or ?pdf.
-std::optional<PrinterTarget> ParseJobTarget(std::string value, std::string* why) {
-  const auto refuse = [&](std::string reason) -> std::optional<PrinterTarget> {
-    if (why) *why = std::move(reason);
-    return std::nullopt;
+Result<PrinterTarget> ParseJobTarget(std::string value) {
+  const auto refuse = [](std::string reason) -> Result<PrinterTarget> {
+    return Refused(std::move(reason));
   };
   PrinterTarget target;
   target.kind = PrinterTarget::Kind::kIpp;
@@ -45,8 +44,9 @@ std::optional<PrinterTarget> ParseJobTarget(std::string value, std::string* why)
     }
     return target;
   }
-  std::string reason;
-  if (!IppAddressOf(value, &reason)) return refuse(reason);
+  if (const Result<IppAddress> address = IppAddressOf(value); !address) {
+    return refuse(address.error());
+  }
   target.ipp.uri = value;
   return target;
 }
@@ -86,20 +86,14 @@ std::optional<std::string> UnknownKind(const std::string& value) {
 
 }  // namespace
 
-std::optional<PrinterTarget> ParsePrinterTarget(const std::string& value, std::string* why) {
+Result<PrinterTarget> ParsePrinterTarget(const std::string& value) {
   constexpr std::string_view kScheme = "socket://";
-  const auto refuse = [&](const char* reason) -> std::optional<PrinterTarget> {
-    if (why) *why = reason;
-    return std::nullopt;
-  };
-  if (const std::optional<std::string> unknown = UnknownKind(value)) {
-    if (why) *why = *unknown;
-    return std::nullopt;
-  }
+  const auto refuse = [](const char* reason) -> Result<PrinterTarget> { return Refused(reason); };
+  if (const std::optional<std::string> unknown = UnknownKind(value)) return Refused(*unknown);
   PrinterTarget target;
   if (value.rfind("cups:", 0) == 0 || value.rfind("ipp://", 0) == 0 ||
       value.rfind("ipps://", 0) == 0) {
-    return ParseJobTarget(value, why);
+    return ParseJobTarget(value);
   }
   for (const auto& [prefix, kind] :
        {std::pair{std::string_view("pdf:"), PrinterTarget::Kind::kPdf},

@@ -6,6 +6,7 @@
 
 #include "app/targets/ipp_printer.h"
 #include "platform/printer.h"
+#include "platform/result.h"
 #include "printout/label_renderer.h"
 
 namespace lablox {
@@ -32,9 +33,8 @@ struct PrinterTarget {
   IppTarget ipp;
 };
 
-// The target a --printer value names, or nothing when it is malformed (why says how).
-std::optional<PrinterTarget> ParsePrinterTarget(const std::string& value,
-                                                std::string* why = nullptr);
+// The target a --printer value names, or why it is malformed.
+Result<PrinterTarget> ParsePrinterTarget(const std::string& value);
 
 // The resolution of the png: target's pages.
 inline constexpr double kPngTargetDpi = 300;

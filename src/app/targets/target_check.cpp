@@ -120,8 +120,6 @@ std::optional<std::string> PageFolder(const std::string& dir) {
   return std::nullopt;
 }
 
-}  // namespace
-
 std::optional<std::string> TargetProblem(const PrinterTarget& target) {
   switch (target.kind) {
     case PrinterTarget::Kind::kSocket:
@@ -143,6 +141,13 @@ std::optional<std::string> TargetProblem(const PrinterTarget& target) {
     return "its preview " + target.preview + " is not an ordinary file";
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+Result<void> CheckTarget(const PrinterTarget& target) {
+  if (std::optional<std::string> problem = TargetProblem(target)) return Refused(*problem);
+  return {};
 }
 
 JobTargetVerdict JobTargetAtStart(const PrinterTarget& target, double timeout) {

@@ -283,13 +283,10 @@ std::optional<std::string> FindCupsQueue(const IppAddress& server, const std::st
   return std::nullopt;
 }
 
-std::optional<IppAddress> IppAddressOf(const std::string& uri, std::string* why) {
+Result<IppAddress> IppAddressOf(const std::string& uri) {
   char scheme[32], user[256], host[256], resource[1024];
   int port = 0;
-  const auto refuse = [&](const char* reason) -> std::optional<IppAddress> {
-    if (why) *why = reason;
-    return std::nullopt;
-  };
+  const auto refuse = [](const char* reason) -> Result<IppAddress> { return Refused(reason); };
   if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof scheme, user, sizeof user,
                       host, sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK) {
     return refuse("not a printer URI such as ipp://HOST[:PORT]/PATH");

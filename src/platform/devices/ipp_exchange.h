@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/devices/host_lookup.h"
+#include "platform/result.h"
 
 namespace lablox {
 
@@ -79,8 +80,8 @@ std::optional<std::string> FindCupsQueue(const IppAddress& server, const std::st
 // What a lost job's state says, for the user: "aborted: Paper jam (document-format-error)".
 std::string JobFate(const IppJobState& job);
 
-// Splits ipp://HOST[:PORT]/PATH or ipps://...; nothing when it is not such a URI.
-std::optional<IppAddress> IppAddressOf(const std::string& uri, std::string* why = nullptr);
+// Splits ipp://HOST[:PORT]/PATH or ipps://...; else why it is not such a URI.
+Result<IppAddress> IppAddressOf(const std::string& uri);
 
 // The name among the printer's media that has this size (within a tenth of a millimetre),
 // or else a custom size: CUPS's "Custom.4x2in" for a CUPS queue, the self-describing
