@@ -1,6 +1,7 @@
 #include "app/user_sheets.h"
 
 #include "app/user_folder.h"
+#include "platform/shown_name.h"
 
 namespace lablox {
 
@@ -13,7 +14,7 @@ SheetsFile UserSheets(const std::optional<std::filesystem::path>& user_folder) {
     sheets.error = file.error;
     return sheets;
   }
-  return ParseSheetsFile(file.text, path.string());
+  return ParseSheetsFile(file.text, ShownName(path.string()));
 }
 
 }  // namespace lablox
