@@ -26,12 +26,13 @@ struct MessagesTest : ::testing::Test {
   const fs::path dir = fs::canonical(folder.path());
   const fs::path config = dir / "config";  // XDG_CONFIG_HOME: the user folder is config/lablox
 
-  // The program without a terminal, the user's own settings kept out of it; with
-  // file_blocks, no file it writes may grow past that many 512-byte blocks, and a write
-  // that would fails as on a full disk (SIGXFSZ ignored).
+  // The program without a terminal, the user's own settings kept out of it, with the
+  // variable (NAME=VALUE) if any; with file_blocks, no file it writes may grow past that
+  // many 512-byte blocks, and a write that would fails as on a full disk (SIGXFSZ ignored).
   CommandResult Run(const std::vector<std::string>& args, const std::string& input = "",
-                    int file_blocks = 0) {
+                    int file_blocks = 0, const std::string& variable = "") {
     std::vector<std::string> all = {"XDG_CONFIG_HOME=" + config.string()};
+    if (!variable.empty()) all.push_back(variable);
     if (file_blocks > 0) {
       all.insert(
           all.end(),
@@ -271,6 +272,7 @@ TEST_F(MessagesTest, FileNamesInMessagesShowTheirControlCharactersEscaped) {
     std::string also = {};  // found further on
     // The limit of Run: a disk full for the PDF, not for the list's small check file.
     int file_blocks = 0;
+    std::string variable = {};  // for the program's environment
   };
   const Case cases[] = {
       {"a printer target",
@@ -303,6 +305,13 @@ TEST_F(MessagesTest, FileNamesInMessagesShowTheirControlCharactersEscaped) {
        {"--merge", "list.csv", "--printer", "cap\x1B.prn"},
        "lablox: printer target cap\\x1B.prn: its preview cap\\x1B.pdf is not an ordinary file\n",
        2},
+      {"a temporary folder that is not there",
+       {"--merge", "list.csv"},
+       "lablox: list.csv: cannot make a temporary file in gone\\x1B: No such file or directory\n",
+       2,
+       "",
+       0,
+       "TMPDIR=gone\x1B"},
       {"a damaged address book",
        {"--merge-book", "--address-book", "bad\x1B.db", "--printer", "out.prn"},
        "lablox: address book bad\\x1B.db cannot be used: it is damaged, and nothing was written "
@@ -315,7 +324,7 @@ TEST_F(MessagesTest, FileNamesInMessagesShowTheirControlCharactersEscaped) {
   fs::create_directories(dir / "cap\x1B.pdf");
   MakeDamagedBook(dir, "bad\x1B.db");
   for (const Case& c : cases) {
-    const CommandResult r = Run(c.args, "", c.file_blocks);
+    const CommandResult r = Run(c.args, "", c.file_blocks, c.variable);
     EXPECT_EQ(r.status, c.status) << c.what << ": " << r.err;
     EXPECT_TRUE(r.err.starts_with(c.err)) << c.what << ": " << r.err;
     EXPECT_NE(r.err.find(c.also), std::string::npos) << c.what << ": " << r.err;
