@@ -15,6 +15,7 @@
 #include "app/options.h"
 #include "app/user_folder.h"
 #include "app/user_sheets.h"
+#include "platform/shown_name.h"
 #include "printout/escp_printer.h"
 #include "printout/label_pdf_writer.h"
 #include "printout/label_renderer.h"
@@ -69,17 +70,17 @@ bool ReadStream(const std::string& path, std::string& stream, std::string& error
   }
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
-    error = "cannot read " + path + ": it is a folder";
+    error = "cannot read " + lablox::ShownName(path) + ": it is a folder";
     return false;
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
+    error = "cannot read " + lablox::ShownName(path) + ": " + std::strerror(errno);
     return false;
   }
   content << in.rdbuf();
   if (in.bad()) {
-    error = "cannot read " + path;
+    error = "cannot read " + lablox::ShownName(path);
     return false;
   }
   stream = content.str();

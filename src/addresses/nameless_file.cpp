@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "addresses/list_source.h"
+#include "platform/shown_name.h"
 
 namespace lablox {
 
@@ -22,8 +23,8 @@ int NamelessFile(const std::string& list_name) {
   std::string pattern = (std::filesystem::path(folder) / "lablox-list.XXXXXX").string();
   const int made = ::mkstemp(pattern.data());
   if (made < 0) {
-    throw ListUnreadable(list_name + ": cannot make a temporary file in " + folder + ": " +
-                         std::strerror(errno));
+    throw ListUnreadable(list_name + ": cannot make a temporary file in " + ShownName(folder) +
+                         ": " + std::strerror(errno));
   }
   ::unlink(pattern.c_str());
   return made;

@@ -1,5 +1,7 @@
 #include "app/session_summary.h"
 
+#include "platform/shown_name.h"
+
 namespace lablox {
 
 namespace {
@@ -43,7 +45,7 @@ std::vector<std::string> SummaryLines(const OutputTally& tally, const std::strin
                 ? "all " + Count(tally.steps, "output step", "output steps")
                 : std::to_string(tally.refused) + " of " +
                       Count(tally.steps, "output step", "output steps");
-    if (!tally.reason.empty()) line += " (" + tally.reason + ")";
+    if (!tally.reason.empty()) line += " (" + ShownName(tally.reason) + ")";
     if (labels > 0 && tally.refused == tally.steps) {
       line += "; no label reached it";
     } else if (tally.incomplete == labels && labels > 1) {
@@ -58,7 +60,7 @@ std::vector<std::string> SummaryLines(const OutputTally& tally, const std::strin
     if (tally.pages_missing > 0) line += "; " + MissingPages(tally);
     lines.push_back(line);
   } else if (tally.pages_missing > 0) {
-    lines.push_back(MissingPages(tally) + " (" + tally.pages_reason + ")");
+    lines.push_back(MissingPages(tally) + " (" + ShownName(tally.pages_reason) + ")");
   }
   return lines;
 }

@@ -10,7 +10,9 @@ namespace lablox {
 // What standard error says when the program ends, one or two lines: the labels and where
 // they went ("6 labels (4.0 x 2.0) sent to labels.prn, preview labels.pdf"), then the
 // output steps the printer refused, if any, and the pages an emulated printer could not
-// write ("3 of 500 pages are missing"). Nothing when nothing was printed or lost.
+// write ("3 of 500 pages are missing"). Nothing when nothing was printed or lost. The
+// reasons, which may name a file or come from a printer, show their control characters
+// escaped (ShownName), as where already does.
 std::vector<std::string> SummaryLines(const OutputTally& tally, const std::string& where);
 
 // The exit status: a session that would end well ends with kOutputLostStatus when the

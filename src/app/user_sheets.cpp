@@ -1,6 +1,7 @@
 #include "app/user_sheets.h"
 
 #include "app/user_folder.h"
+#include "platform/shown_name.h"
 
 namespace lablox {
 
@@ -9,7 +10,7 @@ Result<SheetsFile> UserSheets(const std::optional<std::filesystem::path>& user_f
   const std::filesystem::path path = *user_folder / kSheetsFileName;
   const Result<SettingsFile> file = ReadSettingsFile(path, "the sheets file");
   if (!file) return Refused(file.error());
-  return ParseSheetsFile(file->text, path.string());
+  return ParseSheetsFile(file->text, ShownName(path.string()));
 }
 
 }  // namespace lablox

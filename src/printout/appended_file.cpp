@@ -7,6 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/shown_name.h"
+
 namespace lablox {
 
 AppendedFile::~AppendedFile() {
@@ -21,7 +23,7 @@ void AppendedFile::Create(const std::string& content) {
 }
 
 void AppendedFile::Append(const std::string& bytes) {
-  if (fd_ < 0) throw std::runtime_error("cannot write " + path_ + ": it is not open");
+  if (fd_ < 0) throw std::runtime_error("cannot write " + ShownName(path_) + ": it is not open");
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n =
@@ -31,7 +33,7 @@ void AppendedFile::Append(const std::string& bytes) {
       const std::string reason = n < 0 ? std::strerror(errno) : "nothing written";
       // What came of the append goes again: the file ends where it ended.
       [[maybe_unused]] const int cut = ::ftruncate(fd_, size_);
-      throw std::runtime_error("cannot write " + path_ + ": " + reason);
+      throw std::runtime_error("cannot write " + ShownName(path_) + ": " + reason);
     }
     done += static_cast<std::size_t>(n);
   }

@@ -18,7 +18,7 @@ class AppendedFile {
   AppendedFile& operator=(const AppendedFile&) = delete;
 
   // Starts the file afresh with the content and keeps it open. Throws std::runtime_error
-  // naming the file on failure.
+  // naming the file (as ShownName shows it) on failure.
   void Create(const std::string& content);
   // Adds the bytes at the end; throws as Create does, and the file keeps what it had.
   void Append(const std::string& bytes);

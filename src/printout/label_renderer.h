@@ -54,7 +54,8 @@ PageImage RasteriseSheet(const std::vector<PrintedPage>& pages, int first_place,
 std::string PngOf(const PageImage& image);
 
 // Writes the whole file beside its final name and renames it into place, so a reader never
-// sees it half-written. Throws std::runtime_error naming the file on failure.
+// sees it half-written. Throws std::runtime_error naming the file (as ShownName
+// shows it) on failure.
 void ReplaceFile(const std::string& path, const std::string& content);
 
 }  // namespace lablox

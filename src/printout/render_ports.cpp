@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/shown_name.h"
 #include "printout/label_renderer.h"
 
 namespace lablox {
@@ -95,7 +96,8 @@ void PngPrinterPort::Publish(std::span<const PrintedPage> pages, bool closing, s
   if (pages.empty() && full_sheets_.empty() && !(closing && !sheet_pages_.empty())) return;
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
-  if (ec) throw std::runtime_error("cannot make the folder " + dir_ + ": " + ec.message());
+  if (ec)
+    throw std::runtime_error("cannot make the folder " + ShownName(dir_) + ": " + ec.message());
   for (const PrintedPage& page : pages) {
     if (filler_) {
       // A sheet goes out when it is full, or when the port closes.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <iostream>
 #include <iterator>
 #include <stdexcept>
 
@@ -157,9 +156,9 @@ bool RenderPrinterPort::Rewrite(bool closing) {
 void RenderPrinterPort::Close() {
   if (closed_) return;
   closed_ = true;
-  // A session that printed nothing leaves the output as it found it.
+  // A session that printed nothing leaves the output as it found it. A write that fails
+  // is said by the summary, from RefusalReason and PagesMissing, not here.
   if (printed_) Rewrite(true);
-  if (!error_.empty()) std::cerr << "lablox: " << error_ << "\n";
 }
 
 PrinterPort::MissingPages RenderPrinterPort::PagesMissing() const {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/shown_name.h"
 #include "printout/appended_file.h"
 #include "printout/label_renderer.h"
 
@@ -26,7 +27,7 @@ int WriteAndRename(const std::string& path, const std::string& content, bool kee
       ::close(fd);
       ::unlink(temp.c_str());
     }
-    throw std::runtime_error("cannot " + std::string(what) + " " + path + ": " + reason);
+    throw std::runtime_error("cannot " + std::string(what) + " " + ShownName(path) + ": " + reason);
   };
   if (fd < 0) fail("write");
   std::size_t done = 0;
@@ -43,13 +44,13 @@ int WriteAndRename(const std::string& path, const std::string& content, bool kee
   if (!keep_open && ::close(fd) != 0) {
     const std::string reason = std::strerror(errno);
     ::unlink(temp.c_str());
-    throw std::runtime_error("cannot write " + path + ": " + reason);
+    throw std::runtime_error("cannot write " + ShownName(path) + ": " + reason);
   }
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     if (!keep_open) {
       const std::string reason = std::strerror(errno);
       ::unlink(temp.c_str());
-      throw std::runtime_error("cannot replace " + path + ": " + reason);
+      throw std::runtime_error("cannot replace " + ShownName(path) + ": " + reason);
     }
     fail("replace");
   }

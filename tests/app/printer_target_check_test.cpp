@@ -44,6 +44,8 @@ TEST(PrinterTargetCheck, TargetsThatCannotWorkAreRefusedWithTheReason) {
   TempFolder folder{"target_check"};
   LockedFolder locked;
   folder.Write("plain", "x");
+  folder.Write("plain\x1B", "x");
+  fs::create_directory(folder / "odd\x1B.pdf");
   fs::create_directory(folder / "pages");
   fs::create_directory(folder / "labels.pdf");
   ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
@@ -61,6 +63,11 @@ TEST(PrinterTargetCheck, TargetsThatCannotWorkAreRefusedWithTheReason) {
       {dir + "/labels.prn", "its preview " + dir + "/labels.pdf is not an ordinary file"},
       // Devices: one that is not there; one that exists is never refused for being busy,
       // nor a pipe without a reader.
+      // Names with control characters: escaped in the reason.
+      {dir + "/gone\x1B/x.prn", "the folder " + dir + "/gone\\x1B does not exist"},
+      {dir + "/odd\x1B.prn", "its preview " + dir + "/odd\\x1B.pdf is not an ordinary file"},
+      {"png:" + dir + "/plain\x1B/pages",
+       "the folder cannot be made: " + dir + "/plain\\x1B is not a folder"},
       {"/dev/usb/lp-none", "there is no such device"},
       {"/dev/null", ""},
       {"/dev/full", ""},
@@ -94,7 +101,7 @@ TEST(PrinterTargetCheck, TargetsThatCannotWorkAreRefusedWithTheReason) {
   EXPECT_FALSE(fs::exists(folder / "new"));
   std::size_t entries = 0;
   for (const auto& entry : fs::directory_iterator(folder.path())) entries += !entry.path().empty();
-  EXPECT_EQ(entries, 4u);
+  EXPECT_EQ(entries, 6u);  // the six made above
 }
 
 // A pipe's reader (cat, say) takes a writer that opens and closes for the end of the stream:

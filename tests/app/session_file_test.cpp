@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -160,17 +161,31 @@ TEST(SessionFile, APreviewThatCannotBeWrittenIsToldAtOnceAndStopsNoLabel) {
   test::TempFolder folder{"session_no_preview"};
   const fs::path prn = folder / "labels.prn";
   const std::string label = LabelBytes(1, kReturnAddress, kAddress);
-  // A folder that is not there: the PDF cannot be made, the capture file can.
-  SessionFilePort port(prn.string(), (folder / "gone" / "labels.pdf").string(), 1);
+  // A folder that is not there: the PDF cannot be made, the capture file can. The reason
+  // names the PDF with its control characters escaped.
+  SessionFilePort port(prn.string(), (folder / "gone\x1B" / "labels.pdf").string(), 1);
   ASSERT_EQ(port.Write(Bytes(LabelJobSetUp(16) + label)), PrinterStatus::kOk);
   const std::string where = port.Where();  // at once, however far the thread had come
   EXPECT_NE(where.find("labels.prn (no preview: "), std::string::npos) << where;
-  EXPECT_NE(where.find("gone"), std::string::npos) << where;
+  EXPECT_NE(where.find("gone\\x1B/labels.pdf"), std::string::npos) << where;
+  EXPECT_EQ(where.find('\x1B'), std::string::npos) << where;
   EXPECT_EQ(port.Write(Bytes(label)), PrinterStatus::kOk);
   port.Finish();
   EXPECT_NE(port.Where().find("(no preview: "), std::string::npos);
   EXPECT_EQ(folder.Read("labels.prn"), LabelJobSetUp(16) + label + label);
-  EXPECT_FALSE(fs::exists(folder / "gone"));
+  EXPECT_FALSE(fs::exists(folder / "gone\x1B"));
+}
+
+TEST(SessionFile, AFolderThatTakesNoFileIsNamedEscaped) {
+  test::TempFolder folder{"session_no_folder"};
+  const fs::path prn = folder / "gone\x1B" / "labels.prn";
+  try {
+    SessionFilePort port(prn.string(), "", 1);
+    ADD_FAILURE() << "a session file in a folder that is not there";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "cannot write in the folder " + folder.path().string() +
+                                         "/gone\\x1B (No such file or directory)");
+  }
 }
 
 TEST(SessionFile, ANamedFileIsAppendedToAndItsPreviewShowsAllItHolds) {

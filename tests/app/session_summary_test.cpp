@@ -99,6 +99,22 @@ TEST(SessionSummary, LinesForEveryOutcome) {
        {"1 label (4.0 x 2.0) sent to labels.prn, preview labels.pdf",
         "the page is missing (cannot write out.pdf: No space left on device)"},
        3},
+      // A reason from a printer or naming a file cannot drive the terminal.
+      {"a reason with control characters",
+       Tally(40, 40, {{"4.0 x 2.0", 1}}, 0, "printer says \x1B[2Jjammed"),
+       {"1 label (4.0 x 2.0) sent to labels.prn, preview labels.pdf",
+        "the printer refused all 40 output steps (printer says \\x1B[2Jjammed); no label "
+        "reached it"},
+       3},
+      {"a page reason with control characters",
+       [] {
+         OutputTally t = Tally(40, 0, {{"4.0 x 2.0", 1}}, 0, "", 1, 1);
+         t.pages_reason = "cannot write red\x1B[31m.pdf: File too large";
+         return t;
+       }(),
+       {"1 label (4.0 x 2.0) sent to labels.prn, preview labels.pdf",
+        "the page is missing (cannot write red\\x1B[31m.pdf: File too large)"},
+       3},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SummaryLines(c.tally, "labels.prn, preview labels.pdf"), c.lines) << c.what;

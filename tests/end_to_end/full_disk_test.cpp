@@ -74,9 +74,13 @@ TEST(FullDisk, EveryPageThatDidNotFitIsCountedMissing) {
     const int written = t.pages(folder / output);
     EXPECT_GT(written, 0) << "the disk took some pages";
     EXPECT_LT(written, kAddresses);
-    EXPECT_NE(result.err.find("lablox: 5000 labels (4.0 x 2.0) sent to disk/"), std::string::npos)
+    // The summary says what failed, and is the first line: the failure is said once.
+    EXPECT_TRUE(result.err.starts_with("lablox: 5000 labels (4.0 x 2.0) sent to disk/"))
         << result.err;
-    EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
+    const std::size_t reason = result.err.find("No space left on device");
+    EXPECT_NE(reason, std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("No space left on device", reason + 1), std::string::npos)
+        << result.err;
     EXPECT_NE(result.err.find("; " + std::to_string(kAddresses - written) +
                               " of 5000 pages are "
                               "missing\n"),

@@ -1,6 +1,7 @@
 // What people read from the built program: the targets --help lists, the return-address
 // file in UTF-8 or code page 437, the notice of a missing one, the end without the
-// closing credits, and file names with control characters in messages.
+// closing credits, and file names with control characters in messages, a failed write
+// among them, which only the summary says.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "support/command_run.h"
+#include "support/damaged_book.h"
 #include "support/label_session.h"
 #include "support/pty_session.h"
 #include "support/temp_folder.h"
@@ -24,9 +26,20 @@ struct MessagesTest : ::testing::Test {
   const fs::path dir = fs::canonical(folder.path());
   const fs::path config = dir / "config";  // XDG_CONFIG_HOME: the user folder is config/lablox
 
-  // The program without a terminal, the user's own settings kept out of it.
-  CommandResult Run(const std::vector<std::string>& args, const std::string& input = "") {
-    std::vector<std::string> all = {"XDG_CONFIG_HOME=" + config.string(), LABLOX_BINARY};
+  // The program without a terminal, the user's own settings kept out of it, with the
+  // variable (NAME=VALUE) if any; with file_blocks, no file it writes may grow past that
+  // many 512-byte blocks, and a write that would fails as on a full disk (SIGXFSZ ignored).
+  CommandResult Run(const std::vector<std::string>& args, const std::string& input = "",
+                    int file_blocks = 0, const std::string& variable = "") {
+    std::vector<std::string> all = {"XDG_CONFIG_HOME=" + config.string()};
+    if (!variable.empty()) all.push_back(variable);
+    if (file_blocks > 0) {
+      all.insert(
+          all.end(),
+          {"/bin/sh", "-c",
+           "ulimit -f " + std::to_string(file_blocks) + "; trap '' XFSZ; exec \"$@\"", "sh"});
+    }
+    all.push_back(LABLOX_BINARY);
     all.insert(all.end(), args.begin(), args.end());
     return RunCommand("/usr/bin/env", all, dir, input);
   }
@@ -254,8 +267,12 @@ TEST_F(MessagesTest, FileNamesInMessagesShowTheirControlCharactersEscaped) {
   struct Case {
     const char* what;
     std::vector<std::string> args;
-    std::string err;
+    std::string err;  // how standard error starts
     int status;
+    std::string also = {};  // found further on
+    // The limit of Run: a disk full for the PDF, not for the list's small check file.
+    int file_blocks = 0;
+    std::string variable = {};  // for the program's environment
   };
   const Case cases[] = {
       {"a printer target",
@@ -272,12 +289,45 @@ TEST_F(MessagesTest, FileNamesInMessagesShowTheirControlCharactersEscaped) {
        {"--merge", "list.csv", "--printer", "tab\there.prn", "--no-preview"},
        "lablox: 1 label (4.0 x 2.0) sent to tab\\x09here.prn\n",
        0},
+      // The summary is the first line: the failed write is said once, there.
+      {"a pdf: file that cannot be written",
+       {"--merge", "list.csv", "--printer", "pdf:red\x1B[31m.pdf"},
+       "lablox: 1 label (4.0 x 2.0) sent to red\\x1B[31m.pdf\nlablox: the printer refused all ",
+       3,
+       "(cannot write red\\x1B[31m.pdf: File too large)",
+       2},
+      {"a png: page that cannot replace what is there",
+       {"--merge", "list.csv", "--printer", "png:pages\x1B"},
+       "lablox: 1 label (4.0 x 2.0) sent to pages\\x1B/\nlablox: the printer refused all ",
+       3,
+       "(cannot replace pages\\x1B/label-001.png: Is a directory)"},
+      {"a capture file's preview",
+       {"--merge", "list.csv", "--printer", "cap\x1B.prn"},
+       "lablox: printer target cap\\x1B.prn: its preview cap\\x1B.pdf is not an ordinary file\n",
+       2},
+      {"a temporary folder that is not there",
+       {"--merge", "list.csv"},
+       "lablox: list.csv: cannot make a temporary file in gone\\x1B: No such file or directory\n",
+       2,
+       "",
+       0,
+       "TMPDIR=gone\x1B"},
+      {"a damaged address book",
+       {"--merge-book", "--address-book", "bad\x1B.db", "--printer", "out.prn"},
+       "lablox: address book bad\\x1B.db cannot be used: it is damaged, and nothing was written "
+       "to it; what it still holds can be saved with: sqlite3 'bad\\x1B.db' .recover | sqlite3 "
+       "'bad\\x1B.db.recovered'\n",
+       2},
   };
   folder.Write("list.csv", "Name,Street,City,State,Zip\nBo Ek,2 Lane,Town,NY,12345\n");
+  fs::create_directories(dir / "pages\x1B" / "label-001.png");
+  fs::create_directories(dir / "cap\x1B.pdf");
+  MakeDamagedBook(dir, "bad\x1B.db");
   for (const Case& c : cases) {
-    const CommandResult r = Run(c.args);
+    const CommandResult r = Run(c.args, "", c.file_blocks, c.variable);
     EXPECT_EQ(r.status, c.status) << c.what << ": " << r.err;
     EXPECT_TRUE(r.err.starts_with(c.err)) << c.what << ": " << r.err;
+    EXPECT_NE(r.err.find(c.also), std::string::npos) << c.what << ": " << r.err;
     EXPECT_EQ(r.err.find('\x1B'), std::string::npos) << c.what;
   }
   // The settings file, in a user folder whose name has an ESC.

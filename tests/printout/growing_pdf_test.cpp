@@ -265,7 +265,10 @@ TEST(BackgroundPort, TheGiverGoesOnWhileThePortWorksAndEverythingArrivesInOrder)
   std::string given;
   {
     BackgroundPort thread(port);
-    thread.Give(Bytes("label 1\x0C"));  // a form feed: the thread takes it up
+    // A run's end hands the label over: a thread already asleep would otherwise wait for
+    // more labels before it wakes, and the wait below for ever.
+    thread.Give(Bytes("label 1\x0C"));
+    thread.Flush();
     port.WaitForAWrite();
     // The port is busy with the first label; the next ones are given all the same. (Were
     // the giver held up, the guard below would give up after a minute.)

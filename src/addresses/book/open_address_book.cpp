@@ -19,7 +19,8 @@ bool MakeFolders(const std::filesystem::path& folder, std::string& why) {
   if (folder.empty() || std::filesystem::is_directory(folder, ec)) return true;
   if (!MakeFolders(folder.parent_path(), why)) return false;
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    why = "its folder " + folder.string() + " cannot be made (" + std::strerror(errno) + ")";
+    why = "its folder " + ShownName(folder.string()) + " cannot be made (" + std::strerror(errno) +
+          ")";
     return false;
   }
   return true;

@@ -10,6 +10,7 @@
 #include "addresses/book/book_schema.h"
 #include "addresses/book/book_text.h"
 #include "addresses/book/sqlite_statement.h"
+#include "platform/shown_name.h"
 
 namespace lablox {
 
@@ -33,10 +34,11 @@ std::string ForShell(const std::string& name) {
 // with the one command that saves what it still holds.
 std::string Why(sqlite3* db, int rc, const std::filesystem::path& path = {}) {
   if ((rc & 0xFF) == SQLITE_CORRUPT && !path.empty()) {
-    const std::string file = ForShell(path.string());
+    // Shown as every file name is, so that a name cannot drive the terminal.
+    const std::string file = ShownName(ForShell(path.string()));
     return "it is damaged, and nothing was written to it; what it still holds can be saved"
            " with: sqlite3 " +
-           file + " .recover | sqlite3 " + ForShell(path.string() + ".recovered");
+           file + " .recover | sqlite3 " + ShownName(ForShell(path.string() + ".recovered"));
   }
   switch (rc & 0xFF) {
     case SQLITE_NOTADB:

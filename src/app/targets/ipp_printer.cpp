@@ -296,7 +296,7 @@ void IppPrinterPort::Finish() {
   if (finished_) return;
   finished_ = true;
   if (steps_ > 0 && Inked() && EndRun({}) > 0) {
-    std::cerr << "lablox: " << Where() << ": " << error_ << "\n";
+    std::cerr << "lablox: " << ShownName(Where()) << ": " << ShownName(error_) << "\n";
   }
 }
 

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/shown_name.h"
+
 namespace lablox {
 
 namespace {
@@ -23,7 +25,7 @@ std::string MakeFileBeside(const std::string& path) {
   const int fd = ::mkstemp(own.data());
   if (fd < 0) {
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    throw std::runtime_error("cannot write in the folder " + folder.string() + " (" +
+    throw std::runtime_error("cannot write in the folder " + ShownName(folder.string()) + " (" +
                              std::strerror(errno) + ")");
   }
   const mode_t mask = ::umask(0);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/shown_name.h"
+
 namespace lablox {
 
 namespace {
@@ -25,10 +27,10 @@ std::string FolderOf(const std::string& path) {
 }
 
 std::string Named(const std::string& folder) {
-  if (folder != ".") return "the folder " + folder;
+  if (folder != ".") return "the folder " + ShownName(folder);
   std::error_code ec;
   const fs::path here = fs::current_path(ec);
-  return ec ? std::string("the current folder") : "the current folder " + here.string();
+  return ec ? std::string("the current folder") : "the current folder " + ShownName(here.string());
 }
 
 // A new file can be made in the folder: tried for real, since permissions alone do not
@@ -39,7 +41,7 @@ std::optional<std::string> FolderTakesFiles(const std::string& folder) {
     if (errno == ENOENT) return Named(folder) + " does not exist";
     return "cannot reach " + Named(folder) + " (" + Reason(errno) + ")";
   }
-  if (!S_ISDIR(st.st_mode)) return folder + " is not a folder";
+  if (!S_ISDIR(st.st_mode)) return ShownName(folder) + " is not a folder";
   std::string probe = (fs::path(folder) / ".lablox-check-XXXXXX").string();
   const int fd = ::mkstemp(probe.data());
   if (fd < 0) return "cannot write in " + Named(folder) + " (" + Reason(errno) + ")";
@@ -138,7 +140,7 @@ std::optional<std::string> TargetProblem(const PrinterTarget& target) {
   // The preview is replaced whole beside the capture file: it must not be a folder.
   struct stat st {};
   if (::stat(target.preview.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    return "its preview " + target.preview + " is not an ordinary file";
+    return "its preview " + ShownName(target.preview) + " is not an ordinary file";
   }
   return std::nullopt;
 }
