@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/addressee_form_start.h"
+#include "support/blanks.h"
 #include "support/pty_session.h"
 #include "support/temp_folder.h"
 
@@ -16,10 +17,6 @@ namespace fs = std::filesystem;
 
 bool Is(const std::uint8_t (&rgb)[3], std::uint32_t hex) {
   return rgb[0] == ((hex >> 16) & 0xFF) && rgb[1] == ((hex >> 8) & 0xFF) && rgb[2] == (hex & 0xFF);
-}
-
-std::string Blanks(int n) {
-  return std::string(static_cast<std::size_t>(n), ' ');
 }
 
 TEST(EndToEndForm, ChooseASizeTypeAnAddressAndLeaveWithEsc) {
