@@ -7,6 +7,7 @@
 
 #include "support/addressee_form_start.h"
 #include "support/blanks.h"
+#include "support/cell_colour.h"
 #include "support/pty_session.h"
 #include "support/temp_folder.h"
 
@@ -14,10 +15,6 @@ namespace lablox::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool Is(const std::uint8_t (&rgb)[3], std::uint32_t hex) {
-  return rgb[0] == ((hex >> 16) & 0xFF) && rgb[1] == ((hex >> 8) & 0xFF) && rgb[2] == (hex & 0xFF);
-}
 
 TEST(EndToEndForm, ChooseASizeTypeAnAddressAndLeaveWithEsc) {
   TempFolder folder{"e2e_form"};
