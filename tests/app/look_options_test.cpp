@@ -13,22 +13,13 @@
 #include "app/targets/printer_targets.h"
 #include "printout/escp_printer.h"
 #include "printout/label_renderer.h"
-#include "support/label_stream.h"
-#include "support/pdf_pages.h"
+#include "support/label_stream_names.h"
 #include "support/temp_folder.h"
 
 namespace lablox {
 namespace {
 
-using test::Print;
-
-using test::Bytes;
-
 namespace fs = std::filesystem;
-using test::kAddress;
-using test::kReturnAddress;
-using test::LabelBytes;
-using test::LabelJobSetUp;
 
 TEST(LookOptions, OutlineAndOffsetInInchesOrMillimetres) {
   struct Case {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "support/addressee_form_start.h"
+#include "support/blanks.h"
+#include "support/cell_colour.h"
 #include "support/pty_session.h"
 #include "support/temp_folder.h"
 
@@ -13,14 +15,6 @@ namespace lablox::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool Is(const std::uint8_t (&rgb)[3], std::uint32_t hex) {
-  return rgb[0] == ((hex >> 16) & 0xFF) && rgb[1] == ((hex >> 8) & 0xFF) && rgb[2] == (hex & 0xFF);
-}
-
-std::string Blanks(int n) {
-  return std::string(static_cast<std::size_t>(n), ' ');
-}
 
 TEST(EndToEndForm, ChooseASizeTypeAnAddressAndLeaveWithEsc) {
   TempFolder folder{"e2e_form"};

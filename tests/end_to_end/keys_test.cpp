@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "support/addressee_form_start.h"
+#include "support/blanks.h"
+#include "support/cell_colour.h"
 #include "support/pty_session.h"
 #include "support/temp_folder.h"
 
@@ -21,14 +23,6 @@ struct Family {
   std::vector<std::string> env;
   std::string up, down, tab, shift_tab, alt_c, alt_r, enter, esc;
 };
-
-std::string Blanks(int n) {
-  return std::string(static_cast<std::size_t>(n), ' ');
-}
-
-bool Is(const std::uint8_t (&rgb)[3], std::uint32_t hex) {
-  return rgb[0] == ((hex >> 16) & 0xFF) && rgb[1] == ((hex >> 8) & 0xFF) && rgb[2] == (hex & 0xFF);
-}
 
 // Typed text as the kitty protocol sends it with every key an escape code.
 std::string KittyText(std::string_view text) {

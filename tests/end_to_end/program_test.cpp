@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/cell_colour.h"
 #include "support/pty_session.h"
 #include "support/temp_folder.h"
 
@@ -34,10 +35,6 @@ struct EndToEndTest : ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 };
-
-bool Is(const std::uint8_t (&rgb)[3], std::uint32_t hex) {
-  return rgb[0] == ((hex >> 16) & 0xFF) && rgb[1] == ((hex >> 8) & 0xFF) && rgb[2] == (hex & 0xFF);
-}
 
 // The highlight of the menu box (light grey on black) on this item, in its own row.
 bool HighlightOn(const PtySession& t, int item) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/addressee_form_start.h"
+#include "support/cell_colour.h"
 #include "support/pty_session.h"
 #include "support/temp_folder.h"
 
@@ -18,10 +19,6 @@ constexpr std::string_view kF1 = "\x1bOP";
 constexpr std::string_view kF2 = "\x1bOQ";
 constexpr std::string_view kF5 = "\x1b[15~";
 constexpr std::string_view kF8 = "\x1b[19~";
-
-bool Is(const std::uint8_t (&rgb)[3], std::uint32_t hex) {
-  return rgb[0] == ((hex >> 16) & 0xFF) && rgb[1] == ((hex >> 8) & 0xFF) && rgb[2] == (hex & 0xFF);
-}
 
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t n = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/label_session.h"
+#include "support/pdf_pages.h"
 #include "support/pty_session.h"
 #include "support/temp_folder.h"
 
@@ -17,31 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Run(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  std::string out;
-  char buffer[512];
-  while (pipe && std::fgets(buffer, sizeof buffer, pipe.get())) out += buffer;
-  return out;
-}
-
-// The labels lablox-render finds in a capture file, and the pages of a PDF.
+// The labels lablox-render finds in a capture file.
 int LabelsIn(const fs::path& prn) {
   const fs::path out = prn.parent_path() / "rendered.pdf";
-  const std::string said = Run("'" + std::string(LABLOX_RENDER_BINARY) + "' '" + prn.string() +
-                               "' '" + out.string() + "' 2>&1");
+  const std::string said = Shell("'" + std::string(LABLOX_RENDER_BINARY) + "' '" + prn.string() +
+                                 "' '" + out.string() + "' 2>&1");
   fs::remove(out);
   int labels = -1;
   std::sscanf(said.c_str() + said.find(": ") + 2, "%d labels", &labels);
   return labels;
-}
-int PdfPages(const fs::path& pdf) {
-  int pages = -1;
-  const std::string info = Run("pdfinfo '" + pdf.string() + "' 2>/dev/null");
-  if (const std::size_t at = info.find("Pages:"); at != std::string::npos) {
-    std::sscanf(info.c_str() + at, "Pages: %d", &pages);
-  }
-  return pages;
 }
 
 // A session printing so many labels (none: it only looks at the menu); its summary.

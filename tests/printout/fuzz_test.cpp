@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "printout_escp_fuzz.cpp"
 #include "printout_pdf_fuzz.cpp"
 #include "printout_png_fuzz.cpp"
+#include "support/fuzz_corpus.h"
 
 namespace lablox {
 namespace {
@@ -22,15 +21,14 @@ struct CorpusCase {
 class PrintoutFuzzCorpus : public ::testing::TestWithParam<CorpusCase> {};
 
 TEST_P(PrintoutFuzzCorpus, EverySeedRunsCleanly) {
-  const std::filesystem::path corpus = std::filesystem::path(LABLOX_FUZZ_CORPUS) / GetParam().name;
+  const std::filesystem::path corpus = test::CorpusFolder(GetParam().name);
   ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
   int seeds = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  for (const test::Seed& seed : test::SeedsIn(corpus)) {
+    const std::string& bytes = seed.bytes;
     EXPECT_EQ(GetParam().target(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
               0)
-        << entry.path();
+        << seed.path;
     ++seeds;
   }
   EXPECT_GT(seeds, 0) << "no seeds in " << corpus;

@@ -20,20 +20,13 @@
 #include "printout/label_pdf_writer.h"
 #include "printout/preview_printer_port.h"
 #include "printout/render_ports.h"
-#include "support/label_stream.h"
-#include "support/pdf_pages.h"
+#include "support/label_stream_names.h"
 #include "support/temp_folder.h"
 
 namespace lablox {
 namespace {
 
-using test::Bytes;
-
 namespace fs = std::filesystem;
-using test::kAddress;
-using test::kReturnAddress;
-using test::LabelBytes;
-using test::LabelJobSetUp;
 
 // The pages poppler reads, or -1 when it cannot read the file, or finds it damaged.
 int PdfPages(const fs::path& pdf) {

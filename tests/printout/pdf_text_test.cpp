@@ -11,21 +11,13 @@
 #include "printout/escp_printer.h"
 #include "printout/label_renderer.h"
 #include "printout/printed_lines.h"
-#include "support/label_stream.h"
-#include "support/pdf_pages.h"
+#include "support/label_stream_names.h"
 #include "support/temp_folder.h"
 
 namespace lablox {
 namespace {
 
-using test::Print;
-using test::Shell;
-
 namespace fs = std::filesystem;
-using test::kAddress;
-using test::kReturnAddress;
-using test::LabelBytes;
-using test::LabelJobSetUp;
 
 // pdftotext's lines of one page, trailing blanks cut and empty lines left out: what a
 // reader of the label sees in order.

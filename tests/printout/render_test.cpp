@@ -11,21 +11,13 @@
 #include "printout/escp_printer.h"
 #include "printout/label_renderer.h"
 #include "printout/label_sheet.h"
-#include "support/label_stream.h"
-#include "support/pdf_pages.h"
+#include "support/label_stream_names.h"
 #include "support/temp_folder.h"
 
 namespace lablox {
 namespace {
 
-using test::Print;
-using test::Shell;
-
 namespace fs = std::filesystem;
-using test::kAddress;
-using test::kReturnAddress;
-using test::LabelBytes;
-using test::LabelJobSetUp;
 
 // The page sizes in points as poppler reads them back.
 std::vector<std::string> PageSizes(const fs::path& pdf) {

@@ -30,6 +30,13 @@ inline PcSetup InFolder(const std::filesystem::path& folder) {
   return setup;
 }
 
+// The usual set-up on a colour or a monochrome display.
+inline PcSetup Display(bool monochrome) {
+  PcSetup setup;
+  setup.monochrome = monochrome;
+  return setup;
+}
+
 // A whole program on the headless machine: scripted keys in, cells, bytes and tones out.
 // It prints to the port a test gives it, or else to a captured printer of its own, at
 // which keys can be pressed while it takes a chosen sequence.

@@ -15,21 +15,13 @@
 #include <vector>
 
 #include "app/targets/printer_targets.h"
-#include "support/label_stream.h"
-#include "support/pdf_pages.h"
+#include "support/label_stream_names.h"
 #include "support/temp_folder.h"
 
 namespace lablox {
 namespace {
 
-using test::Bytes;
-using test::PdfPages;
-
 namespace fs = std::filesystem;
-using test::kAddress;
-using test::kReturnAddress;
-using test::LabelBytes;
-using test::LabelJobSetUp;
 
 std::vector<std::string> Entries(const fs::path& dir) {
   std::vector<std::string> names;

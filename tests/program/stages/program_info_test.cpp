@@ -13,12 +13,6 @@ constexpr std::uint8_t kBlack = 0x70;     // 0 on 7
 constexpr std::uint8_t kRed = 0x74;       // 4 on 7
 constexpr std::uint8_t kPanel = 32;
 
-PcSetup Display(bool monochrome) {
-  PcSetup setup;
-  setup.monochrome = monochrome;
-  return setup;
-}
-
 struct Line {
   int row;
   int col;

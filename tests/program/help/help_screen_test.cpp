@@ -34,12 +34,6 @@ const char* const kPages[3][6] = {
      "     [E] for edit instead of [Y]es or [N]o.", "", ""},
 };
 
-PcSetup Display(bool monochrome) {
-  PcSetup setup;
-  setup.monochrome = monochrome;
-  return setup;
-}
-
 // The menu with F1 armed, as the addressee form leaves it for the rest of the run.
 void ArmHelp(HeadlessPc& pc) {
   ArmFunctionKey(pc.program, 1, &HelpKeyHandler);

@@ -17,12 +17,6 @@ constexpr std::uint8_t kGrey = 112;  // 0 on 7
 constexpr std::uint8_t kYellow = 0x7E;
 constexpr std::uint8_t kRed = 0x74;
 
-PcSetup Display(bool monochrome) {
-  PcSetup setup;
-  setup.monochrome = monochrome;
-  return setup;
-}
-
 // The menu, then the panel blanked in 0 on 7 as the credits leave it, then the splash.
 struct Splash {
   explicit Splash(bool mono = false, bool sound = true) : pc(Display(mono)) {

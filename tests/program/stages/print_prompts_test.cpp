@@ -7,16 +7,13 @@
 #include "program/stages.h"
 #include "program/stages/alignment_prompt.h"
 #include "program/stages/quantity_prompt.h"
+#include "support/esc_bytes.h"
 #include "support/printing_pc.h"
 
 namespace lablox::test {
 namespace {
 
 constexpr Key kF8 = Key::Extended(66);
-
-std::string Esc(const char* rest) {
-  return "\x1B" + std::string(rest);
-}
 
 struct PromptTest : ::testing::Test {
   PrintingPc pc;

@@ -9,21 +9,13 @@
 #include "app/targets/printer_targets.h"
 #include "printout/preview_printer_port.h"
 #include "printout/render_ports.h"
-#include "support/label_stream.h"
-#include "support/pdf_pages.h"
+#include "support/label_stream_names.h"
 #include "support/temp_folder.h"
 
 namespace lablox {
 namespace {
 
-using test::Bytes;
-using test::PdfPages;
-
 namespace fs = std::filesystem;
-using test::kAddress;
-using test::kReturnAddress;
-using test::LabelBytes;
-using test::LabelJobSetUp;
 
 TEST(PrintoutTarget, ParsesPdfPngAndThePreviewOfACaptureFile) {
   struct Case {

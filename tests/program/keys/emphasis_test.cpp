@@ -6,6 +6,7 @@
 
 #include "program/keys/emphasis_keys.h"
 #include "program/keys/function_keys.h"
+#include "support/esc_bytes.h"
 #include "support/headless_pc.h"
 #include "support/printing_pc.h"
 
@@ -13,10 +14,6 @@ namespace lablox::test {
 namespace {
 
 // ESC and the bytes after it.
-std::string Esc(const char* rest) {
-  return "\x1B" + std::string(rest);
-}
-
 std::string TextAt(const Screen& screen, int row, int col, int len) {
   std::string text;
   for (int c = col; c < col + len; ++c) text += static_cast<char>(screen.At(row, c).ch);

@@ -10,6 +10,7 @@
 #include "program/printing/label_layout.h"
 #include "program/printing/print_run.h"
 #include "program/stages.h"
+#include "support/esc_bytes.h"
 #include "support/printing_pc.h"
 #include "support/temp_folder.h"
 
@@ -17,10 +18,6 @@ namespace lablox::test {
 namespace {
 
 const std::string kCrLf = "\r\n";
-
-std::string Esc(const char* rest) {
-  return "\x1B" + std::string(rest);
-}
 
 // The output steps of one label in the order of the label layouts, written out here on
 // their own so that the program's stream is checked against them.

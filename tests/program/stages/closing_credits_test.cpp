@@ -15,12 +15,6 @@ namespace {
 
 constexpr double kKeyTime = 30.0;  // well after the credits reach their key wait
 
-PcSetup Display(bool monochrome) {
-  PcSetup setup;
-  setup.monochrome = monochrome;
-  return setup;
-}
-
 // What the frames of a credits run show at its moments.
 struct CreditsWatch {
   explicit CreditsWatch(HeadlessPc& pc_) : pc(pc_) {

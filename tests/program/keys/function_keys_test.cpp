@@ -17,12 +17,6 @@ constexpr std::uint8_t kStatus = 0x67;      // 7 on 6
 constexpr std::uint8_t kMonoStatus = 0x07;  // 7 on 0
 constexpr std::uint8_t kMenuText = 0x78;    // the menu's TextFg on TextBg, 8 on 7
 
-PcSetup Display(bool monochrome) {
-  PcSetup setup;
-  setup.monochrome = monochrome;
-  return setup;
-}
-
 Snapshot MenuAtStart(const PcSetup& setup = {}) {
   HeadlessPc pc(setup);
   pc.Run();
