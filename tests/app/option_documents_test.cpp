@@ -45,9 +45,9 @@ std::set<std::string> OptionsIn(const std::string& text, const std::regex& short
 // What the command line makes of an option alone: known when it is not "unknown", and a
 // letter when it is not left for the program's switches.
 bool Takes(const std::string& option) {
-  const Options o = ParseOptions({option});
-  if (option.starts_with("--")) return !o.error.starts_with("unknown option");
-  return o.error.empty() && o.command_tail.empty();
+  const Result<Options> o = ParseOptions({option});
+  if (option.starts_with("--")) return !o.error().starts_with("unknown option");
+  return o && o->command_tail.empty();
 }
 
 TEST(OptionTable, HelpManualAndCompletionNameTheOptionsTheCommandLineTakes) {
