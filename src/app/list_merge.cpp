@@ -30,6 +30,7 @@
 #include "platform/machine.h"
 #include "platform/monotonic.h"
 #include "platform/shown_name.h"
+#include "platform/transliteration.h"
 #include "program/printing/return_address.h"
 #include "program/program.h"
 
@@ -184,6 +185,14 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
       return 1;
     }
   }
+  std::optional<Transliteration> transliteration;
+  try {
+    if (options.transliterate) transliteration.emplace();
+  } catch (const std::exception& e) {
+    std::cerr << "lablox: " << e.what() << "\n";
+    return 2;
+  }
+  const Transliteration* mapping = transliteration ? &*transliteration : nullptr;
   const StopFlag stop = WatchEndSignals();
   std::unique_ptr<ListFile> list;
   std::unique_ptr<DigestFile> digests;  // a list's records as checked; a book's need none
@@ -229,7 +238,7 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
   std::unique_ptr<PrinterPort> port;
   std::unique_ptr<BatchingPort> batch;
   try {
-    check = CheckList(open, options.merge_size, report, digests.get());
+    check = CheckList(open, options.merge_size, report, digests.get(), mapping);
     bar.Clear();
     if (check.stopped || end_signal != 0) {
       if (!options.quiet) SayStoppedInCheck(name, "nothing printed");
@@ -262,7 +271,7 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
     ScreenlessBackend backend;
     Silence silence;
     Machine machine(MachineParts{backend, *batch, silence, folder, options.command_tail, 1, &tally,
-                                 user_folder});
+                                 user_folder, nullptr, true, mapping});
     Program program(machine);
     ListRunSettings settings;
     settings.label_size = options.merge_size;

@@ -31,6 +31,7 @@
 #include "platform/monotonic.h"
 #include "platform/shown_name.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/transliteration.h"
 #include "program/printing/return_address.h"
 #include "program/printing/return_address_text.h"
 #include "program/program.h"
@@ -237,8 +238,15 @@ int main(int argc, char** argv) {
 
   std::optional<PrinterTarget> target = CheckedTarget(options, sheet);
   if (!target) return 2;
+  std::optional<Transliteration> transliteration;
+  try {
+    if (options.transliterate) transliteration.emplace();
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+  const Transliteration* mapping = transliteration ? &*transliteration : nullptr;
   // A return address the printer cannot print is refused before anything is typed.
-  if (const std::string refusal = ReturnAddressRefusal(files); !refusal.empty()) {
+  if (const std::string refusal = ReturnAddressRefusal(files, mapping); !refusal.empty()) {
     std::cerr << "lablox: " << refusal << "\n";
     return 2;
   }
@@ -287,7 +295,7 @@ int main(int argc, char** argv) {
     TerminalBackend terminal(terminal_options);
     Machine machine(MachineParts{terminal, *printer, speaker, folder, options.command_tail,
                                  std::random_device{}(), &tally, files.user_folder(),
-                                 book ? book->store.get() : nullptr, !options.no_credits});
+                                 book ? book->store.get() : nullptr, !options.no_credits, mapping});
     Program program(machine);
     RunProgram(program);
   } catch (const ProgramEnd& end) {
