@@ -25,8 +25,13 @@ bool BookReader::Next(AddressRecord& record) {
   record.line = at_;
   for (int field = 1; field <= kAddressFields; ++field) {
     const auto i = static_cast<std::size_t>(field);
-    for (char c : entry_.address.fields[i - 1]) {
-      AppendUtf8(record.fields[i], Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+    if (entry_.beyond_form) {
+      // As the book holds it, for the checks to map or refuse what the form cannot hold.
+      record.fields[i] = (*entry_.beyond_form)[i - 1];
+    } else {
+      for (char c : entry_.address.fields[i - 1]) {
+        AppendUtf8(record.fields[i], Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+      }
     }
     record.lines[i] = record.line;
   }

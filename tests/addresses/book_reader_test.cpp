@@ -65,5 +65,20 @@ TEST(BookReader, GivesEachEntryAsARecordInUtf8) {
   EXPECT_EQ(reader.Line(), 2);
 }
 
+TEST(BookReader, AnEntryTheFormCannotHoldGivesItsFieldsAsTheBookHoldsThem) {
+  MemoryAddressStore store;
+  store.PutBeyondForm(Address("?ukasz", "Krak\xA2w"),
+                      {"Łukasz", "", "", "1 Main St", "Kraków", "IL", "62704", "", "Note"});
+  const std::unique_ptr<BookSnapshot> snapshot = store.Snapshot();
+  // Found by its stand-ins, as the pick list finds it.
+  BookReader reader(*snapshot, "krak");
+  AddressRecord record;
+  ASSERT_TRUE(reader.Next(record));
+  EXPECT_EQ(record.fields[kNameField], "Łukasz");
+  EXPECT_EQ(record.fields[kCityField], "Kraków");
+  EXPECT_EQ(record.lines[kNameField], 1);
+  EXPECT_FALSE(reader.Next(record));
+}
+
 }  // namespace
 }  // namespace lablox
