@@ -439,6 +439,19 @@ TEST(AddressBookFile, TheFileHoldsUtf8AndWhatElseItHoldsIsReadSafely) {
             SQLITE_OK);
   for (const BookEntry& entry : book->Find("Ren")) EXPECT_FALSE(entry.beyond_form);
   EXPECT_EQ(book->Find("Ren").size(), 1u);
+  // The form is shown the nearest letters code page 437 has, and found by them.
+  ASSERT_EQ(raw.Exec("INSERT INTO addresses (name, company, dept, street, city, state, zip,"
+                     " ext, notation) VALUES ('Σωκράτης Παππάς', '', '', '', 'Łódź', '', '',"
+                     " '', '')"),
+            SQLITE_OK);
+  const std::vector<BookEntry> greek = book->Find("sokr");
+  ASSERT_EQ(greek.size(), 1u);
+  EXPECT_EQ(greek[0].address.fields[0], "Sokr\xA0tes Papp\xA0s");  // á is 0xA0
+  EXPECT_EQ(greek[0].address.fields[4],
+            "L\xA2"
+            "dz");  // ó is 0xA2
+  ASSERT_TRUE(greek[0].beyond_form);
+  EXPECT_EQ((*greek[0].beyond_form)[4], "Łódź");
 }
 
 TEST(AddressBookFile, WhereTheBookIsByDefault) {
