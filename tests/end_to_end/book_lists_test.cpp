@@ -286,7 +286,8 @@ TEST_F(BookListsTest, AnEntryTheFormCannotHoldPrintsWithTransliterateAndIsRefuse
                              "cannot print\n"),
             std::string::npos)
       << refused.err;
-  const CommandResult printed = Run({"--merge-book=Nowak", "--no-preview", "--transliterate"});
+  // Found by the letters the entry has, too.
+  const CommandResult printed = Run({"--merge-book=Łukasz", "--no-preview", "--transliterate"});
   EXPECT_EQ(printed.status, 0) << printed.err;
   EXPECT_NE(folder.Read("labels.prn").find("Lukasz Nowak"), std::string::npos);
   EXPECT_NE(printed.err.find("lablox: 1 character printed as its nearest letters"),

@@ -5,14 +5,11 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <exception>
-#include <memory>
 #include <string_view>
 
 #include "addresses/book/book_schema.h"
 #include "addresses/book/book_text.h"
 #include "addresses/book/sqlite_statement.h"
-#include "platform/transliteration.h"
 
 namespace lablox {
 
@@ -227,22 +224,6 @@ std::string EntriesStatement(std::string_view order) {
          std::string(order);
 }
 
-// What stands in for the characters of an entry the form cannot hold: their nearest
-// letters where ICU can tell them (read once, when first needed), else "?".
-std::string StandIn(std::string_view text, std::size_t width) {
-  static const std::unique_ptr<Transliteration> transliteration =
-      []() -> std::unique_ptr<Transliteration> {
-    try {
-      return std::make_unique<Transliteration>();
-    } catch (const std::exception&) {
-      return nullptr;
-    }
-  }();
-  long mapped = 0;
-  return BookTextFromFile(transliteration ? transliteration->Map(text, mapped) : std::string(text),
-                          width);
-}
-
 void ReadEntry(const SqliteStatement& row, BookEntry& entry) {
   entry.id = row.Int(0);
   bool fits = true;
@@ -257,7 +238,7 @@ void ReadEntry(const SqliteStatement& row, BookEntry& entry) {
     for (std::size_t i = 0; i < kBookFields; ++i) {
       const std::string_view text = row.Text(static_cast<int>(i + 1));
       (*entry.beyond_form)[i] = std::string(text);
-      entry.address.fields[i] = StandIn(text, kBookFieldWidths[i]);
+      entry.address.fields[i] = BookStandIn(text, kBookFieldWidths[i]);
     }
   }
   entry.times_printed = static_cast<int>(row.Int(10));
