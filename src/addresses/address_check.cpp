@@ -117,9 +117,11 @@ std::string Shown(const std::string& utf8) {
   return out;
 }
 
-void CheckAddress(const AddressRecord& record, int label_size, CheckedAddress& out) {
+void CheckAddress(const AddressRecord& record, int label_size, CheckedAddress& out,
+                  const Transliteration* transliteration) {
   for (std::string& line : out.lines) line.clear();
   out.problem.clear();
+  out.transliterated = 0;
   out.problem_line = record.line;
   if (!record.problem.empty()) {
     out.problem = record.problem;
@@ -136,7 +138,10 @@ void CheckAddress(const AddressRecord& record, int label_size, CheckedAddress& o
     // An Ext the list leaves empty may have come with the Zip.
     if (field == kExtField && record.fields[at].empty()) continue;
     std::string why;
-    std::optional<std::string> text = InCodePage(record.fields[at], why);
+    std::optional<std::string> text =
+        InCodePage(transliteration ? transliteration->Map(record.fields[at], out.transliterated)
+                                   : record.fields[at],
+                   why);
     if (!text) return refuse(why);
     std::string& line = out.lines[at];
     line = std::move(*text);

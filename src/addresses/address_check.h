@@ -5,6 +5,7 @@
 #include <string>
 
 #include "addresses/address_record.h"
+#include "platform/transliteration.h"
 
 namespace lablox {
 
@@ -20,9 +21,14 @@ struct CheckedAddress {
   // field Zip: "12a45" has a letter
   std::string problem;
   long problem_line = 0;  // the line the problem is on
+  // The characters code page 437 lacks that the fields hold as their nearest letters.
+  long transliterated = 0;
 };
 
-void CheckAddress(const AddressRecord& record, int label_size, CheckedAddress& out);
+// With a transliteration, a character code page 437 lacks is mapped to its nearest
+// letters before the checks, instead of being refused.
+void CheckAddress(const AddressRecord& record, int label_size, CheckedAddress& out,
+                  const Transliteration* transliteration = nullptr);
 
 // A UTF-8 text in code page 437, as the form and the book hold texts; nothing when it is
 // not UTF-8 or has a character code page 437 lacks.

@@ -1,12 +1,25 @@
 #include "addresses/book_reader.h"
 
+#include <algorithm>
+
 #include "addresses/address_check.h"
+#include "addresses/book/book_text.h"
 #include "platform/cp437.h"
 
 namespace lablox {
 
 BookReader::BookReader(BookSnapshot& snapshot, const std::string& text)
     : snapshot_(snapshot), wanted_(Cp437Text(text)) {
+  // A text the form cannot hold finds the entries by their stand-ins, as the pick list
+  // shows them: "Łukasz" finds the entry listed as "Lukasz".
+  // What even that cannot map ("?" in a stand-in) matches none.
+  if (!wanted_) {
+    std::string stand_in = BookStandIn(text, std::string::npos);
+    if (std::count(stand_in.begin(), stand_in.end(), '?') ==
+        std::count(text.begin(), text.end(), '?')) {
+      wanted_ = std::move(stand_in);
+    }
+  }
   snapshot_.Rewind();
 }
 
@@ -25,8 +38,13 @@ bool BookReader::Next(AddressRecord& record) {
   record.line = at_;
   for (int field = 1; field <= kAddressFields; ++field) {
     const auto i = static_cast<std::size_t>(field);
-    for (char c : entry_.address.fields[i - 1]) {
-      AppendUtf8(record.fields[i], Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+    if (entry_.beyond_form) {
+      // As the book holds it, for the checks to map or refuse what the form cannot hold.
+      record.fields[i] = (*entry_.beyond_form)[i - 1];
+    } else {
+      for (char c : entry_.address.fields[i - 1]) {
+        AppendUtf8(record.fields[i], Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+      }
     }
     record.lines[i] = record.line;
   }

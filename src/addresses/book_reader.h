@@ -13,7 +13,9 @@ namespace lablox {
 // line gives it) as the pick list matches, read as a list: one record an entry, in the
 // order they came into the book, so that an imported list prints in the order of its
 // file; its fields in UTF-8 as a list file has them. An entry's line is its place among
-// the matching ones, from 1. A text with a character no address can hold matches none.
+// the matching ones, from 1. A text with a character code page 437 lacks matches by its
+// nearest letters, as the pick list shows such an entry; one with a character that cannot
+// be mapped matches none.
 // Each reader reads the snapshot from its start; the snapshot must outlive it.
 class BookReader : public AddressReader {
  public:

@@ -29,6 +29,7 @@
 #include "platform/machine.h"
 #include "platform/monotonic.h"
 #include "platform/shown_name.h"
+#include "platform/transliteration.h"
 #include "program/printing/return_address.h"
 #include "program/program.h"
 
@@ -182,6 +183,14 @@ int RunListMerge(const LabloxEnvironment& env, const Options& options, const Pri
       return 1;
     }
   }
+  std::optional<Transliteration> transliteration;
+  try {
+    if (options.transliterate) transliteration.emplace();
+  } catch (const std::exception& e) {
+    env.err << "lablox: " << e.what() << "\n";
+    return 2;
+  }
+  const Transliteration* mapping = transliteration ? &*transliteration : nullptr;
   const StopFlag stop = WatchEndSignals();
   std::unique_ptr<ListFile> list;
   std::unique_ptr<DigestFile> digests;  // a list's records as checked; a book's need none
@@ -227,7 +236,7 @@ int RunListMerge(const LabloxEnvironment& env, const Options& options, const Pri
   std::unique_ptr<PrinterPort> port;
   std::unique_ptr<BatchingPort> batch;
   try {
-    check = CheckList(open, options.merge_size, report, digests.get());
+    check = CheckList(open, options.merge_size, report, digests.get(), mapping);
     bar.Clear();
     if (check.stopped || end_signal != 0) {
       if (!options.quiet) SayStoppedInCheck(env.err, name, "nothing printed");
@@ -260,7 +269,7 @@ int RunListMerge(const LabloxEnvironment& env, const Options& options, const Pri
     ScreenlessBackend backend;
     Silence silence;
     Machine machine(MachineParts{backend, *batch, silence, folder, options.command_tail, 1, &tally,
-                                 user_folder});
+                                 user_folder, nullptr, true, mapping});
     Program program(machine);
     ListRunSettings settings;
     settings.label_size = options.merge_size;

@@ -16,9 +16,10 @@
 namespace lablox {
 
 ListCheck CheckList(const OpenList& open, int label_size, ListRunReport& report,
-                    RecordDigests* digests) {
+                    RecordDigests* digests, const Transliteration* transliteration) {
   ListCheck check;
   check.digests = digests;
+  check.transliteration = transliteration;
   try {
     const std::unique_ptr<AddressReader> reader = open();
     AddressRecord record;
@@ -31,7 +32,7 @@ ListCheck CheckList(const OpenList& open, int label_size, ListRunReport& report,
           report.Warning(warning);
         }
       }
-      CheckAddress(record, label_size, checked);
+      CheckAddress(record, label_size, checked, transliteration);
       if (checked.problem.empty()) {
         ++check.good;
       } else {
@@ -74,7 +75,7 @@ ReadAgain ReadCheckedList(
         report.Problem(record.line, changed);
         return ReadAgain::kChanged;
       }
-      CheckAddress(record, label_size, checked);
+      CheckAddress(record, label_size, checked, check.transliteration);
       if (!checked.problem.empty()) {
         // Checked good, bad now, or more bad ones than there were: not the list checked.
         if (++bad > check.bad) {
@@ -145,6 +146,7 @@ ListPrint PrintList(Program& p, const OpenList& open, const ListRunSettings& set
         if (p.m.printer().tally().incomplete - incomplete < settings.quantity) {
           report.AddressPrinted(record);
         }
+        p.m.printer().AddressTransliterated(checked.transliterated);
         ++result.addresses;
         labels += settings.quantity;
         report.Printed(result.addresses, check.good, labels);

@@ -50,14 +50,18 @@ struct ListCheck {
   bool unreadable = false;           // the list as a whole cannot be read (its problem is reported)
   bool stopped = false;              // the user asked the run to end before the check did
   RecordDigests* digests = nullptr;  // each record's digest, when kept
+  // What maps a character code page 437 lacks to its nearest letters, when asked for.
+  const Transliteration* transliteration = nullptr;
 };
 
 // The first reading: every record checked against the form's rules, each bad one and any
 // problem of the list reported; nothing printed. With digests, each record's digest is
 // kept there, for the second reading to know the records it reads for the ones checked.
-// StopAsked is asked after each record.
+// StopAsked is asked after each record. With a transliteration, the records are checked
+// with it, at the check and at the second reading.
 ListCheck CheckList(const OpenList& open, int label_size, ListRunReport& report,
-                    RecordDigests* digests = nullptr);
+                    RecordDigests* digests = nullptr,
+                    const Transliteration* transliteration = nullptr);
 
 // How a second reading of a checked list went.
 enum class ReadAgain { kAsChecked, kChanged, kStopped };

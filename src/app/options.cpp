@@ -215,6 +215,12 @@ const OptionEntry kOptions[] = {
      .flag = &Options::merge_single_strike,
      .goes_with = OptionEntry::kWithPrintRun},
     {.name = "skip-bad", .flag = &Options::merge_skip_bad, .goes_with = OptionEntry::kWithListRun},
+    {.name = "transliterate",
+     .setting = "transliterate",
+     .flag = &Options::transliterate,
+     .show = [](const Options& o) -> std::optional<std::string> {
+       return o.transliterate ? "on" : "off";
+     }},
     {.name = "merge-book",
      .take = [](Options& o,
                 const std::string& v) -> std::
@@ -470,6 +476,9 @@ std::string UsageText() {
          "  --quiet                   no summary of the labels sent when LABLOX ends\n"
          "  --no-preview              no PDF preview beside a .prn capture file\n"
          "  --no-credits              quitting ends at once, without the closing credits\n"
+         "  --transliterate           print what code page 437 lacks, in a list, the\n"
+         "                            address book or RETADDRS.TXT, as its nearest\n"
+         "                            letters (Greek and Cyrillic as Latin letters)\n"
          "  --merge FILE              print labels for every address in FILE, a CSV or\n"
          "                            vCard list (- for standard input), without the form\n"
          "  --merge-book [TEXT]       print labels for the address book's entries whose\n"

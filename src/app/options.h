@@ -22,6 +22,9 @@ struct Options {
   bool no_preview = false;  // a *.prn capture file gets no PDF beside it
   bool no_credits = false;  // quitting ends at once, without the closing credits
   std::string sound_file;   // a WAV recording of everything the speaker plays
+  // A character of a list or of RETADDRS.TXT that code page 437 lacks prints as its
+  // nearest letters instead of being refused.
+  bool transliterate = false;
 
   // The address book's file (empty: the default one), or no book at all this session.
   std::string address_book;

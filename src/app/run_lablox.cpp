@@ -32,6 +32,7 @@
 #include "platform/monotonic.h"
 #include "platform/shown_name.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/transliteration.h"
 #include "program/printing/return_address.h"
 #include "program/printing/return_address_text.h"
 #include "program/program.h"
@@ -193,7 +194,7 @@ std::optional<OpenedBook> BookForListRun(const LabloxEnvironment& env, const Opt
 // A session on the real terminal with the target checked, then what standard error says
 // of its output; the exit status.
 int RunOnTerminal(const LabloxEnvironment& env, const Options& options, const PrinterTarget& target,
-                  const PageLook& look, Files& files) {
+                  const PageLook& look, Files& files, const Transliteration* mapping) {
   std::unique_ptr<PrinterPort> printer;
   ToneFanOut speaker;
   std::optional<WavFileSink> recording;
@@ -230,7 +231,7 @@ int RunOnTerminal(const LabloxEnvironment& env, const Options& options, const Pr
     TerminalBackend terminal(terminal_options);
     Machine machine(MachineParts{terminal, *printer, speaker, env.folder, options.command_tail,
                                  std::random_device{}(), &tally, files.user_folder(),
-                                 book ? book->store.get() : nullptr, !options.no_credits});
+                                 book ? book->store.get() : nullptr, !options.no_credits, mapping});
     Program program(machine);
     RunProgram(program);
   } catch (const ProgramEnd& end) {
@@ -320,8 +321,15 @@ int RunLablox(const std::vector<std::string>& args, const LabloxEnvironment& env
 
   std::optional<PrinterTarget> target = CheckedTarget(env.err, options, sheet);
   if (!target) return 2;
+  std::optional<Transliteration> transliteration;
+  try {
+    if (options.transliterate) transliteration.emplace();
+  } catch (const std::exception& e) {
+    return Fail(env.err, e.what());
+  }
+  const Transliteration* mapping = transliteration ? &*transliteration : nullptr;
   // A return address the printer cannot print is refused before anything is typed.
-  if (const std::string refusal = ReturnAddressRefusal(files); !refusal.empty()) {
+  if (const std::string refusal = ReturnAddressRefusal(files, mapping); !refusal.empty()) {
     env.err << "lablox: " << refusal << "\n";
     return 2;
   }
@@ -334,7 +342,7 @@ int RunLablox(const std::vector<std::string>& args, const LabloxEnvironment& env
                         book->path.string());
   }
 
-  return RunOnTerminal(env, options, *target, look, files);
+  return RunOnTerminal(env, options, *target, look, files, mapping);
 }
 
 }  // namespace lablox

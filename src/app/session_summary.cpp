@@ -39,6 +39,11 @@ std::vector<std::string> SummaryLines(const OutputTally& tally, const std::strin
     lines.push_back(Count(labels, "label", "labels") + " (" + Kinds(tally) + ") sent to " +
                     (where.empty() ? std::string("the printer") : where));
   }
+  if (const long mapped = tally.transliterated + tally.return_address_transliterated;
+      labels > 0 && mapped > 0) {
+    lines.push_back(Count(mapped, "character", "characters") + " printed as " +
+                    (mapped == 1 ? "its" : "their") + " nearest letters (--transliterate)");
+  }
   if (tally.refused > 0) {
     std::string line = "the printer refused ";
     line += tally.refused == tally.steps

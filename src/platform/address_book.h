@@ -41,6 +41,10 @@ struct BookEntry {
   int times_printed = 0;     // print runs that sent at least one whole label
   std::string last_printed;  // UTC, "2026-03-01T09:30:00.000Z"; empty when never printed
   std::string added;         // UTC, when it came into the book
+  // The fields as the book holds them (UTF-8), when the form cannot hold them: a character
+  // code page 437 lacks, or a field wider than the form's; address then holds stand-ins,
+  // and the entry prints from the book alone (--merge-book).
+  std::optional<std::array<std::string, kBookFields>> beyond_form;
 };
 
 // The entries of a book as they were when it was taken, in the order they came into it,

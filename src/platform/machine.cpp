@@ -13,7 +13,8 @@ Machine::Machine(const MachineParts& parts)
       files_(steps_, parts.folder, parts.user_folder),
       random_(parts.random_seed),
       environment_(parts.command_tail, parts.closing_credits),
-      address_book_(steps_, parts.address_store) {
+      address_book_(steps_, parts.address_store),
+      transliteration_(parts.transliteration) {
   steps_.SetHook([this] { Boundary(); });
 }
 

@@ -15,6 +15,7 @@
 #include "platform/screen.h"
 #include "platform/speaker.h"
 #include "platform/steps.h"
+#include "platform/transliteration.h"
 
 namespace lablox {
 
@@ -34,6 +35,9 @@ struct MachineParts {
   AddressStore* address_store = nullptr;
   // Quitting shows the closing credits; without them it ends at once.
   bool closing_credits = true;
+  // What prints a character code page 437 lacks as its nearest letters, when asked for
+  // (--transliterate); without it such a character is refused.
+  const Transliteration* transliteration = nullptr;
 };
 
 // The PC the program runs on. Every operation of its services is one step; at each step
@@ -54,6 +58,7 @@ class Machine {
   AddressBook& address_book() { return address_book_; }
   Steps& steps() { return steps_; }
   Backend& backend() { return backend_; }
+  const Transliteration* transliteration() const { return transliteration_; }
 
   // Runs f as one step (a routine made of several raw screen accesses, say).
   template <class F>
@@ -113,6 +118,7 @@ class Machine {
   Random random_;
   Environment environment_;
   AddressBook address_book_;
+  const Transliteration* transliteration_;
   std::uint64_t presented_ = ~std::uint64_t{0};
   double queue_end_seen_ = 0;  // the speaker's queue end at the last animation step
   bool waited_ = false;        // the program has waited since the last animation step

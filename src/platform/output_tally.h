@@ -97,6 +97,12 @@ struct OutputTally {
   long pages_printed = 0;
   std::string pages_reason;
 
+  // Characters code page 437 lacks that were printed as their nearest letters
+  // (--transliterate): those of the addresses printed, and those of the return address
+  // as the last print run read it.
+  long transliterated = 0;
+  long return_address_transliterated = 0;
+
   // Whether any output was lost: a step refused or a page not written.
   bool Lost() const { return refused > 0 || pages_missing > 0; }
 

@@ -178,6 +178,12 @@ class Printer {
       CountLostJobs(port_, tally_);
     });
   }
+  // Characters of the address a print run sends, and of the return address it read,
+  // printed as their nearest letters (see OutputTally). Not steps.
+  void AddressTransliterated(long characters) { tally_.transliterated += characters; }
+  void ReturnAddressTransliterated(long characters) {
+    tally_.return_address_transliterated = characters;
+  }
   // A print run starts: its steps are one job's until RunEnded.
   void RunStarted() { in_run_ = true; }
   // The program waits for a key, its screen shown (see PrinterPort::Waiting); nothing

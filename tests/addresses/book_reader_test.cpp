@@ -65,5 +65,40 @@ TEST(BookReader, GivesEachEntryAsARecordInUtf8) {
   EXPECT_EQ(reader.Line(), 2);
 }
 
+TEST(BookReader, AnEntryTheFormCannotHoldGivesItsFieldsAsTheBookHoldsThem) {
+  MemoryAddressStore store;
+  store.PutBeyondForm(Address("?ukasz", "Krak\xA2w"),
+                      {"Łukasz", "", "", "1 Main St", "Kraków", "IL", "62704", "", "Note"});
+  const std::unique_ptr<BookSnapshot> snapshot = store.Snapshot();
+  // Found by its stand-ins, as the pick list finds it.
+  BookReader reader(*snapshot, "krak");
+  AddressRecord record;
+  ASSERT_TRUE(reader.Next(record));
+  EXPECT_EQ(record.fields[kNameField], "Łukasz");
+  EXPECT_EQ(record.fields[kCityField], "Kraków");
+  EXPECT_EQ(record.lines[kNameField], 1);
+  EXPECT_FALSE(reader.Next(record));
+}
+
+TEST(BookReader, ATextTheCodePageLacksLettersOfFindsTheEntriesByTheirStandIns) {
+  MemoryAddressStore store;
+  store.PutBeyondForm(
+      Address("Lukasz ?", "Krak\xA2w"),
+      {"Łukasz \xF0\x9F\x98\x80", "", "", "1 Main St", "Kraków", "IL", "62704", "", "Note"});
+  ASSERT_TRUE(store.Put(Address("Ada", "London"), false));
+  const std::unique_ptr<BookSnapshot> snapshot = store.Snapshot();
+  const struct {
+    std::string text;
+    long found;
+  } cases[] = {{"Łukasz", 1}, {"ŁUKASZ", 1}, {"Lukasz", 1}, {"\xF0\x9F\x98\x80", 0}, {"\xFF", 0}};
+  for (const auto& c : cases) {
+    BookReader reader(*snapshot, c.text);
+    AddressRecord record;
+    long found = 0;
+    while (reader.Next(record)) ++found;
+    EXPECT_EQ(found, c.found) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace lablox

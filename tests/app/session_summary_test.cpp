@@ -122,6 +122,29 @@ TEST(SessionSummary, LinesForEveryOutcome) {
   }
 }
 
+TEST(SessionSummary, TheCharactersPrintedAsTheirNearestLettersAfterTheLabels) {
+  OutputTally t = Tally(450, 0, {{"4.0 x 2.0", 6}});
+  t.transliterated = 10;
+  t.return_address_transliterated = 2;
+  EXPECT_EQ(SummaryLines(t, "labels.prn"),
+            (std::vector<std::string>{
+                "6 labels (4.0 x 2.0) sent to labels.prn",
+                "12 characters printed as their nearest letters (--transliterate)"}));
+  t.transliterated = 0;
+  t.return_address_transliterated = 1;
+  EXPECT_EQ(SummaryLines(t, "labels.prn").back(),
+            "1 character printed as its nearest letters (--transliterate)");
+  // Before the refusals; and nothing said of them when no label printed.
+  OutputTally lost = Tally(90, 1, {{"4.0 x 2.0", 2}}, 1);
+  lost.transliterated = 3;
+  ASSERT_EQ(SummaryLines(lost, "labels.prn").size(), 3u);
+  EXPECT_EQ(SummaryLines(lost, "labels.prn")[1],
+            "3 characters printed as their nearest letters (--transliterate)");
+  OutputTally none = Tally(3, 0, {});
+  none.return_address_transliterated = 2;
+  EXPECT_TRUE(SummaryLines(none, "labels.prn").empty());
+}
+
 TEST(SessionSummary, TheEndsOfTheProgramKeepTheirStatus) {
   const OutputTally lost = Tally(10, 1, {});
   EXPECT_EQ(StatusAfterOutput(1, lost), 1);      // the missing return-address file

@@ -217,5 +217,21 @@ TEST(UserFolder, TheSettingsFileIsReadOrSaysWhyNot) {
   }
 }
 
+TEST(Settings, TransliterateIsOnOrOffAndTheCommandLineTurnsItOn) {
+  for (const auto& [text, on] :
+       {std::pair{"transliterate = on\n", true}, std::pair{"transliterate = off\n", false}}) {
+    Options o;
+    EXPECT_EQ(ApplySettings(text, kFile, o).error(), "") << text;
+    EXPECT_EQ(o.transliterate, on) << text;
+    EXPECT_NE(SettingsInEffect(o).find(on ? "transliterate = on" : "transliterate = off"),
+              std::string::npos)
+        << SettingsInEffect(o);
+  }
+  Options bad;
+  EXPECT_NE(ApplySettings("transliterate = yes\n", kFile, bad).error(), "");
+  EXPECT_TRUE(ParseOptions({"--transliterate"})->transliterate);
+  EXPECT_FALSE(ParseOptions({})->transliterate);
+}
+
 }  // namespace
 }  // namespace lablox

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -267,6 +268,31 @@ TEST_F(BookListsTest, ADamagedBookIsNeitherWrittenNorRead) {
     EXPECT_TRUE(folder.Read("book.db") == damaged) << "the book was changed";
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "out.prn"));
+}
+
+TEST_F(BookListsTest, AnEntryTheFormCannotHoldPrintsWithTransliterateAndIsRefusedWithout) {
+  ASSERT_EQ(Run({"--import", "list.csv"}).status, 0);
+  // Another program writes a name code page 437 lacks letters of.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder / "book.db").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(
+      sqlite3_exec(db, "UPDATE addresses SET name = 'Łukasz Nowak' WHERE name = 'Grace Hopper'",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  sqlite3_close(db);
+  const CommandResult refused = Run({"--merge-book=Nowak", "--no-preview"});
+  EXPECT_EQ(refused.status, 4) << refused.err;
+  EXPECT_NE(refused.err.find(":1: field Name: \"Łukasz Nowak\" has \"Ł\", which the printer "
+                             "cannot print\n"),
+            std::string::npos)
+      << refused.err;
+  // Found by the letters the entry has, too.
+  const CommandResult printed = Run({"--merge-book=Łukasz", "--no-preview", "--transliterate"});
+  EXPECT_EQ(printed.status, 0) << printed.err;
+  EXPECT_NE(folder.Read("labels.prn").find("Lukasz Nowak"), std::string::npos);
+  EXPECT_NE(printed.err.find("lablox: 1 character printed as its nearest letters"),
+            std::string::npos)
+      << printed.err;
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ dpkg-deb -f "$deb" Package Version Architecture Depends
 [[ $(dpkg-deb -f "$deb" Package) == lablox ]] || fail "the package is not named lablox"
 [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "the package's version is not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libtinfo6 libsdl2-2.0-0 libcairo2 libpng16-16 libcups2; do
+for library in libc6 libstdc++6 libtinfo6 libsdl2-2.0-0 libcairo2 libpng16-16 libcups2 libicu72; do
     [[ $depends == *"$library "* || $depends == *"$library," || $depends == *"$library" ]] ||
         fail "Depends has no $library: $depends"
 done

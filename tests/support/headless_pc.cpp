@@ -5,13 +5,13 @@ namespace lablox::test {
 HeadlessPc::HeadlessPc(const PcSetup& setup)
     : backend(setup.monochrome),
       machine(MachineParts{backend, printer, tones, setup.folder, setup.command_tail, 1, nullptr,
-                           setup.user_folder, setup.address_store}),
+                           setup.user_folder, setup.address_store, true, setup.transliteration}),
       program(machine) {}
 
 HeadlessPc::HeadlessPc(PrinterPort& port, const PcSetup& setup)
     : backend(setup.monochrome),
       machine(MachineParts{backend, port, tones, setup.folder, setup.command_tail, 1, nullptr,
-                           setup.user_folder, setup.address_store}),
+                           setup.user_folder, setup.address_store, true, setup.transliteration}),
       program(machine) {}
 
 HeadlessPc& HeadlessPc::Keys(std::initializer_list<Key> keys) {

@@ -19,8 +19,9 @@ struct PcSetup {
   bool monochrome = false;
   std::string command_tail;
   std::filesystem::path folder = ".";
-  std::filesystem::path user_folder = {};  // looked in after folder, if set
-  AddressStore* address_store = nullptr;   // the address book, if any
+  std::filesystem::path user_folder = {};            // looked in after folder, if set
+  AddressStore* address_store = nullptr;             // the address book, if any
+  const Transliteration* transliteration = nullptr;  // --transliterate
 };
 
 // The usual set-up on a folder of the test's own.

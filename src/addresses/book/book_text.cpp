@@ -1,9 +1,12 @@
 #include "addresses/book/book_text.h"
 
 #include <cstdint>
+#include <exception>
+#include <memory>
 #include <optional>
 
 #include "platform/cp437.h"
+#include "platform/transliteration.h"
 
 namespace lablox {
 
@@ -63,6 +66,21 @@ std::string BookTextFromFile(std::string_view utf8, std::size_t width) {
     out.push_back(shown ? static_cast<char>(*code) : '?');
   }
   return out;
+}
+
+std::string BookStandIn(std::string_view utf8, std::size_t width) {
+  // Made once, when first needed; without ICU's transforms the stand-ins are "?".
+  static const std::unique_ptr<Transliteration> transliteration =
+      []() -> std::unique_ptr<Transliteration> {
+    try {
+      return std::make_unique<Transliteration>();
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+  }();
+  long mapped = 0;
+  return BookTextFromFile(transliteration ? transliteration->Map(utf8, mapped) : std::string(utf8),
+                          width);
 }
 
 }  // namespace lablox

@@ -15,4 +15,9 @@ std::string BookTextToFile(std::string_view cp437);
 // been written by anything.
 std::string BookTextFromFile(std::string_view utf8, std::size_t width);
 
+// The same for a text the form cannot hold as it is, the characters code page 437 lacks
+// first made their nearest letters where ICU can tell them (as --transliterate does):
+// what the pick list shows, and what it and --merge-book find the entry by.
+std::string BookStandIn(std::string_view utf8, std::size_t width);
+
 }  // namespace lablox

@@ -228,9 +228,20 @@ std::string EntriesStatement(std::string_view order) {
 
 void ReadEntry(const SqliteStatement& row, BookEntry& entry) {
   entry.id = row.Int(0);
+  bool fits = true;
   for (std::size_t i = 0; i < kBookFields; ++i) {
-    entry.address.fields[i] =
-        BookTextFromFile(row.Text(static_cast<int>(i + 1)), kBookFieldWidths[i]);
+    const std::string_view text = row.Text(static_cast<int>(i + 1));
+    entry.address.fields[i] = BookTextFromFile(text, kBookFieldWidths[i]);
+    fits = fits && BookTextToFile(entry.address.fields[i]) == text;
+  }
+  entry.beyond_form.reset();
+  if (!fits) {
+    entry.beyond_form.emplace();
+    for (std::size_t i = 0; i < kBookFields; ++i) {
+      const std::string_view text = row.Text(static_cast<int>(i + 1));
+      (*entry.beyond_form)[i] = std::string(text);
+      entry.address.fields[i] = BookStandIn(text, kBookFieldWidths[i]);
+    }
   }
   entry.times_printed = static_cast<int>(row.Int(10));
   entry.last_printed = std::string(row.Text(11));

@@ -34,6 +34,17 @@ class MemoryAddressStore : public AddressStore {
 
   std::size_t size() const { return entries_.size(); }
 
+  // An entry the form cannot hold, as a book file written by another program has it: its
+  // fields as written (UTF-8) and the stand-ins the form is shown.
+  void PutBeyondForm(const BookAddress& stand_ins,
+                     const std::array<std::string, kBookFields>& written) {
+    BookEntry& entry = entries_.emplace_back();
+    entry.id = ++last_id_;
+    entry.address = stand_ins;
+    entry.added = Tick();
+    entry.beyond_form = written;
+  }
+
  protected:
   bool Store(const BookAddress& address, bool printed) override {
     BookEntry* entry = nullptr;

@@ -35,6 +35,10 @@ constexpr std::size_t kCityColumns = 14;
 static_assert(kNameColumns + 1 + kCompanyColumns + 1 + kCityColumns == kInside);
 
 constexpr std::string_view kHint = "Enter fills the form  Del removes  Esc goes back";
+// An entry the form cannot hold (see BookEntry::beyond_form): its mark, in the Name
+// column's last place, and what Enter on it says.
+constexpr char kBeyondFormMark = '*';
+constexpr std::string_view kBeyondForm = "* Not for the form: it prints with --merge-book";
 constexpr std::string_view kQuestion = "Remove this address? (Y/N)";
 
 // The menu box's look: dark grey on light grey, the highlight light grey on black.
@@ -47,8 +51,11 @@ std::string Padded(std::string_view text, std::size_t width) {
   return cut;
 }
 
-std::string LineOf(const BookAddress& a) {
-  return Padded(a.fields[0], kNameColumns) + ' ' + Padded(a.fields[1], kCompanyColumns) + ' ' +
+std::string LineOf(const BookEntry& entry) {
+  const BookAddress& a = entry.address;
+  std::string name = Padded(a.fields[0], kNameColumns);
+  if (entry.beyond_form) name.back() = kBeyondFormMark;
+  return name + ' ' + Padded(a.fields[1], kCompanyColumns) + ' ' +
          Padded(a.fields[4], kCityColumns);
 }
 
@@ -74,9 +81,17 @@ class PickList {
       DrawList();
       DrawFind();
       const Key key = p_.m.ReadKey();
+      // What Enter said of an entry the form cannot hold stays until the next key.
+      if (told_) {
+        told_ = false;
+        DrawHint(kHint);
+      }
       if (key == Key::Char(kEscChar)) return std::nullopt;
       if (key == Key::Char(kEnterChar)) {
-        if (!shown_.empty()) return Chosen().address;
+        if (shown_.empty()) continue;
+        if (!Chosen().beyond_form) return Chosen().address;
+        DrawHint(kBeyondForm);
+        told_ = true;
         continue;
       }
       if (key == Key::Char(kBackspaceChar)) {
@@ -195,7 +210,7 @@ class PickList {
       const int i = top_ + line;
       std::string text;
       if (i <= Last()) {
-        text = LineOf(entries_[shown_[static_cast<std::size_t>(i)]].address);
+        text = LineOf(entries_[shown_[static_cast<std::size_t>(i)]]);
       } else if (line == 0) {
         text = entries_.empty() ? "  The address book is empty" : "  No address matches";
       }
@@ -225,6 +240,7 @@ class PickList {
   std::vector<std::size_t> shown_;  // entries_ that match the text
   int choice_ = 0;                  // the highlighted one of shown_
   int top_ = 0;                     // the first of shown_ in view
+  bool told_ = false;               // the hint says an entry is not for the form
 };
 
 }  // namespace

@@ -55,17 +55,22 @@ void ReadReturnAddress(Program& p) {
   // Opened by its own name; gone since the check, it cannot be read and nothing changes.
   const std::optional<std::string> name = p.m.files().Find("RETADDRS.TXT");
   if (!name) return;
-  // A file written in UTF-8 is turned into the printer's code page; any other is taken
-  // byte for byte, as the printer's own characters.
+  // A file written in UTF-8 is turned into the printer's code page (what it lacks made its
+  // nearest letters, when asked for); any other is taken byte for byte, as the printer's
+  // own characters.
   const std::optional<ReturnAddressHead> head = ReadReturnAddressHead(p.m.files(), *name);
   const bool utf8 = head && head->utf8;
+  const Transliteration* transliteration = p.m.transliteration();
+  long transliterated = 0;
   ItemReader items(
       [&](std::uint64_t offset) { return p.m.files().ReadPart(*name, offset, kPieceSize); });
   for (int i = 1; i <= 7; ++i) {
     if (std::optional<std::string> item = items.Next()) {
+      if (utf8 && transliteration) *item = transliteration->Map(*item, transliterated);
       p.s.ReturnAddress[i] = (utf8 ? Utf8ToCp437(*item) : *item).substr(0, kReturnLineLength);
     }
   }
+  p.m.printer().ReturnAddressTransliterated(transliterated);
 }
 
 }  // namespace lablox

@@ -78,12 +78,15 @@ std::optional<ReturnAddressHead> ReadReturnAddressHead(Files& files,
   return out;
 }
 
-std::string ReturnAddressRefusal(Files& files) {
+std::string ReturnAddressRefusal(Files& files, const Transliteration* transliteration) {
   const std::optional<std::string> name = files.Find("RETADDRS.TXT");
   if (!name) return {};
   const std::optional<ReturnAddressHead> head = ReadReturnAddressHead(files, *name);
   if (!head || !head->utf8) return {};
-  const std::optional<MissingCharacter> missing = FirstMissingCharacter(head->bytes);
+  // Mapped, the lines stay where they were and what cannot be mapped stays as it is.
+  long mapped = 0;
+  const std::optional<MissingCharacter> missing = FirstMissingCharacter(
+      transliteration ? transliteration->Map(head->bytes, mapped) : head->bytes);
   if (!missing) return {};
   const std::filesystem::path path =
       name->find('/') == std::string::npos ? files.folder() / *name : std::filesystem::path(*name);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/transliteration.h"
 
 namespace lablox {
 
@@ -39,8 +40,9 @@ struct ReturnAddressHead {
 std::optional<ReturnAddressHead> ReadReturnAddressHead(Files& files, const std::string& found_name);
 
 // One line for standard error when the return-address file is UTF-8 and holds a character
-// the printer cannot print: the file, the line and the character; empty when it can print
-// (or is not there, or cannot be read: that is found out when labels print).
-std::string ReturnAddressRefusal(Files& files);
+// the printer cannot print (nor, with a transliteration, print as its nearest letters):
+// the file, the line and the character; empty when it can print (or is not there, or
+// cannot be read: that is found out when labels print).
+std::string ReturnAddressRefusal(Files& files, const Transliteration* transliteration = nullptr);
 
 }  // namespace lablox

@@ -423,6 +423,35 @@ TEST(AddressBookFile, TheFileHoldsUtf8AndWhatElseItHoldsIsReadSafely) {
   EXPECT_EQ(entries[1].address.fields[4],
             "Stra\xE1"
             "e");  // ß
+  // Neither is one the form can hold: each keeps its fields as the file has them.
+  ASSERT_TRUE(entries[0].beyond_form);
+  EXPECT_EQ((*entries[0].beyond_form)[0], "5 €");
+  EXPECT_EQ((*entries[0].beyond_form)[2],
+            "\xC3\xFF"
+            "A");
+  ASSERT_TRUE(entries[1].beyond_form);
+  EXPECT_EQ((*entries[1].beyond_form)[0], std::string(40, 'n'));
+  EXPECT_EQ((*entries[1].beyond_form)[4], "Straße");
+  // One of code page 437 alone fits the form as it is.
+  ASSERT_EQ(raw.Exec("INSERT INTO addresses (name, company, dept, street, city, state, zip,"
+                     " ext, notation) VALUES ('René Müller', '', '', '', 'Straße', '', '', '',"
+                     " '')"),
+            SQLITE_OK);
+  for (const BookEntry& entry : book->Find("Ren")) EXPECT_FALSE(entry.beyond_form);
+  EXPECT_EQ(book->Find("Ren").size(), 1u);
+  // The form is shown the nearest letters code page 437 has, and found by them.
+  ASSERT_EQ(raw.Exec("INSERT INTO addresses (name, company, dept, street, city, state, zip,"
+                     " ext, notation) VALUES ('Σωκράτης Παππάς', '', '', '', 'Łódź', '', '',"
+                     " '', '')"),
+            SQLITE_OK);
+  const std::vector<BookEntry> greek = book->Find("sokr");
+  ASSERT_EQ(greek.size(), 1u);
+  EXPECT_EQ(greek[0].address.fields[0], "Sokr\xA0tes Papp\xA0s");  // á is 0xA0
+  EXPECT_EQ(greek[0].address.fields[4],
+            "L\xA2"
+            "dz");  // ó is 0xA2
+  ASSERT_TRUE(greek[0].beyond_form);
+  EXPECT_EQ((*greek[0].beyond_form)[4], "Łódź");
 }
 
 TEST(AddressBookFile, WhereTheBookIsByDefault) {

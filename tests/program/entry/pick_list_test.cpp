@@ -59,8 +59,10 @@ void FillBook(AddressStore& store) {
 
 // The form run as a stage on its own, on a headless PC with the book (or without one).
 struct FormWithBook {
-  explicit FormWithBook(const Script& keys, bool with_book = true, int label_size = 1) {
+  explicit FormWithBook(const Script& keys, bool with_book = true, int label_size = 1,
+                        void (*more)(MemoryAddressStore&) = nullptr) {
     if (with_book) FillBook(store);
+    if (more) more(store);
     pc.emplace(WithBook(with_book ? &store : nullptr));
     pc->program.s.LabelSize = label_size;
     pc->Keys(keys);
@@ -279,6 +281,43 @@ TEST(PickList, EnterFillsTheNineFieldsAndGoesToTheName) {
   FormWithBook nothing(T("Zed") + Script{kF11} + T("qq") + kEnter);
   EXPECT_EQ(nothing.pc->Text(4, 13, 1), "\xC9");
   EXPECT_EQ(nothing.pc->program.s.AddressLines[1], "");
+}
+
+// An entry another program wrote, which the form cannot hold: its Name and City have
+// letters code page 437 lacks, shown as "?"; never printed, so it is listed last.
+void AddLukasz(MemoryAddressStore& store) {
+  store.PutBeyondForm(Address("?ukasz Nowak", "Acme", "Krak?w"),
+                      {"Łukasz Nowak", "Acme", "", "", "Kraków", "IL", "62704", "", ""});
+}
+
+TEST(PickList, AnEntryTheFormCannotHoldIsMarkedAndEnterSaysItPrintsWithMergeBook) {
+  const Script list = Script{kF11, kEnd};
+  FormWithBook open(list, true, 1, &AddLukasz);
+  // Its stand-ins and the mark in the Name column's last place; the others have none.
+  EXPECT_EQ(open.Line(3), "?ukasz Nowak        * Acme               Krak?w");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(open.pc->Text(kFirstLine + i, kLineCol + 20, 1), " ") << i;
+  EXPECT_EQ(open.HighlightRow(), kFirstLine + 3);
+
+  // Enter says so in the footer, and the list stays with the form untouched.
+  FormWithBook told(list + kEnter, true, 1, &AddLukasz);
+  const HeadlessPc& pc = *told.pc;
+  EXPECT_NE(pc.Text(17, 14, 55).find("* Not for the form: it prints with --merge-book"),
+            std::string::npos)
+      << pc.Text(17, 14, 55);
+  EXPECT_EQ(pc.Text(4, 13, 1), "\xC9");
+  EXPECT_EQ(told.HighlightRow(), kFirstLine + 3);
+  for (std::size_t k = 1; k <= 9; ++k) EXPECT_EQ(pc.program.s.AddressLines[k], "") << k;
+
+  // The next key brings the hint back; another entry still fills the form.
+  FormWithBook after(list + kEnter + kUp, true, 1, &AddLukasz);
+  EXPECT_NE(after.pc->Text(17, 14, 55).find("Enter fills the form  Del removes  Esc goes back"),
+            std::string::npos);
+  FormWithBook picked(list + kEnter + kUp + kEnter, true, 1, &AddLukasz);
+  EXPECT_EQ(picked.pc->program.s.AddressLines[1], "Cy Wu");
+  // Esc after it leaves the form as it was.
+  FormWithBook left(list + kEnter + kEsc, true, 1, &AddLukasz);
+  EXPECT_EQ(left.pc->program.s.AddressLines[1], "");
+  EXPECT_NE(left.pc->Text(4, 13, 1), "\xC9");
 }
 
 TEST(PickList, EscLeavesTheFormAsItWas) {

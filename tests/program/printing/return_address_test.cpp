@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/transliteration.h"
 #include "program/printing/file_exists.h"
 #include "program/printing/item_reader.h"
+#include "support/headless_pc.h"
 #include "support/printing_pc.h"
 #include "support/temp_folder.h"
 
@@ -321,6 +323,28 @@ TEST(FileExists, AnswersMinusOneOrZero) {
 
 // Where the current folder has none, the user's own folder is looked in; the current
 // folder's file always comes first.
+TEST(ReturnAddressTransliterated, WhatTheCodePageLacksIsReadAsItsNearestLettersCountedOnce) {
+  TempFolder folder("retaddrs-transliterated");
+  folder.Write("RETADDRS.TXT", "Łukasz Nowak\r\nΣωκράτης, Åsa\r\n");
+  const Transliteration transliteration;
+  PcSetup setup = InFolder(folder.path());
+  setup.transliteration = &transliteration;
+  HeadlessPc pc(setup);
+  for (int reading = 0; reading < 2; ++reading) {
+    ReadReturnAddress(pc.program);
+    EXPECT_EQ(pc.program.s.ReturnAddress[1], "Lukasz Nowak");
+    EXPECT_EQ(pc.program.s.ReturnAddress[2], "Sokr\xA0tes");  // á is 0xA0
+    EXPECT_EQ(pc.program.s.ReturnAddress[3], "\x8Fsa");       // Å, which the code page has
+    // The last reading's count: a print run reads the file again.
+    EXPECT_EQ(pc.machine.printer().tally().return_address_transliterated, 9) << reading;
+  }
+  // Without it, as ever: what the code page lacks is "?" (and refused as LABLOX starts).
+  HeadlessPc plain(InFolder(folder.path()));
+  ReadReturnAddress(plain.program);
+  EXPECT_EQ(plain.program.s.ReturnAddress[1], "?ukasz Nowak");
+  EXPECT_EQ(plain.machine.printer().tally().return_address_transliterated, 0);
+}
+
 TEST(ReturnAddressUserFolder, TheCurrentFolderFirstThenTheUsersOwn) {
   TempFolder here{"retaddrs_here"};
   TempFolder theirs{"retaddrs_theirs"};
