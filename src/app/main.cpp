@@ -242,7 +242,7 @@ int main(int argc, char** argv) {
     std::cerr << "lablox: " << refusal << "\n";
     return 2;
   }
-  const PageLook look = PageLookOf(options, sheet);
+  const PageLook look = PageLookOf(options, sheet, *target);
   if (!options.merge.empty()) return RunListMerge(options, *target, look, files.user_folder());
   if (options.merge_book) {
     std::optional<OpenedBook> book = BookForListRun(options);

@@ -67,8 +67,14 @@ std::optional<std::string> WhyNoSheets(const PrinterTarget& target, const std::s
          nothing + kWhich;
 }
 
-PageLook PageLookOf(const Options& options, const SheetChoice& choice) {
+PageLook PageLookOf(const Options& options, const SheetChoice& choice,
+                    const PrinterTarget& target) {
   PageLook look;
+  (void)target;
+  const bool clean = options.look == "clean";
+  look.drawing = clean ? PageLook::Drawing::kClean : PageLook::Drawing::kDots;
+  look.font = options.font;
+  look.inset = options.inset;
   look.outline = options.outline;
   look.offset_x = options.offset_x;
   look.offset_y = options.offset_y;

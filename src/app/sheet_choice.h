@@ -34,7 +34,9 @@ bool SheetListAsked(const Options& options);
 // named as asked_by says.
 std::optional<std::string> WhyNoSheets(const PrinterTarget& target, const std::string& asked_by);
 
-// The look of the emulated printer's pages the options ask for, on the sheet chosen.
-PageLook PageLookOf(const Options& options, const SheetChoice& choice);
+// The look of the emulated printer's pages the options ask for, on the sheet chosen, for
+// that target: --look, else clean for pdf:, png:, CUPS, IPP and sheets, dot for a capture
+// file's preview.
+PageLook PageLookOf(const Options& options, const SheetChoice& choice, const PrinterTarget& target);
 
 }  // namespace lablox
