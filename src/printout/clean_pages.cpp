@@ -90,6 +90,14 @@ std::string CleanPdfWriter::Take() {
   return std::exchange(out_, {});
 }
 
+void CleanPdfWriter::Start(double width, double height) {
+  surface_ = cairo_pdf_surface_create_for_stream(&Write, this, width * kPointsAnInch,
+                                                 height * kPointsAnInch);
+  // The same labels make the same file: no date of making in it.
+  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATE_DATE, "");
+  cr_ = cairo_create(surface_);
+}
+
 void CleanPdfWriter::BeginSheet() {
   const SheetTemplate& t = filler_->sheet();
   if (pages_ > 0) cairo_show_page(cr_);
@@ -112,9 +120,7 @@ std::string CleanPdfWriter::Append(std::span<const PrintedPage> pages) {
     if (page.overfull) throw std::runtime_error(kOverfullPageError);
     const LabelSheet sheet = SheetOf(page);
     if (!surface_) {
-      surface_ = cairo_pdf_surface_create_for_stream(&Write, this, sheet.width * kPointsAnInch,
-                                                     sheet.height * kPointsAnInch);
-      cr_ = cairo_create(surface_);
+      Start(sheet.width, sheet.height);
     }
     if (filler_) {
       const int place = filler_->next_place() % filler_->sheet().Places();
@@ -140,9 +146,7 @@ std::string CleanPdfWriter::Finish() {
   finished_ = true;
   if (!surface_) {
     // Nothing printed: one blank 4 x 2 inch page.
-    surface_ =
-        cairo_pdf_surface_create_for_stream(&Write, this, 4 * kPointsAnInch, 2 * kPointsAnInch);
-    cr_ = cairo_create(surface_);
+    Start(4, 2);
   }
   std::string rest = Take();
   cairo_destroy(cr_);

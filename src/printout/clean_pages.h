@@ -41,6 +41,7 @@ class CleanPdfWriter {
  private:
   static cairo_status_t Write(void* self, const unsigned char* data, unsigned int length);
   std::string Take();
+  void Start(double width, double height);  // inches
   void BeginSheet();
   PageLook look_;
   std::string out_;
