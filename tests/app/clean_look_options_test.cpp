@@ -36,5 +36,35 @@ TEST(CleanLookOptions, LookFontAndInsetAreTaken) {
   }
 }
 
+TEST(CleanLookOptions, PagePrintersGetTheCleanLookAndAPreviewTheDots) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string printer;
+    bool clean;
+  } cases[] = {
+      {{}, "pdf:out.pdf", true},
+      {{}, "png:pages", true},
+      {{}, "cups:office", true},
+      {{}, "ipp://printer.local/ipp/print", true},
+      {{}, "ipps://printer.local/ipp/print", true},
+      {{}, "labels.prn", false},  // its preview shows what the 9-pin printer strikes
+      {{"--sheet", "avery-5163"}, "labels.prn", true},
+      {{"--look", "dot"}, "pdf:out.pdf", false},
+      {{"--look", "dot", "--sheet", "avery-5163"}, "png:pages", false},
+      {{"--look", "clean"}, "labels.prn", true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--printer", c.printer});
+    const Options o = ParseOptions(args);
+    ASSERT_EQ(o.error, "");
+    const std::optional<PrinterTarget> target = ParsePrinterTarget(o.printer);
+    ASSERT_TRUE(target.has_value()) << c.printer;
+    const PageLook look = PageLookOf(o, ChooseSheet(o, SheetsFile{}), *target);
+    EXPECT_EQ(look.clean(), c.clean) << ::testing::PrintToString(c.args) << " " << c.printer;
+    EXPECT_EQ(look.font, "DejaVu Sans");
+  }
+}
+
 }  // namespace
 }  // namespace lablox
