@@ -19,6 +19,7 @@
 #include "addresses/digest_file.h"
 #include "addresses/list_file.h"
 #include "addresses/list_format.h"
+#include "app/clean_fit.h"
 #include "app/list_import.h"
 #include "app/list_run.h"
 #include "app/progress_bar.h"
@@ -128,11 +129,16 @@ class StandardErrorReport : public ListRunReport {
   void OnPrinted(std::function<void(const AddressRecord&)> printed) {
     printed_ = std::move(printed);
   }
+  void CheckFurther(CheckedAddress& checked) override {
+    if (further_) further_(checked);
+  }
+  void CheckWith(std::function<void(CheckedAddress&)> further) { further_ = std::move(further); }
 
  private:
   std::string name_;
   ProgressBar& bar_;
   std::function<void(const AddressRecord&)> printed_;
+  std::function<void(CheckedAddress&)> further_;
 };
 
 // The entries printed from the book, counted there as the form counts a print run: one
@@ -218,6 +224,7 @@ int RunListMerge(const Options& options, const PrinterTarget& target, const Page
   }
   ProgressBar bar(options.quiet ? -1 : STDERR_FILENO);
   StandardErrorReport report(name, bar);
+  if (look.clean()) report.CheckWith(CleanFitCheck(look, options.merge_size, options.merge_bold));
   if (counts) {
     report.OnPrinted([&](const AddressRecord&) { counts->Printed(book_reading->LastId()); });
   }

@@ -32,6 +32,7 @@ ListCheck CheckList(const OpenList& open, int label_size, ListRunReport& report,
         }
       }
       CheckAddress(record, label_size, checked);
+      if (checked.problem.empty()) report.CheckFurther(checked);
       if (checked.problem.empty()) {
         ++check.good;
       } else {
@@ -75,6 +76,7 @@ ReadAgain ReadCheckedList(
         return ReadAgain::kChanged;
       }
       CheckAddress(record, label_size, checked);
+      if (checked.problem.empty()) report.CheckFurther(checked);
       if (!checked.problem.empty()) {
         // Checked good, bad now, or more bad ones than there were: not the list checked.
         if (++bad > check.bad) {

@@ -72,9 +72,10 @@ PageLook PageLookOf(const Options& options, const SheetChoice& choice,
   PageLook look;
   // Page printers get the clean look; a capture file's preview shows what the 9-pin
   // printer will strike.
-  const bool pages = target.kind == PrinterTarget::Kind::kPdf ||
-                     target.kind == PrinterTarget::Kind::kPng ||
-                     target.kind == PrinterTarget::Kind::kIpp || choice.sheet.has_value();
+  const bool pages =
+      target.kind == PrinterTarget::Kind::kPdf || target.kind == PrinterTarget::Kind::kPng ||
+      (target.kind == PrinterTarget::Kind::kIpp && target.ipp.format != IppTarget::Format::kRaw) ||
+      choice.sheet.has_value();
   const bool clean = options.look.empty() ? pages : options.look == "clean";
   look.drawing = clean ? PageLook::Drawing::kClean : PageLook::Drawing::kDots;
   look.font = options.font;
