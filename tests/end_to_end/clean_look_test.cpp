@@ -67,6 +67,23 @@ TEST_F(CleanLookRun, ThePdfHoldsTheLinesAsTextInEmbeddedFonts) {
   }
 }
 
+TEST_F(CleanLookRun, TheReturnAddressIsDrawnOnceAndPlacedOnEveryLabel) {
+  std::string list = "Name,Street,City,State,Zip\n";
+  for (int i = 1; i <= 40; ++i) list += "Person " + std::to_string(i) + ",1 Main St,Leeds,,\n";
+  folder.Write("list.csv", list);
+  ASSERT_EQ(Merge({"list.csv", "--printer", "pdf:out.pdf"}).status, 0);
+  const std::string pdf = folder.Read("out.pdf");
+  std::size_t forms = 0;
+  for (std::size_t at = pdf.find("/Subtype /Form"); at != std::string::npos;
+       at = pdf.find("/Subtype /Form", at + 1)) {
+    ++forms;
+  }
+  EXPECT_EQ(forms, 1u);
+  // And it is text on every page.
+  EXPECT_EQ(Shell("pdftotext '" + (folder / "out.pdf").string() + "' - | grep -c 'LABLOX Works'"),
+            "40\n");
+}
+
 TEST_F(CleanLookRun, ARecordTheLabelCannotHoldIsRefusedWithItsLine) {
   // At a quarter inch inset a bold line of 26 W's is wider than the 3.5 x 1.0 label even
   // at 8 points.
