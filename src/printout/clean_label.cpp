@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/cp437.h"
 #include "printout/printed_lines.h"
 
 namespace lablox {
@@ -19,24 +20,6 @@ constexpr double kRuleWidth = 0.5;       // points
 constexpr double kRuleGap = 2.5;         // points above and below the rule
 constexpr double kBlockGap = 3;          // points between blocks without a rule
 constexpr std::size_t kRuleLength = 20;  // a line of one character this long is the rule
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 std::u32string TrimmedEnd(std::u32string text) {
   while (!text.empty() && text.back() == U' ') text.pop_back();
@@ -231,11 +214,24 @@ struct CleanPainter::Impl {
     return block;
   }
 
-  // The first character of the lines that no font has, if any.
-  std::optional<std::pair<std::size_t, char32_t>> Missing(const std::vector<CleanLine>& lines) {
+  // The blocks set for the label being fitted and drawn, by block and size: a label sets
+  // each once.
+  std::map<std::pair<const void*, double>, std::shared_ptr<SetBlock>> memo;
+  std::shared_ptr<SetBlock> SetOnce(const std::vector<CleanLine>& lines, double size) {
+    auto& block = memo[{&lines, size}];
+    if (!block) block = Set(lines, size);
+    return block;
+  }
+  std::string missing_checked;  // the return address found whole in the fonts
+
+  // The first character of the lines that no font has, if any. A block set whole with no
+  // unknown glyph has none.
+  std::optional<std::pair<std::size_t, char32_t>> Missing(const std::vector<CleanLine>& lines,
+                                                          const SetBlock& whole) {
+    if (pango_layout_get_unknown_glyphs_count(whole.layout.get()) == 0) return std::nullopt;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      auto whole = Set({lines[i]}, kAddresseeFloor);
-      if (pango_layout_get_unknown_glyphs_count(whole->layout.get()) == 0) continue;
+      auto line_set = Set({lines[i]}, kAddresseeFloor);
+      if (pango_layout_get_unknown_glyphs_count(line_set->layout.get()) == 0) continue;
       const gchar* p = lines[i].text.c_str();
       while (*p) {
         const gunichar c = g_utf8_get_char_validated(p, -1);
@@ -275,12 +271,18 @@ std::optional<CleanLayout> CleanPainter::Fit(const CleanLabelText& label, double
     if (problem) *problem = why;
     return std::nullopt;
   };
+  impl_->memo.clear();  // another label's
   for (const auto& [block, lines] : {std::pair{CleanBlock::kReturnAddress, &label.return_address},
                                      std::pair{CleanBlock::kAddressee, &label.addressee},
                                      std::pair{CleanBlock::kNotation, &label.notation}}) {
-    if (auto missing = impl_->Missing(*lines)) {
+    const bool ret = block == CleanBlock::kReturnAddress;
+    const double best = block == CleanBlock::kAddressee ? kAddresseeBest : kReturnAddressBest;
+    auto whole = ret ? impl_->SetReturn(*lines, best) : impl_->SetOnce(*lines, best);
+    if (ret && impl_->missing_checked == impl_->return_key) continue;
+    if (auto missing = impl_->Missing(*lines, *whole)) {
       return refuse({block, missing->first, true, missing->second});
     }
+    if (ret) impl_->missing_checked = impl_->return_key;
   }
   const double in = impl_->inset * kPointsAnInch;
   const double w = width * kPointsAnInch;
@@ -295,11 +297,11 @@ std::optional<CleanLayout> CleanPainter::Fit(const CleanLabelText& label, double
   const auto widest_fit = [&](const std::vector<CleanLine>& lines, double best, double floor,
                               CleanBlock block, bool ret, double& size) -> bool {
     for (size = best; size >= floor - 1e-9; size -= kSizeStep) {
-      auto set = ret ? impl_->SetReturn(lines, size) : impl_->Set(lines, size);
+      auto set = ret ? impl_->SetReturn(lines, size) : impl_->SetOnce(lines, size);
       if (set->box.width() <= room_w) return true;
     }
     size = floor;
-    auto set = ret ? impl_->SetReturn(lines, size) : impl_->Set(lines, size);
+    auto set = ret ? impl_->SetReturn(lines, size) : impl_->SetOnce(lines, size);
     for (std::size_t i = 0; i < set->line_widths.size(); ++i) {
       if (set->line_widths[i] > room_w) {
         if (problem) *problem = {block, i};
@@ -328,8 +330,8 @@ std::optional<CleanLayout> CleanPainter::Fit(const CleanLabelText& label, double
     const Box r = label.return_address.empty()
                       ? Box{}
                       : impl_->SetReturn(label.return_address, out.return_size)->box;
-    const Box a = impl_->Set(label.addressee, out.addressee_size)->box;
-    const Box n = impl_->Set(label.notation, notation_size)->box;
+    const Box a = impl_->SetOnce(label.addressee, out.addressee_size)->box;
+    const Box n = impl_->SetOnce(label.notation, notation_size)->box;
     const double notation_room = label.notation.empty() ? 0 : n.height() + kBlockGap;
     bool fits = false;
     if (two) {
@@ -354,7 +356,18 @@ std::optional<CleanLayout> CleanPainter::Fit(const CleanLabelText& label, double
     }
     const bool ret_large = out.return_size > 7 + 1e-9;
     const bool addr_large = out.addressee_size > 12 + 1e-9;
-    if (addr_large || (!ret_large && out.addressee_size > kAddresseeFloor + 1e-9)) {
+    if (addr_large) {
+      // The block's height goes with its size: straight to about where it fits, not below
+      // 12 points while the return address may still step down.
+      const double room = two ? lower_bottom - lower_top - 2 * in
+                              : upper_bottom - 2 * in - r.height() - rule_room - notation_room;
+      double size = out.addressee_size - kSizeStep;
+      if (a.height() > 0 && room > 0) {
+        size = std::min(size,
+                        std::floor(out.addressee_size * room / a.height() / kSizeStep) * kSizeStep);
+      }
+      out.addressee_size = std::max(size, 12.0);
+    } else if (!ret_large && out.addressee_size > kAddresseeFloor + 1e-9) {
       out.addressee_size -= kSizeStep;
     } else if (out.return_size > kReturnAddressFloor + 1e-9) {
       out.return_size -= kSizeStep;
@@ -412,16 +425,17 @@ void CleanPainter::Draw(cairo_t* cr, const CleanLabelText& label, double width, 
     cairo_stroke(cr);
   }
   if (!label.addressee.empty()) {
-    auto block = impl_->Set(label.addressee, fit->addressee_size);
+    auto block = impl_->SetOnce(label.addressee, fit->addressee_size);
     cairo_move_to(cr, fit->addressee_x, fit->addressee_y);
     pango_cairo_show_layout(cr, block->layout.get());
   }
   if (!label.notation.empty()) {
-    auto block = impl_->Set(label.notation, fit->notation_size);
+    auto block = impl_->SetOnce(label.notation, fit->notation_size);
     cairo_move_to(cr, fit->notation_x, fit->notation_y);
     pango_cairo_show_layout(cr, block->layout.get());
   }
   cairo_restore(cr);
+  impl_->memo.clear();
 }
 
 }  // namespace lablox
