@@ -2,12 +2,14 @@
 // each label's inset, and refused when they cannot be.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "printout/clean_label.h"
 #include "printout/label_renderer.h"
 #include "printout/label_sheet.h"
+#include "printout/sheet_template.h"
 #include "support/label_stream.h"
 #include "support/pdf_pages.h"
 
@@ -120,6 +122,45 @@ TEST(CleanLook, AllInkIsInsideEachLabelsInsetAt300Dpi) {
         EXPECT_GE(box.top, edges[i] + inset);
         EXPECT_LT(box.bottom, edges[i + 1] - inset);
       }
+    }
+  }
+}
+
+TEST(CleanLook, OnASheetEachLabelKeepsInsideItsPlacesInset) {
+  constexpr double kDpi = 150;
+  for (const char* name : {"avery-5163", "avery-5161"}) {
+    SCOPED_TRACE(name);
+    PageLook look = Clean();
+    look.sheet = FindSheet(name, {});
+    ASSERT_TRUE(look.sheet.has_value());
+    const int size = look.sheet->label_size;
+    const std::vector<PrintedPage> pages(3, LabelOf(size, kAddress));
+    const PageImage image = RasteriseSheet(pages, 1, kDpi, look);
+    for (int p = 1; p <= 3; ++p) {
+      // The double label takes two rows of one-inch labels a place.
+      const SheetPlace place = PlaceOnSheet(*look.sheet, p);
+      const int left = static_cast<int>(place.x * kDpi),
+                right = left + static_cast<int>(place.width * kDpi);
+      const int top = static_cast<int>(place.y * kDpi),
+                bottom = top + static_cast<int>(place.height * kDpi);
+      Box box;
+      for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+          if (image.pixels[static_cast<std::size_t>(y) * image.width + x] == 255) continue;
+          box.left = std::min(box.left, x);
+          box.right = std::max(box.right, x);
+          box.top = std::min(box.top, y);
+          box.bottom = std::max(box.bottom, y);
+        }
+      }
+      ASSERT_FALSE(box.empty()) << p;
+      // A pixel the inset's edge crosses may hold ink: the place's edges fall between
+      // pixels.
+      const double in = kDefaultInset;
+      EXPECT_GE(box.left, std::floor((place.x + in) * kDpi)) << p;
+      EXPECT_LT(box.right, std::ceil((place.x + place.width - in) * kDpi)) << p;
+      EXPECT_GE(box.top, std::floor((place.y + in) * kDpi)) << p;
+      EXPECT_LT(box.bottom, std::ceil((place.y + place.height - in) * kDpi)) << p;
     }
   }
 }
