@@ -116,6 +116,18 @@ _lablox_values() {
         done
         ;;
     --address-book) _lablox_files "$word_prefix" "$value" db ;;
+    --look)
+        for choice in clean dot; do
+            [[ $choice == "$value"* ]] && echo "$word_prefix$choice"
+        done
+        ;;
+    --font)
+        # fontconfig's families, one a line.
+        command -v fc-list > /dev/null &&
+            fc-list : family | sed -e 's/,.*//' | sort -u | while IFS= read -r choice; do
+                [[ $choice == "$value"* ]] && echo "$word_prefix$choice"
+            done
+        ;;
     --sheet)
         # The built-in templates, those of the user's sheets file, and list.
         local file=${HOME-}/.config/lablox/sheets
@@ -134,9 +146,9 @@ _lablox() {
     _lablox_words
     local cur=$_lablox_cur prev=${_lablox_before[-1]-} word
     # --merge-book's TEXT is an address's words: there is nothing to offer for it.
-    local takes_value=' --printer --printer-timeout --colours --colors --sound-file --merge --import --size --quantity --address-book --offset --sheet --sheet-start '
+    local takes_value=' --printer --printer-timeout --colours --colors --sound-file --merge --import --size --quantity --address-book --offset --sheet --sheet-start --look --font --inset '
     local options='--printer --printer-timeout --mono --colours --colors --no-sound
-        --sound-file --quiet --no-preview --no-credits --transliterate --outline --offset --sheet --sheet-start --merge --merge-book --import --size --quantity --bold
+        --sound-file --quiet --no-preview --no-credits --transliterate --outline --offset --sheet --sheet-start --look --font --inset --merge --merge-book --import --size --quantity --bold
         --single-strike --skip-bad --address-book --no-address-book --print-config --help
         -h --version -V --'
     COMPREPLY=()

@@ -18,6 +18,7 @@
 #include "addresses/digest_file.h"
 #include "addresses/list_file.h"
 #include "addresses/list_format.h"
+#include "app/clean_fit.h"
 #include "app/list_import.h"
 #include "app/list_run.h"
 #include "app/progress_bar.h"
@@ -128,12 +129,17 @@ class StandardErrorReport : public ListRunReport {
   void OnPrinted(std::function<void(const AddressRecord&)> printed) {
     printed_ = std::move(printed);
   }
+  void CheckFurther(CheckedAddress& checked) override {
+    if (further_) further_(checked);
+  }
+  void CheckWith(std::function<void(CheckedAddress&)> further) { further_ = std::move(further); }
 
  private:
   std::ostream& err_;
   std::string name_;
   ProgressBar& bar_;
   std::function<void(const AddressRecord&)> printed_;
+  std::function<void(CheckedAddress&)> further_;
 };
 
 // The entries printed from the book, counted there as the form counts a print run: one
@@ -225,6 +231,7 @@ int RunListMerge(const LabloxEnvironment& env, const Options& options, const Pri
   }
   ProgressBar bar(options.quiet ? -1 : env.err_fd);
   StandardErrorReport report(env.err, name, bar);
+  if (look.clean()) report.CheckWith(CleanFitCheck(look, options.merge_size, options.merge_bold));
   if (counts) {
     report.OnPrinted([&](const AddressRecord&) { counts->Printed(book_reading->LastId()); });
   }

@@ -33,6 +33,7 @@ ListCheck CheckList(const OpenList& open, int label_size, ListRunReport& report,
         }
       }
       CheckAddress(record, label_size, checked, transliteration);
+      if (checked.problem.empty()) report.CheckFurther(checked);
       if (checked.problem.empty()) {
         ++check.good;
       } else {
@@ -76,6 +77,7 @@ ReadAgain ReadCheckedList(
         return ReadAgain::kChanged;
       }
       CheckAddress(record, label_size, checked, check.transliteration);
+      if (checked.problem.empty()) report.CheckFurther(checked);
       if (!checked.problem.empty()) {
         // Checked good, bad now, or more bad ones than there were: not the list checked.
         if (++bad > check.bad) {

@@ -39,6 +39,9 @@ class ListRunReport {
   virtual void AddressPrinted(const AddressRecord& /*record*/) {}
   // True when the run is to stop before the next address (the user asked it to end).
   virtual bool StopAsked() { return false; }
+  // A check of the target's own after the form's, on a record the form takes: it sets the
+  // problem of one the target cannot print (the clean look's label it does not fit).
+  virtual void CheckFurther(CheckedAddress& /*checked*/) {}
 };
 
 // Each call reads the list from its start.

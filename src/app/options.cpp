@@ -49,6 +49,9 @@ bool ParseDistance(std::string_view text, double& inches) {
   return std::abs(inches) <= kMostOffset + 1e-9;
 }
 
+// The widest inset of the clean look: a quarter inch leaves a one-inch label half its height.
+constexpr double kMostInset = 0.25;
+
 // What a bad --offset value needs.
 std::string OffsetNeeds(const std::string& value) {
   return "needs X,Y in inches or with mm (such as 0.1,0 or 2mm,-1mm), each at most 1 inch, "
@@ -186,29 +189,78 @@ const OptionEntry kOptions[] = {
        return o.sheet;
      },
      .unset = "a page a label"},
-    {.name = "sheet-start",
+    {.name = "look",
+     .setting = "look",
      .take = [](Options& o, const std::string& v) -> std::string {
-       if (ParseCount(v, std::numeric_limits<int>::max(), o.sheet_start)) return {};
-       return "needs the number of a label on the sheet, from 1, not '" + v + "'";
-     }},
-    {.name = "merge",
-     .take = [](Options& o, const std::string& v) -> std::string {
-       if (v.empty()) return "needs a list: a CSV or vCard file, or - for standard input";
-       o.merge = v;
+       if (v != "clean" && v != "dot") return "needs clean or dot, not '" + v + "'";
+       o.look = v;
        return {};
-     }},
-    {.name = "size",
-     .take = [](Options& o, const std::string& v) -> std::string {
-       o.merge_size = LabelSizeNamed(v).value_or(0);
-       if (o.merge_size != 0) return {};
-       return "needs " + LabelSizeTokens() + ", not '" + v + "'";
      },
+     .show = [](const Options& o) -> std::optional<std::string> {
+       if (o.look.empty()) return std::nullopt;
+       return o.look;
+     },
+     .unset = "clean for pages, dot for a capture file's preview"},
+    {.name = "font",
+     .setting = "font",
+     .take = [](Options& o, const std::string& v) -> std::string {
+       // A fontconfig name is printable text; fontconfig picks the nearest font it has.
+       const bool printable =
+           std::all_of(v.begin(), v.end(), [](unsigned char c) { return c >= ' ' && c != 0x7f; });
+       if (v.empty() || !printable || v.size() > 200) return "needs a font's name";
+       o.font = v;
+       return {};
+     },
+     .show = [](const Options& o) -> std::optional<std::string> { return o.font; }},
+    {.name = "inset",
+     .setting = "inset",
+     .take = [](Options& o, const std::string& v) -> std::string {
+       double inches = 0;
+       if (ParseDistance(v, inches) && inches >= 0 && inches <= kMostInset + 1e-9) {
+         o.inset = inches;
+         return {};
+       }
+       return "needs a distance in inches or with mm (such as 0.0625 or 1.5mm), from 0 to "
+              "0.25 inch, not '" +
+              v + "'";
+     },
+     .show = [](const Options& o) -> std::optional<std::string> { return Seconds(o.inset); }},
+    {.name = "sheet-start",
+     .take = [](Options& o,
+                const std::string&
+                    v) -> std::
+                           string {
+                             if (ParseCount(v, std::numeric_limits<int>::max(), o.sheet_start))
+                               return {};
+                             return "needs the number of a label on the sheet, from 1, not '" + v +
+                                    "'";
+                           }},
+    {.name = "merge",
+     .take = [](Options& o, const std::string& v)
+         -> std::
+             string {
+               if (v.empty()) return "needs a list: a CSV or vCard file, or - for standard input";
+               o.merge = v;
+               return {};
+             }},
+    {.name = "size",
+     .take = [](Options& o,
+                const std::string& v) -> std::
+                                          string {
+                                            o.merge_size = LabelSizeNamed(v).value_or(0);
+                                            if (o.merge_size != 0) return {};
+                                            return "needs " + LabelSizeTokens() + ", not '" + v +
+                                                   "'";
+                                          },
      .goes_with = OptionEntry::kWithPrintRun},
     {.name = "quantity",
-     .take = [](Options& o, const std::string& v) -> std::string {
-       if (ParseQuantity(v, o.merge_quantity)) return {};
-       return "needs a number of labels from 1 to 99, not '" + v + "'";
-     },
+     .take = [](Options& o,
+                const std::string& v) -> std::
+                                          string {
+                                            if (ParseQuantity(v, o.merge_quantity)) return {};
+                                            return "needs a number of labels from 1 to 99, not '" +
+                                                   v + "'";
+                                          },
      .goes_with = OptionEntry::kWithPrintRun},
     {.name = "bold", .flag = &Options::merge_bold, .goes_with = OptionEntry::kWithPrintRun},
     {.name = "single-strike",
@@ -507,6 +559,11 @@ std::string UsageText() {
          "                            an office printer (pdf:, png:, cups:, ipp:// and\n"
          "                            labels.pdf); --sheet list shows the templates\n"
          "  --sheet-start K           begin on label K of a partly used sheet (from 1)\n"
+         "  --look clean|dot          the pages in a real font (clean: pdf:, png:, CUPS,\n"
+         "                            IPP, sheets) or as the 9-pin printer strikes them\n"
+         "                            (dot: a capture file's preview)\n"
+         "  --font NAME               the clean look's font (DejaVu Sans)\n"
+         "  --inset D                 the clean look's margin inside each label (1/16 in)\n"
          "  --print-config            the settings in effect and where they came from\n"
          "  -h, --help                show this text\n"
          "  -V, --version             show the version\n"

@@ -39,6 +39,12 @@ struct Options {
   // to show them), from label sheet_start (from 1; 0 when not given) of the first sheet.
   std::string sheet;
   int sheet_start = 0;
+  // How the pages are drawn: "clean" (a real font) or "dot" (what the 9-pin printer
+  // strikes); empty: by the target (see PageLookOf). The clean look's font (a fontconfig
+  // name) and how far its lines keep inside the label's edges (inches).
+  std::string look;
+  std::string font = "DejaVu Sans";
+  double inset = 1.0 / 16;
 
   bool help = false;
   bool version = false;

@@ -333,7 +333,7 @@ int RunLablox(const std::vector<std::string>& args, const LabloxEnvironment& env
     env.err << "lablox: " << refusal << "\n";
     return 2;
   }
-  const PageLook look = PageLookOf(options, sheet);
+  const PageLook look = PageLookOf(options, sheet, *target);
   if (!options.merge.empty()) return RunListMerge(env, options, *target, look, files.user_folder());
   if (options.merge_book) {
     std::optional<OpenedBook> book = BookForListRun(env, options);

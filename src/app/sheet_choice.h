@@ -33,7 +33,9 @@ bool SheetListAsked(const Options& options);
 // named as asked_by says.
 Result<void> MakesPages(const PrinterTarget& target, const std::string& asked_by);
 
-// The look of the emulated printer's pages the options ask for, on the sheet chosen.
-PageLook PageLookOf(const Options& options, const SheetChoice& choice);
+// The look of the emulated printer's pages the options ask for, on the sheet chosen, for
+// that target: --look, else clean for pdf:, png:, CUPS, IPP and sheets, dot for a capture
+// file's preview.
+PageLook PageLookOf(const Options& options, const SheetChoice& choice, const PrinterTarget& target);
 
 }  // namespace lablox

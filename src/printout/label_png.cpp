@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "printout/clean_pages.h"
 #include "printout/dot_pattern.h"
 #include "printout/label_renderer.h"
 #include "printout/label_sheet.h"
@@ -95,6 +96,7 @@ PageImage RasterisePage(const PrintedPage& page, double dpi, const PageLook& loo
   if (page.overfull) throw std::runtime_error(kOverfullPageError);
   const LabelSheet sheet = SheetOf(page);
   return Drawn(sheet.width, sheet.height, dpi, "label", [&](cairo_t* cr) {
+    if (look.clean()) return DrawCleanPage(cr, page, dpi, look);
     cairo_translate(cr, look.offset_x * dpi, look.offset_y * dpi);
     if (look.outline) {
       OutlinePen(cr, dpi);
@@ -131,7 +133,12 @@ PageImage RasteriseSheet(const std::vector<PrintedPage>& pages, int first_place,
     }
     SheetFiller filler(t, first_place);
     for (const PrintedPage& page : pages) {
+      const int place = filler.next_place() % t.Places();
       const LabelOnSheet on = filler.Place(page);
+      if (look.clean()) {
+        DrawCleanOnSheet(cr, page, PlaceOnSheet(t, place), dpi, look);
+        continue;
+      }
       cairo_save(cr);
       cairo_translate(cr, on.x * dpi, on.y * dpi);
       cairo_scale(cr, on.scale, on.scale);

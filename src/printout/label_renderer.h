@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "printout/clean_label.h"
 #include "printout/escp_printer.h"
 #include "printout/sheet_template.h"
 
@@ -25,6 +26,14 @@ struct PageLook {
   // first at this place (from 0); the outline is then that of the sheet's labels.
   std::optional<SheetTemplate> sheet = std::nullopt;
   int first_place = 0;
+  // Dots as the 9-pin printer strikes them, or the label's lines set in a real font (see
+  // CleanPainter): that font (a fontconfig name), every line this far inside the label's
+  // edges (inches).
+  enum class Drawing : std::uint8_t { kDots, kClean };
+  Drawing drawing = Drawing::kDots;
+  std::string font = kDefaultFont;
+  double inset = kDefaultInset;
+  bool clean() const { return drawing == Drawing::kClean; }
 };
 
 // A PDF with one page per printed page, each at its label's true size (see LabelSheet), or

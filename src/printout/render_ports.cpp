@@ -14,7 +14,20 @@
 
 namespace lablox {
 
-void PdfPrinterPort::Publish(std::span<const PrintedPage> pages, bool, std::size_t& taken) {
+void PdfPrinterPort::Publish(std::span<const PrintedPage> pages, bool closing, std::size_t& taken) {
+  if (clean_) {
+    if (pages.empty() && !closing) return;
+    const bool started = clean_->started();
+    std::string bytes = clean_->Append(pages);
+    if (closing) bytes += clean_->Finish();
+    if (started) {
+      file_.Append(bytes);
+    } else {
+      file_.Create(bytes);
+    }
+    taken = pages.size();
+    return;
+  }
   // Nothing to add: the file stays as it is, or is not made at all.
   if (pages.empty()) return;
   // The file removed or replaced meanwhile: a new one from here on.
@@ -35,7 +48,7 @@ void PdfPrinterPort::Publish(std::span<const PrintedPage> pages, bool, std::size
 }
 
 std::string PdfPrinterPort::Where() const {
-  const auto& filler = writer_.filler();
+  const auto& filler = clean_ ? clean_->filler() : writer_.filler();
   if (!filler || filler->sheets() == 0) return file_.path();
   return file_.path() + SheetNote(filler->sheet(), filler->sheets(), filler->scaled());
 }

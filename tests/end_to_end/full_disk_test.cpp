@@ -66,8 +66,10 @@ TEST(FullDisk, EveryPageThatDidNotFitIsCountedMissing) {
     CommandResult result;
     // A guard against a run that slows down without end, not a speed figure.
     ExpectEndsWithin(300, [&] {
-      result =
-          RunCommand(LABLOX_BINARY, {"--merge", "list.csv", "--printer", t.printer}, folder.path());
+      // The dot look's PDF grows page by page, whole after each (the clean look's below).
+      result = RunCommand(LABLOX_BINARY,
+                          {"--merge", "list.csv", "--printer", t.printer, "--look", "dot"},
+                          folder.path());
     });
     EXPECT_EQ(result.status, 3) << result.err;
     const std::string output = std::string(t.printer).substr(4);
@@ -87,6 +89,23 @@ TEST(FullDisk, EveryPageThatDidNotFitIsCountedMissing) {
               std::string::npos)
         << result.err;
   }
+}
+
+TEST(FullDisk, TheCleanLooksPdfSaysTheDiskIsFull) {
+  TempFolder folder{"full_disk"};
+  fs::copy_file(fs::path(LABLOX_DEMO_DIR) / "RETADDRS.TXT", folder / "RETADDRS.TXT");
+  WriteAddressList(folder / "list.csv", 5000);
+  SmallDisk disk(folder / "disk", "256k");
+  if (!disk.why_not().empty()) GTEST_SKIP() << disk.why_not();
+  CommandResult result;
+  ExpectEndsWithin(300, [&] {
+    result = RunCommand(LABLOX_BINARY, {"--merge", "list.csv", "--printer", "pdf:disk/out.pdf"},
+                        folder.path());
+  });
+  EXPECT_EQ(result.status, 3) << result.err;
+  EXPECT_NE(result.err.find("cannot write disk/out.pdf: No space left on device"),
+            std::string::npos)
+      << result.err;
 }
 
 TEST(FullDisk, OneSigtermEndsTheRun) {

@@ -1,0 +1,70 @@
+// --look, --font and --inset, and the look each kind of target gets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/sheet_choice.h"
+#include "app/targets/printer_targets.h"
+
+namespace lablox {
+namespace {
+
+TEST(CleanLookOptions, LookFontAndInsetAreTaken) {
+  Options o = ParseOptions({"--look", "dot", "--font=DejaVu Serif", "--inset", "2mm"});
+  EXPECT_EQ(o.error, "");
+  EXPECT_EQ(o.look, "dot");
+  EXPECT_EQ(o.font, "DejaVu Serif");
+  EXPECT_NEAR(o.inset, 2 / 25.4, 1e-12);
+  o = ParseOptions({});
+  EXPECT_EQ(o.look, "");
+  EXPECT_EQ(o.font, "DejaVu Sans");
+  EXPECT_DOUBLE_EQ(o.inset, 1.0 / 16);
+  EXPECT_DOUBLE_EQ(ParseOptions({"--inset=0"}).inset, 0);
+  for (const std::vector<std::string>& bad :
+       std::vector<std::vector<std::string>>{{"--look", "fancy"},
+                                             {"--look", ""},
+                                             {"--inset", "-1mm"},
+                                             {"--inset", "0.3"},
+                                             {"--inset", "x"},
+                                             {"--font", ""},
+                                             {"--font", "Bad\tName"}}) {
+    const Options refused = ParseOptions(bad);
+    EXPECT_NE(refused.error.find(bad[0]), std::string::npos) << bad[0] << " " << bad[1];
+    EXPECT_EQ(refused.error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(CleanLookOptions, PagePrintersGetTheCleanLookAndAPreviewTheDots) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string printer;
+    bool clean;
+  } cases[] = {
+      {{}, "pdf:out.pdf", true},
+      {{}, "png:pages", true},
+      {{}, "cups:office", true},
+      {{}, "ipp://printer.local/ipp/print", true},
+      {{}, "ipps://printer.local/ipp/print", true},
+      {{}, "labels.prn", false},  // its preview shows what the 9-pin printer strikes
+      {{"--sheet", "avery-5163"}, "labels.prn", true},
+      {{"--look", "dot"}, "pdf:out.pdf", false},
+      {{"--look", "dot", "--sheet", "avery-5163"}, "png:pages", false},
+      {{"--look", "clean"}, "labels.prn", true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--printer", c.printer});
+    const Options o = ParseOptions(args);
+    ASSERT_EQ(o.error, "");
+    const std::optional<PrinterTarget> target = ParsePrinterTarget(o.printer);
+    ASSERT_TRUE(target.has_value()) << c.printer;
+    const PageLook look = PageLookOf(o, ChooseSheet(o, SheetsFile{}), *target);
+    EXPECT_EQ(look.clean(), c.clean) << ::testing::PrintToString(c.args) << " " << c.printer;
+    EXPECT_EQ(look.font, "DejaVu Sans");
+  }
+}
+
+}  // namespace
+}  // namespace lablox
