@@ -64,13 +64,9 @@ Result<void> MakesPages(const PrinterTarget& target, const std::string& asked_by
 PageLook PageLookOf(const Options& options, const SheetChoice& choice,
                     const PrinterTarget& target) {
   PageLook look;
-  // Page printers get the clean look; a capture file's preview shows what the 9-pin
-  // printer will strike.
-  const bool pages =
-      target.kind == PrinterTarget::Kind::kPdf || target.kind == PrinterTarget::Kind::kPng ||
-      (target.kind == PrinterTarget::Kind::kIpp && target.ipp.format != IppTarget::Format::kRaw) ||
-      choice.sheet.has_value();
-  const bool clean = options.look.empty() ? pages : options.look == "clean";
+  // The dots until the clean look is whole (a full disk, any script): it is asked for.
+  (void)target;
+  const bool clean = options.look == "clean";
   look.drawing = clean ? PageLook::Drawing::kClean : PageLook::Drawing::kDots;
   look.font = options.font;
   look.inset = options.inset;

@@ -12,16 +12,17 @@ namespace lablox {
 namespace {
 
 TEST(CleanLookOptions, LookFontAndInsetAreTaken) {
-  Options o = ParseOptions({"--look", "dot", "--font=DejaVu Serif", "--inset", "2mm"});
-  EXPECT_EQ(o.error, "");
+  Result<Options> parsed = ParseOptions({"--look", "dot", "--font=DejaVu Serif", "--inset", "2mm"});
+  ASSERT_EQ(parsed.error(), "");
+  Options o = *parsed;
   EXPECT_EQ(o.look, "dot");
   EXPECT_EQ(o.font, "DejaVu Serif");
   EXPECT_NEAR(o.inset, 2 / 25.4, 1e-12);
-  o = ParseOptions({});
+  o = *ParseOptions({});
   EXPECT_EQ(o.look, "");
   EXPECT_EQ(o.font, "DejaVu Sans");
   EXPECT_DOUBLE_EQ(o.inset, 1.0 / 16);
-  EXPECT_DOUBLE_EQ(ParseOptions({"--inset=0"}).inset, 0);
+  EXPECT_DOUBLE_EQ(ParseOptions({"--inset=0"})->inset, 0);
   for (const std::vector<std::string>& bad :
        std::vector<std::vector<std::string>>{{"--look", "fancy"},
                                              {"--look", ""},
@@ -30,25 +31,27 @@ TEST(CleanLookOptions, LookFontAndInsetAreTaken) {
                                              {"--inset", "x"},
                                              {"--font", ""},
                                              {"--font", "Bad\tName"}}) {
-    const Options refused = ParseOptions(bad);
-    EXPECT_NE(refused.error.find(bad[0]), std::string::npos) << bad[0] << " " << bad[1];
-    EXPECT_EQ(refused.error.find('\n'), std::string::npos);
+    const Result<Options> refused = ParseOptions(bad);
+    EXPECT_NE(refused.error().find(bad[0]), std::string::npos) << bad[0] << " " << bad[1];
+    EXPECT_EQ(refused.error().find('\n'), std::string::npos);
   }
 }
 
-TEST(CleanLookOptions, PagePrintersGetTheCleanLookAndAPreviewTheDots) {
+TEST(CleanLookOptions, TheCleanLookIsAskedForAndEveryTargetKeepsTheDotsWithoutIt) {
   struct Case {
     std::vector<std::string> args;
     std::string printer;
     bool clean;
   } cases[] = {
-      {{}, "pdf:out.pdf", true},
-      {{}, "png:pages", true},
-      {{}, "cups:office", true},
-      {{}, "ipp://printer.local/ipp/print", true},
-      {{}, "ipps://printer.local/ipp/print", true},
-      {{}, "labels.prn", false},  // its preview shows what the 9-pin printer strikes
-      {{"--sheet", "avery-5163"}, "labels.prn", true},
+      {{}, "pdf:out.pdf", false},
+      {{}, "png:pages", false},
+      {{}, "cups:office", false},
+      {{}, "ipp://printer.local/ipp/print", false},
+      {{}, "ipps://printer.local/ipp/print", false},
+      {{}, "labels.prn", false},
+      {{"--sheet", "avery-5163"}, "labels.prn", false},
+      {{"--look", "clean"}, "pdf:out.pdf", true},
+      {{"--look", "clean", "--sheet", "avery-5163"}, "png:pages", true},
       {{"--look", "dot"}, "pdf:out.pdf", false},
       {{"--look", "dot", "--sheet", "avery-5163"}, "png:pages", false},
       {{"--look", "clean"}, "labels.prn", true},
@@ -56,11 +59,13 @@ TEST(CleanLookOptions, PagePrintersGetTheCleanLookAndAPreviewTheDots) {
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--printer", c.printer});
-    const Options o = ParseOptions(args);
-    ASSERT_EQ(o.error, "");
-    const std::optional<PrinterTarget> target = ParsePrinterTarget(o.printer);
-    ASSERT_TRUE(target.has_value()) << c.printer;
-    const PageLook look = PageLookOf(o, ChooseSheet(o, SheetsFile{}), *target);
+    const Result<Options> o = ParseOptions(args);
+    ASSERT_EQ(o.error(), "");
+    const Result<PrinterTarget> target = ParsePrinterTarget(o->printer);
+    ASSERT_TRUE(target) << c.printer;
+    const Result<SheetChoice> sheet = ChooseSheet(*o, SheetsFile{});
+    ASSERT_TRUE(sheet) << sheet.error();
+    const PageLook look = PageLookOf(*o, *sheet, *target);
     EXPECT_EQ(look.clean(), c.clean) << ::testing::PrintToString(c.args) << " " << c.printer;
     EXPECT_EQ(look.font, "DejaVu Sans");
   }

@@ -1,6 +1,6 @@
 // The clean look as a user gets it: a PDF whose text poppler reads back in order, with its
 // fonts embedded, a record it cannot fit or a character no font has refused at the check,
-// and the dot look's pages unchanged by --look dot.
+// and the dot look's pages unchanged by --look dot, which stays the default for now.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,7 +34,8 @@ TEST_F(CleanLookRun, ThePdfHoldsTheLinesAsTextInEmbeddedFonts) {
                "Françoise Lefèvre,Rue de l'Église 3,Besançon,FR,25000,\n");
   for (const char* size : {"4x2", "4x1.5", "3.5x1"}) {
     SCOPED_TRACE(size);
-    const CommandResult r = Merge({"list.csv", "--size", size, "--printer", "pdf:out.pdf"});
+    const CommandResult r =
+        Merge({"list.csv", "--size", size, "--look", "clean", "--printer", "pdf:out.pdf"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string text =
         Shell("pdftotext -layout '" + (folder / "out.pdf").string() + "' - | tr -s ' \\n' ' '");
@@ -71,7 +72,7 @@ TEST_F(CleanLookRun, TheReturnAddressIsDrawnOnceAndPlacedOnEveryLabel) {
   std::string list = "Name,Street,City,State,Zip\n";
   for (int i = 1; i <= 40; ++i) list += "Person " + std::to_string(i) + ",1 Main St,Leeds,,\n";
   folder.Write("list.csv", list);
-  ASSERT_EQ(Merge({"list.csv", "--printer", "pdf:out.pdf"}).status, 0);
+  ASSERT_EQ(Merge({"list.csv", "--look", "clean", "--printer", "pdf:out.pdf"}).status, 0);
   const std::string pdf = folder.Read("out.pdf");
   std::size_t forms = 0;
   for (std::size_t at = pdf.find("/Subtype /Form"); at != std::string::npos;
@@ -92,15 +93,18 @@ TEST_F(CleanLookRun, ARecordTheLabelCannotHoldIsRefusedWithItsLine) {
                "Ada Lovelace,12 Main Street,Springfield,IL,62701\n"
                "Bo Wide," +
                    std::string(26, 'W') + ",Town,NY,12345\n");
-  CommandResult r = Merge(
-      {"list.csv", "--size", "3.5x1", "--bold", "--inset", "0.25", "--printer", "pdf:out.pdf"});
+  CommandResult r = Merge({"list.csv", "--size", "3.5x1", "--bold", "--inset", "0.25", "--look",
+                           "clean", "--printer", "pdf:out.pdf"});
   EXPECT_EQ(r.status, 4) << r.err;
   EXPECT_NE(r.err.find("list.csv:3: field Street: too long for the 3.5 x 1.0 label\n"),
             std::string::npos)
       << r.err;
   EXPECT_FALSE(std::filesystem::exists(folder / "out.pdf"));
   // The same list fits the 4.0 x 2.0 label, and the dot look, which has no such limit.
-  EXPECT_EQ(Merge({"list.csv", "--bold", "--inset", "0.25", "--printer", "pdf:out.pdf"}).status, 0);
+  EXPECT_EQ(Merge({"list.csv", "--bold", "--inset", "0.25", "--look", "clean", "--printer",
+                   "pdf:out.pdf"})
+                .status,
+            0);
   r = Merge({"list.csv", "--size", "3.5x1", "--bold", "--inset", "0.25", "--look", "dot",
              "--printer", "pdf:dots.pdf"});
   EXPECT_EQ(r.status, 0) << r.err;
@@ -115,7 +119,7 @@ TEST_F(CleanLookRun, TheDotLookIsTodaysPages) {
                   (folder / "render.pdf").string() + "' > /dev/null 2>&1; echo $?"),
             "0\n");
   EXPECT_EQ(folder.Read("dots.pdf"), folder.Read("render.pdf"));
-  ASSERT_EQ(Merge({"list.csv", "--printer", "pdf:clean.pdf"}).status, 0);
+  ASSERT_EQ(Merge({"list.csv", "--look", "clean", "--printer", "pdf:clean.pdf"}).status, 0);
   EXPECT_NE(folder.Read("clean.pdf"), folder.Read("dots.pdf"));
   EXPECT_NE(Poppler("pdffonts", "clean.pdf").find("DejaVuSans"), std::string::npos);
   EXPECT_EQ(Poppler("pdffonts", "dots.pdf").find("DejaVuSans"), std::string::npos);

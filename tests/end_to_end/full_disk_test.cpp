@@ -99,7 +99,8 @@ TEST(FullDisk, TheCleanLooksPdfSaysTheDiskIsFull) {
   if (!disk.why_not().empty()) GTEST_SKIP() << disk.why_not();
   CommandResult result;
   ExpectEndsWithin(300, [&] {
-    result = RunCommand(LABLOX_BINARY, {"--merge", "list.csv", "--printer", "pdf:disk/out.pdf"},
+    result = RunCommand(LABLOX_BINARY,
+                        {"--merge", "list.csv", "--look", "clean", "--printer", "pdf:disk/out.pdf"},
                         folder.path());
   });
   EXPECT_EQ(result.status, 3) << result.err;
