@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "addresses/book/open_address_book.h"
+#include "app/glabels_sheets.h"
 #include "app/list_merge.h"
 #include "app/options.h"
 #include "app/session_summary.h"
@@ -89,12 +90,23 @@ std::string LoadSettings(const std::optional<std::filesystem::path>& user_folder
   return ApplySettings(file.text, ShownName(path.string()), o);
 }
 
+// glabels' templates, after the built-in ones and the user's; a file that cannot be read is
+// said and passed over.
+GlabelsSheets FoundGlabels(const SheetsFile& users) {
+  GlabelsSheets found = InstalledGlabelsSheets(users.templates);
+  for (const std::string& warning : found.warnings) {
+    std::cerr << "lablox: glabels' templates: " << ShownName(warning) << "\n";
+  }
+  return found;
+}
+
 // The sheet labels are laid on, or nothing when it is refused, which is said.
 std::optional<SheetChoice> CheckedSheet(const Options& options,
                                         const std::optional<std::filesystem::path>& user_folder) {
   // The sheets file is read only when a sheet is asked for: a fault in it stops no one else.
+  const SheetsFile users = options.sheet.empty() ? SheetsFile{} : UserSheets(user_folder);
   SheetChoice sheet =
-      ChooseSheet(options, options.sheet.empty() ? SheetsFile{} : UserSheets(user_folder));
+      ChooseSheet(options, users, options.sheet.empty() ? GlabelsSheets{} : FoundGlabels(users));
   if (!sheet.error.empty()) {
     std::cerr << "lablox: " << sheet.error << "\n";
     return std::nullopt;
@@ -223,7 +235,16 @@ int main(int argc, char** argv) {
       std::cerr << "lablox: " << users.error << "\n";
       return 2;
     }
-    std::cout << SheetListText(users.templates);
+    // The words after --sheet list are the text the templates' names or descriptions hold.
+    const GlabelsSheets glabels = FoundGlabels(users);
+    std::cout << SheetListText(users.templates, options.command_tail)
+              << GlabelsListText(glabels.entries, options.command_tail,
+                                 SystemPaper(std::getenv("PAPERSIZE"), std::getenv("PAPERCONF")));
+    if (!glabels.installed) {
+      std::cerr << "lablox: glabels' templates of Avery, Herma, Zweckform and other makers' parts "
+                   "are not installed: apt install "
+                << kGlabelsPackage << " adds them\n";
+    }
     return 0;
   }
   const std::optional<SheetChoice> checked_sheet = CheckedSheet(options, user_folder);

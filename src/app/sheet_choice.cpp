@@ -14,7 +14,8 @@ bool SheetListAsked(const Options& options) {
   return options.sheet == "list" && SheetAskedBy(options) == "--sheet";
 }
 
-SheetChoice ChooseSheet(const Options& options, const SheetsFile& users) {
+SheetChoice ChooseSheet(const Options& options, const SheetsFile& users,
+                        const GlabelsSheets& glabels) {
   SheetChoice choice;
   if (options.sheet.empty()) {
     if (options.sheet_start > 0) choice.error = "option --sheet-start goes with --sheet";
@@ -28,8 +29,23 @@ SheetChoice ChooseSheet(const Options& options, const SheetsFile& users) {
   }
   choice.sheet = FindSheet(options.sheet, users.templates);
   if (!choice.sheet) {
+    if (const GlabelsEntry* e = FindGlabels(options.sheet, glabels.entries)) {
+      if (!e->sheet) {
+        choice.error = named + ": " + e->name + " is " + e->refusal;
+        return choice;
+      }
+      choice.sheet = e->sheet;
+    }
+  }
+  if (!choice.sheet) {
     choice.error =
         named + ": there is no sheet template '" + options.sheet + "' (--sheet list shows them)";
+    if (!glabels.installed) {
+      choice.error +=
+          "; glabels' templates of Avery, Herma, Zweckform and other makers' parts "
+          "are not installed: apt install " +
+          std::string(kGlabelsPackage);
+    }
     return choice;
   }
   const int places = choice.sheet->Places();

@@ -55,7 +55,17 @@ const std::vector<SheetTemplate>& Table() {
   return table;
 }
 
-std::string Size(const SheetTemplate& t) {
+// How far each label size's ink reaches on its page, in inches: the widest and the tallest
+// of the labels the form prints (a full return address and addressee, not in bold).
+struct InkBox {
+  double width;
+  double height;
+};
+constexpr InkBox kInk[] = {{3.9, 1.9}, {3.9, 1.3}, {3.45, 1.9}};
+
+}  // namespace
+
+std::string SheetLabelSize(const SheetTemplate& t) {
   if (t.metric) {
     char text[48];
     std::snprintf(text, sizeof text, "%.1f x %.1f mm", t.label_width / kMm, t.label_height / kMm);
@@ -66,7 +76,45 @@ std::string Size(const SheetTemplate& t) {
   return text;
 }
 
-}  // namespace
+bool LabelFits(const SheetTemplate& sheet, int label_size) {
+  const LabelSizeRow& row = LabelSizeOf(label_size);
+  const int rows = sheet.label_height < 1.5 ? row.labels_a_form : 1;
+  if (rows > sheet.rows) return false;
+  const InkBox ink = kInk[row.number - 1];
+  const double height = (rows - 1) * sheet.pitch_y + sheet.label_height;
+  constexpr double kSlack = 1e-6;
+  return sheet.label_width + kSlack >= ink.width && height + kSlack >= ink.height;
+}
+
+int BestLabelSize(const SheetTemplate& sheet) {
+  for (const LabelSizeRow& row : kLabelSizes) {
+    if (LabelFits(sheet, row.number)) return row.number;
+  }
+  return kLabelSizes.front().number;
+}
+
+std::string FittingSizes(const SheetTemplate& sheet) {
+  std::string out;
+  for (const LabelSizeRow& row : kLabelSizes) {
+    if (!LabelFits(sheet, row.number)) continue;
+    if (!out.empty()) out += ", ";
+    out += row.name;
+  }
+  return out.empty() ? "none unscaled" : out;
+}
+
+bool HoldsText(std::string_view text, std::string_view part) {
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  if (part.size() > text.size()) return false;
+  for (std::size_t i = 0; i + part.size() <= text.size(); ++i) {
+    std::size_t k = 0;
+    while (k < part.size() && lower(text[i + k]) == lower(part[k])) ++k;
+    if (k == part.size()) return true;
+  }
+  return false;
+}
 
 SheetPlace PlaceOnSheet(const SheetTemplate& sheet, int place) {
   const int span = sheet.RowsALabel();
@@ -106,18 +154,20 @@ std::optional<SheetTemplate> FindSheet(std::string_view name,
   return std::nullopt;
 }
 
-std::string SheetListText(std::span<const SheetTemplate> users) {
+std::string SheetListText(std::span<const SheetTemplate> users, std::string_view text) {
   std::string out;
   const auto line = [&](const SheetTemplate& t, bool replaced) {
-    char text[160];
+    if (!HoldsText(t.name, text)) return;
+    char row[160];
     const std::string grid = std::to_string(t.columns) + " x " + std::to_string(t.rows);
     std::string use = "for " + std::string(LabelSizeName(t.label_size));
     if (t.RowsALabel() > 1) use += ", " + std::to_string(t.RowsALabel()) + " labels each";
     if (t.users) use += " (yours)";
     if (replaced) use += " (replaced by yours)";
-    std::snprintf(text, sizeof text, "%-16s %-7s %-18s %-8s %s\n", t.name.c_str(),
-                  std::string(t.paper.name).c_str(), Size(t).c_str(), grid.c_str(), use.c_str());
-    out += text;
+    std::snprintf(row, sizeof row, "%-16s %-7s %-18s %-8s %s\n", t.name.c_str(),
+                  std::string(t.paper.name).c_str(), SheetLabelSize(t).c_str(), grid.c_str(),
+                  use.c_str());
+    out += row;
   };
   for (const SheetTemplate& t : BuiltInSheets()) {
     bool replaced = false;
