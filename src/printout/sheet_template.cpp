@@ -55,14 +55,6 @@ const std::vector<SheetTemplate>& Table() {
   return table;
 }
 
-// How far each label size's ink reaches on its page, in inches: the widest and the tallest
-// of the labels the form prints (a full return address and addressee, not in bold).
-struct InkBox {
-  double width;
-  double height;
-};
-constexpr InkBox kInk[] = {{3.9, 1.9}, {3.9, 1.3}, {3.45, 1.9}};
-
 }  // namespace
 
 std::string SheetLabelSize(const SheetTemplate& t) {
@@ -76,11 +68,19 @@ std::string SheetLabelSize(const SheetTemplate& t) {
   return text;
 }
 
+LabelInk InkOfLabelSize(int label_size) {
+  // Measured on the emulated printer's pages of a label with every field of the form full
+  // (26 characters of Name, Company, Dept and Street, a 17-letter City, State, Zip and Ext,
+  // a 16-character Notation), not bold: the double label's city line reaches past 3.5 in.
+  constexpr LabelInk kInk[] = {{3.84, 1.69}, {3.84, 1.22}, {3.61, 1.5}};
+  return kInk[LabelSizeOf(label_size).number - 1];
+}
+
 bool LabelFits(const SheetTemplate& sheet, int label_size) {
   const LabelSizeRow& row = LabelSizeOf(label_size);
   const int rows = sheet.label_height < 1.5 ? row.labels_a_form : 1;
   if (rows > sheet.rows) return false;
-  const InkBox ink = kInk[row.number - 1];
+  const LabelInk ink = InkOfLabelSize(row.number);
   const double height = (rows - 1) * sheet.pitch_y + sheet.label_height;
   constexpr double kSlack = 1e-6;
   return sheet.label_width + kSlack >= ink.width && height + kSlack >= ink.height;

@@ -67,6 +67,14 @@ std::span<const SheetTemplate> BuiltInSheets();
 // The label sizes by their number, as the summary names them ("4.0 x 2.0").
 std::string_view LabelSizeName(int label_size);
 
+// How far the ink of a label of the size (its number in kLabelSizes) reaches at most, in
+// inches from its page's top left corner, with every field of the form full, not in bold.
+struct LabelInk {
+  double width;
+  double height;
+};
+LabelInk InkOfLabelSize(int label_size);
+
 // Whether a printed label of the size (its number in kLabelSizes) fits one place of the
 // sheet at its true size: its ink, not its page, within the label (the double label in two
 // labels one above the other when they are under 1.5 inch tall).
