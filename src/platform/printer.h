@@ -51,6 +51,11 @@ class PrinterPort {
   // job was refused); RefusalReason(kIoError) then says why.
   virtual long EndRun(std::string_view /*addressee*/) { return 0; }
 
+  // The labels from here on are of this size (its number in kLabelSizes), as a print run
+  // starts: a port that draws pages draws each one that label's size, not one its ink
+  // suggests.
+  virtual void LabelSizeIs(int /*label_size*/) {}
+
   // The program waits for the user outside a print run (at the alignment prompt, say): a
   // job printer sends what it holds that moves the paper (a feed) as a job of its own, or,
   // printing pages, puts the paper back where the last run left it. Returns how many held
@@ -178,8 +183,12 @@ class Printer {
       CountLostJobs(port_, tally_);
     });
   }
-  // A print run starts: its steps are one job's until RunEnded.
-  void RunStarted() { in_run_ = true; }
+  // A print run of labels of that size (0: not said) starts: its steps are one job's until
+  // RunEnded.
+  void RunStarted(int label_size = 0) {
+    in_run_ = true;
+    if (label_size != 0) port_.LabelSizeIs(label_size);
+  }
   // The program waits for a key, its screen shown (see PrinterPort::Waiting); nothing
   // happens inside a run (a help page shown mid-run, say). Not a step.
   void Waiting() {

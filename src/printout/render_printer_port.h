@@ -43,6 +43,7 @@ class RenderPrinterPort : public PrinterPort {
     return 0;
   }
   void Finish() override { Close(); }
+  void LabelSizeIs(int label_size) override { printer_.TellLabelSize(label_size); }
   MissingPages PagesMissing() const override;
   // The clock the back-off is timed by, in seconds (a steady clock unless told).
   using Clock = double (*)();
