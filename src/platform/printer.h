@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -94,6 +95,10 @@ class PrinterPort {
     long missing = 0;
     long of = 0;
     std::string reason;
+    // The pages a label size was told for (by its number, from 1) whose ink reaches past
+    // the label's right edge or its foot, and was cut there.
+    std::array<long, 4> past_right{};
+    std::array<long, 4> past_foot{};
   };
   virtual MissingPages PagesMissing() const { return {}; }
 };
@@ -103,6 +108,8 @@ inline void CountMissingPages(const PrinterPort& port, OutputTally& tally) {
   const PrinterPort::MissingPages pages = port.PagesMissing();
   tally.pages_missing = pages.missing;
   tally.pages_printed = pages.of;
+  tally.past_right = pages.past_right;
+  tally.past_foot = pages.past_foot;
   if (pages.missing > 0) tally.pages_reason = pages.reason;
 }
 

@@ -23,7 +23,9 @@ namespace lablox {
 class PdfPrinterPort : public RenderPrinterPort {
  public:
   explicit PdfPrinterPort(std::string path, PrinterLimits limits = {}, PageLook look = {})
-      : RenderPrinterPort(limits), file_(std::move(path)), look_(look), writer_(look) {}
+      : RenderPrinterPort(limits), file_(std::move(path)), look_(look), writer_(look) {
+    CountInkPastEdges(!look_.sheet);
+  }
   ~PdfPrinterPort() override { Close(); }
   std::string Where() const override;
   // Whether there is a file at the path.
