@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/glabels_sheets.h"
 #include "app/options.h"
 #include "app/user_folder.h"
 #include "app/user_sheets.h"
@@ -164,13 +165,27 @@ int main(int argc, char** argv) {
     const Result<SheetsFile> users =
         UserSheets(UserFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
     if (!users) return BadUsage(users.error());
+    const GlabelsSheets glabels = InstalledGlabelsSheets(users->templates);
+    for (const std::string& warning : glabels.warnings) {
+      std::cerr << "lablox-render: glabels' templates: " << warning << "\n";
+    }
     if (sheet_name == "list") {
-      std::cout << SheetListText(users->templates);
+      std::cout << SheetListText(users->templates)
+                << GlabelsListText(glabels.entries, {},
+                                   SystemPaper(std::getenv("PAPERSIZE"), std::getenv("PAPERCONF")));
       return 0;
     }
     look.sheet = FindSheet(sheet_name, users->templates);
+    if (const GlabelsEntry* e = look.sheet ? nullptr : FindGlabels(sheet_name, glabels.entries)) {
+      if (!e->sheet) return BadUsage("sheet template " + e->name + " is " + e->refusal);
+      look.sheet = e->sheet;
+    }
     if (!look.sheet) {
-      return BadUsage("there is no sheet template '" + sheet_name + "' (--sheet list shows them)");
+      return BadUsage("there is no sheet template '" + sheet_name + "' (--sheet list shows them)" +
+                      (glabels.installed ? std::string()
+                                         : std::string("; glabels' templates are not installed: "
+                                                       "apt install ") +
+                                               kGlabelsPackage));
     }
     if (sheet_start > look.sheet->Places()) {
       return BadUsage("option --sheet-start needs a label from 1 to " +

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "addresses/book/open_address_book.h"
+#include "app/glabels_sheets.h"
 #include "app/list_merge.h"
 #include "app/options.h"
 #include "app/session_summary.h"
@@ -92,11 +94,24 @@ Result<void> LoadSettings(const std::optional<std::filesystem::path>& user_folde
 }
 
 // The sheet labels are laid on, or nothing when it is refused, which is said.
+// glabels' templates, after the built-in ones and the user's; a file that cannot be read is
+// said and passed over.
+GlabelsSheets FoundGlabels(std::ostream& err, const SheetsFile& users) {
+  GlabelsSheets found = InstalledGlabelsSheets(users.templates);
+  for (const std::string& warning : found.warnings) {
+    err << "lablox: glabels' templates: " << ShownName(warning) << "\n";
+  }
+  return found;
+}
+
 std::optional<SheetChoice> CheckedSheet(std::ostream& err, const Options& options,
                                         const std::optional<std::filesystem::path>& user_folder) {
   // The sheets file is read only when a sheet is asked for: a fault in it stops no one else.
-  Result<SheetChoice> sheet = ChooseSheet(
-      options, options.sheet.empty() ? Result<SheetsFile>(SheetsFile{}) : UserSheets(user_folder));
+  const Result<SheetsFile> users =
+      options.sheet.empty() ? Result<SheetsFile>(SheetsFile{}) : UserSheets(user_folder);
+  const GlabelsSheets glabels =
+      options.sheet.empty() || !users ? GlabelsSheets{} : FoundGlabels(err, *users);
+  Result<SheetChoice> sheet = ChooseSheet(options, users, glabels);
   if (!sheet) {
     err << "lablox: " << sheet.error() << "\n";
     return std::nullopt;
@@ -307,7 +322,16 @@ int RunLablox(const std::vector<std::string>& args, const LabloxEnvironment& env
       env.err << "lablox: " << users.error() << "\n";
       return 2;
     }
-    env.out << SheetListText(users->templates);
+    // The words after --sheet list are the text the templates' names or descriptions hold.
+    const GlabelsSheets glabels = FoundGlabels(env.err, *users);
+    env.out << SheetListText(users->templates, options.command_tail)
+            << GlabelsListText(glabels.entries, options.command_tail,
+                               SystemPaper(std::getenv("PAPERSIZE"), std::getenv("PAPERCONF")));
+    if (!glabels.installed) {
+      env.err << "lablox: glabels' templates of Avery, Herma, Zweckform and other makers' parts "
+                 "are not installed: apt install "
+              << kGlabelsPackage << " adds them\n";
+    }
     return 0;
   }
   const std::optional<SheetChoice> checked_sheet = CheckedSheet(env.err, options, user_folder);

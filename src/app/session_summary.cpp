@@ -1,5 +1,6 @@
 #include "app/session_summary.h"
 
+#include "platform/label_size.h"
 #include "platform/shown_name.h"
 
 namespace lablox {
@@ -43,6 +44,16 @@ std::vector<std::string> SummaryLines(const OutputTally& tally, const std::strin
       labels > 0 && mapped > 0) {
     lines.push_back(Count(mapped, "character", "characters") + " printed as " +
                     (mapped == 1 ? "its" : "their") + " nearest letters (--transliterate)");
+  }
+  for (const LabelSizeRow& row : kLabelSizes) {
+    const auto n = static_cast<std::size_t>(row.number);
+    for (const auto& [count, edge] : {std::pair{tally.past_right[n], "the right edge"},
+                                      std::pair{tally.past_foot[n], "the foot"}}) {
+      if (count <= 0) continue;
+      lines.push_back(Count(count, "label has", "labels have") + " ink past " + edge + " of the " +
+                      std::string(row.kind) +
+                      " label, cut there on the pages as the label cuts it");
+    }
   }
   if (tally.refused > 0) {
     std::string line = "the printer refused ";

@@ -14,7 +14,8 @@ bool SheetListAsked(const Options& options) {
   return options.sheet == "list" && SheetAskedBy(options) == "--sheet";
 }
 
-Result<SheetChoice> ChooseSheet(const Options& options, const Result<SheetsFile>& users) {
+Result<SheetChoice> ChooseSheet(const Options& options, const Result<SheetsFile>& users,
+                                const GlabelsSheets& glabels) {
   SheetChoice choice;
   if (options.sheet.empty()) {
     if (options.sheet_start > 0) return Refused("option --sheet-start goes with --sheet");
@@ -25,8 +26,21 @@ Result<SheetChoice> ChooseSheet(const Options& options, const Result<SheetsFile>
   if (!users) return Refused(users.error());
   choice.sheet = FindSheet(options.sheet, users->templates);
   if (!choice.sheet) {
-    return Refused(named + ": there is no sheet template '" + options.sheet +
-                   "' (--sheet list shows them)");
+    if (const GlabelsEntry* e = FindGlabels(options.sheet, glabels.entries)) {
+      if (!e->sheet) return Refused(named + ": " + e->name + " is " + e->refusal);
+      choice.sheet = e->sheet;
+    }
+  }
+  if (!choice.sheet) {
+    std::string error =
+        named + ": there is no sheet template '" + options.sheet + "' (--sheet list shows them)";
+    if (!glabels.installed) {
+      error +=
+          "; glabels' templates of Avery, Herma, Zweckform and other makers' parts "
+          "are not installed: apt install " +
+          std::string(kGlabelsPackage);
+    }
+    return Refused(error);
   }
   const int places = choice.sheet->Places();
   if (options.sheet_start > places) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/glabels_sheets.h"
 #include "app/options.h"
 #include "app/targets/printer_targets.h"
 #include "printout/label_renderer.h"
@@ -18,7 +19,9 @@ struct SheetChoice {
   std::optional<SheetTemplate> sheet;
   int first_place = 0;
 };
-Result<SheetChoice> ChooseSheet(const Options& options, const Result<SheetsFile>& users);
+// The user's sheets file first, then the built-in templates, then glabels' templates.
+Result<SheetChoice> ChooseSheet(const Options& options, const Result<SheetsFile>& users,
+                                const GlabelsSheets& glabels = {});
 
 // How a message names where the sheet was asked for: "--sheet", or the settings file's
 // line ("the setting sheet (FILE line 3)").

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -96,6 +97,10 @@ struct OutputTally {
   long pages_missing = 0;
   long pages_printed = 0;
   std::string pages_reason;
+  // The labels whose ink the emulated printer's pages cut at the label's right edge or foot,
+  // by label size number (see PrinterPort::MissingPages).
+  std::array<long, 4> past_right{};
+  std::array<long, 4> past_foot{};
 
   // Characters code page 437 lacks that were printed as their nearest letters
   // (--transliterate): those of the addresses printed, and those of the return address

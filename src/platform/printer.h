@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -51,6 +52,11 @@ class PrinterPort {
   // job was refused); RefusalReason(kIoError) then says why.
   virtual long EndRun(std::string_view /*addressee*/) { return 0; }
 
+  // The labels from here on are of this size (its number in kLabelSizes), as a print run
+  // starts: a port that draws pages draws each one that label's size, not one its ink
+  // suggests.
+  virtual void LabelSizeIs(int /*label_size*/) {}
+
   // The program waits for the user outside a print run (at the alignment prompt, say): a
   // job printer sends what it holds that moves the paper (a feed) as a job of its own, or,
   // printing pages, puts the paper back where the last run left it. Returns how many held
@@ -89,6 +95,10 @@ class PrinterPort {
     long missing = 0;
     long of = 0;
     std::string reason;
+    // The pages a label size was told for (by its number, from 1) whose ink reaches past
+    // the label's right edge or its foot, and was cut there.
+    std::array<long, 4> past_right{};
+    std::array<long, 4> past_foot{};
   };
   virtual MissingPages PagesMissing() const { return {}; }
 };
@@ -98,6 +108,8 @@ inline void CountMissingPages(const PrinterPort& port, OutputTally& tally) {
   const PrinterPort::MissingPages pages = port.PagesMissing();
   tally.pages_missing = pages.missing;
   tally.pages_printed = pages.of;
+  tally.past_right = pages.past_right;
+  tally.past_foot = pages.past_foot;
   if (pages.missing > 0) tally.pages_reason = pages.reason;
 }
 
@@ -184,8 +196,12 @@ class Printer {
   void ReturnAddressTransliterated(long characters) {
     tally_.return_address_transliterated = characters;
   }
-  // A print run starts: its steps are one job's until RunEnded.
-  void RunStarted() { in_run_ = true; }
+  // A print run of labels of that size (0: not said) starts: its steps are one job's until
+  // RunEnded.
+  void RunStarted(int label_size = 0) {
+    in_run_ = true;
+    if (label_size != 0) port_.LabelSizeIs(label_size);
+  }
   // The program waits for a key, its screen shown (see PrinterPort::Waiting); nothing
   // happens inside a run (a help page shown mid-run, say). Not a step.
   void Waiting() {

@@ -27,6 +27,10 @@ class BackgroundPreview {
   void Preload(std::vector<std::uint8_t> bytes);
   // The same, from what the file at the path holds now (a capture file appended to).
   void PreloadFile(const std::string& path);
+  // The labels given from here on are of this size (see PrinterPort::LabelSizeIs).
+  void LabelSizeIs(int label_size) {
+    thread_.Then([this, label_size] { pdf_.LabelSizeIs(label_size); });
+  }
   // Returns once the preview shows every byte given so far.
   void CatchUp() { thread_.CatchUp(); }
   // ", preview labels.pdf", or why there is none, once caught up.

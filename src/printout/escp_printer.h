@@ -83,6 +83,8 @@ struct PrintedPage {
   // More different characters than the printer keeps for one page: none of them is kept,
   // and a renderer refuses the page.
   bool overfull = false;
+  // The label size the program said the page is (its number in kLabelSizes), or 0.
+  int label_size = 0;
   bool Inked() const { return overfull || !glyphs.empty(); }
   int RightEdge() const;  // 1/240 inch, 0 for a blank page
 };
@@ -132,6 +134,11 @@ class EscpPrinter {
   // nothing is printed on the page under the head: a page printer's answer to a feed that
   // printed nothing, which it has no paper to move for.
   void PutPaperAt(int y);
+  // The pages from the one under the head on are labels of this size (see PrintedPage).
+  void TellLabelSize(int label_size) {
+    told_size_ = label_size;
+    current_.label_size = label_size;
+  }
 
  private:
   void Take(std::uint8_t byte);
@@ -165,6 +172,7 @@ class EscpPrinter {
   bool tray_full_ = false;  // a page was dropped: the next ones are too, until released
   std::size_t dropped_ = 0;
   int form_feeds_ = 0;
+  int told_size_ = 0;
   long paper_moves_ = 0;
 
   // A command split across Feed calls waits here until it is whole.

@@ -22,6 +22,10 @@ class PreviewPrinterPort : public PrinterPort {
   std::string Where() const override { return raw_->Where() + preview_.Note(); }
   long EndRun(std::string_view addressee) override;
   void Finish() override;
+  void LabelSizeIs(int label_size) override {
+    raw_->LabelSizeIs(label_size);
+    preview_.LabelSizeIs(label_size);
+  }
 
   // The preview starts from what the file already holds, so the two agree; the file is
   // read on the preview's thread.

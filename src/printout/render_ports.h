@@ -28,6 +28,7 @@ class PdfPrinterPort : public RenderPrinterPort {
   explicit PdfPrinterPort(std::string path, PrinterLimits limits = {}, PageLook look = {})
       : RenderPrinterPort(limits), file_(std::move(path)), look_(look), writer_(look) {
     if (look_.clean()) clean_.emplace(look_);
+    CountInkPastEdges(!look_.sheet);
   }
   ~PdfPrinterPort() override { Close(); }
   std::string Where() const override;

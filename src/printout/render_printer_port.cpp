@@ -6,6 +6,9 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "printout/label_sheet.h"
+#include "printout/sheet_filler.h"
+
 namespace lablox {
 
 double SteadySeconds() {
@@ -95,6 +98,10 @@ bool RenderPrinterPort::Rewrite(bool closing) {
       static_cast<std::size_t>(std::count_if(finished.begin(), finished.end(), Kept)) +
       (last ? 1 : 0);
   pages_ += static_cast<long>(fresh_count);
+  for (const PrintedPage& page : finished) {
+    if (Kept(page)) CountPast(page);
+  }
+  if (last) CountPast(current);
   printed_ = printed_ || fresh_count > 0;
   const auto release = [&] {
     printer_.ReleaseFinishedPages();
@@ -161,11 +168,24 @@ void RenderPrinterPort::Close() {
   if (printed_) Rewrite(true);
 }
 
+void RenderPrinterPort::CountPast(const PrintedPage& page) {
+  if (!count_past_ || page.label_size < 1 || page.label_size > 3) return;
+  const InkReach ink = InkOf(page);
+  const LabelSheet label = SheetOf(page);
+  // A hair of slack for the dots' rounding at an edge the ink only meets.
+  constexpr double kSlack = 1e-6;
+  const auto size = static_cast<std::size_t>(page.label_size);
+  if (ink.right > label.width + kSlack) ++past_right_[size];
+  if (ink.bottom > label.height + kSlack) ++past_foot_[size];
+}
+
 PrinterPort::MissingPages RenderPrinterPort::PagesMissing() const {
   const auto dropped = static_cast<long>(printer_.dropped_pages());
   MissingPages pages;
   pages.missing = lost_ + dropped + static_cast<long>(PagesHeld() + retry_.size());
   pages.of = pages_ + dropped;
+  pages.past_right = past_right_;
+  pages.past_foot = past_foot_;
   pages.reason = lost_reason_.empty() ? std::string("the printer kept no more") : lost_reason_;
   return pages;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -43,6 +44,7 @@ class RenderPrinterPort : public PrinterPort {
     return 0;
   }
   void Finish() override { Close(); }
+  void LabelSizeIs(int label_size) override { printer_.TellLabelSize(label_size); }
   MissingPages PagesMissing() const override;
   // The clock the back-off is timed by, in seconds (a steady clock unless told).
   using Clock = double (*)();
@@ -60,6 +62,9 @@ class RenderPrinterPort : public PrinterPort {
   virtual void Publish(std::span<const PrintedPage> pages, bool closing, std::size_t& taken) = 0;
   // Call from the destructor of the class that implements Publish.
   void Close();
+  // Whether a page's ink past its told label's edges is cut and counted (not on sheets,
+  // where it is scaled down instead).
+  void CountInkPastEdges(bool count) { count_past_ = count; }
   // Pages taken but held back (a sheet not yet full, or one that could not be written),
   // which a later Publish writes out.
   virtual std::size_t PagesHeld() const { return 0; }
@@ -86,6 +91,10 @@ class RenderPrinterPort : public PrinterPort {
   bool may_retry_ = true;
   double retry_at_ = 0;
   double back_off_ = kFirstBackOff;
+  void CountPast(const PrintedPage& page);
+  bool count_past_ = true;
+  std::array<long, 4> past_right_{};
+  std::array<long, 4> past_foot_{};
   long pages_ = 0;  // the pages fed out to be written, the retried ones once
   long lost_ = 0;   // and those of them that were not
   std::string lost_reason_;

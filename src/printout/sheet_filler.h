@@ -15,11 +15,18 @@ struct InkReach {
 };
 InkReach InkOf(const PrintedPage& page);
 
+// How far down a double label's page goes on its pair of a sheet's labels, in inches, so
+// that the cut between them falls between the return address (the upper label's) and the
+// addressee block (the lower label's, the double-width lines): the addressee 1/16 in below
+// the cut, and the return address kept above it. 0 when the page needs none, or has no
+// such gap.
+double PairShift(const PrintedPage& page, double cut);
+
 // Where one printed page goes on a sheet: its top left corner on the place's, shrunk by the
 // scale when its ink would not fit the place.
 struct LabelOnSheet {
   bool new_sheet = false;  // it begins a sheet
-  double x = 0;            // inches from the sheet's top left corner
+  double x = 0;            // inches from the sheet's top left corner of the page's corner
   double y = 0;
   double scale = 1;
 };

@@ -55,7 +55,9 @@ const std::vector<SheetTemplate>& Table() {
   return table;
 }
 
-std::string Size(const SheetTemplate& t) {
+}  // namespace
+
+std::string SheetLabelSize(const SheetTemplate& t) {
   if (t.metric) {
     char text[48];
     std::snprintf(text, sizeof text, "%.1f x %.1f mm", t.label_width / kMm, t.label_height / kMm);
@@ -66,7 +68,53 @@ std::string Size(const SheetTemplate& t) {
   return text;
 }
 
-}  // namespace
+LabelInk InkOfLabelSize(int label_size) {
+  // Measured on the emulated printer's pages of a label with every field of the form full
+  // (26 characters of Name, Company, Dept and Street, a 17-letter City, State, Zip and Ext,
+  // a 16-character Notation), not bold: the double label's city line reaches past 3.5 in.
+  constexpr LabelInk kInk[] = {{3.84, 1.69}, {3.84, 1.22}, {3.61, 1.5}};
+  return kInk[LabelSizeOf(label_size).number - 1];
+}
+
+bool LabelFits(const SheetTemplate& sheet, int label_size) {
+  const LabelSizeRow& row = LabelSizeOf(label_size);
+  const int rows = sheet.label_height < 1.5 ? row.labels_a_form : 1;
+  if (rows > sheet.rows) return false;
+  const LabelInk ink = InkOfLabelSize(row.number);
+  const double height = (rows - 1) * sheet.pitch_y + sheet.label_height;
+  constexpr double kSlack = 1e-6;
+  return sheet.label_width + kSlack >= ink.width && height + kSlack >= ink.height;
+}
+
+int BestLabelSize(const SheetTemplate& sheet) {
+  for (const LabelSizeRow& row : kLabelSizes) {
+    if (LabelFits(sheet, row.number)) return row.number;
+  }
+  return kLabelSizes.front().number;
+}
+
+std::string FittingSizes(const SheetTemplate& sheet) {
+  std::string out;
+  for (const LabelSizeRow& row : kLabelSizes) {
+    if (!LabelFits(sheet, row.number)) continue;
+    if (!out.empty()) out += ", ";
+    out += row.name;
+  }
+  return out.empty() ? "none unscaled" : out;
+}
+
+bool HoldsText(std::string_view text, std::string_view part) {
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  if (part.size() > text.size()) return false;
+  for (std::size_t i = 0; i + part.size() <= text.size(); ++i) {
+    std::size_t k = 0;
+    while (k < part.size() && lower(text[i + k]) == lower(part[k])) ++k;
+    if (k == part.size()) return true;
+  }
+  return false;
+}
 
 SheetPlace PlaceOnSheet(const SheetTemplate& sheet, int place) {
   const int span = sheet.RowsALabel();
@@ -106,18 +154,20 @@ std::optional<SheetTemplate> FindSheet(std::string_view name,
   return std::nullopt;
 }
 
-std::string SheetListText(std::span<const SheetTemplate> users) {
+std::string SheetListText(std::span<const SheetTemplate> users, std::string_view text) {
   std::string out;
   const auto line = [&](const SheetTemplate& t, bool replaced) {
-    char text[160];
+    if (!HoldsText(t.name, text)) return;
+    char row[160];
     const std::string grid = std::to_string(t.columns) + " x " + std::to_string(t.rows);
     std::string use = "for " + std::string(LabelSizeName(t.label_size));
     if (t.RowsALabel() > 1) use += ", " + std::to_string(t.RowsALabel()) + " labels each";
     if (t.users) use += " (yours)";
     if (replaced) use += " (replaced by yours)";
-    std::snprintf(text, sizeof text, "%-16s %-7s %-18s %-8s %s\n", t.name.c_str(),
-                  std::string(t.paper.name).c_str(), Size(t).c_str(), grid.c_str(), use.c_str());
-    out += text;
+    std::snprintf(row, sizeof row, "%-16s %-7s %-18s %-8s %s\n", t.name.c_str(),
+                  std::string(t.paper.name).c_str(), SheetLabelSize(t).c_str(), grid.c_str(),
+                  use.c_str());
+    out += row;
   };
   for (const SheetTemplate& t : BuiltInSheets()) {
     bool replaced = false;

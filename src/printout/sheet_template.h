@@ -37,8 +37,9 @@ struct SheetTemplate {
   double left = 0.15625;
   // The label size the sheet is for: its number in kLabelSizes.
   int label_size = 1;
-  bool metric = false;  // its maker gives it in millimetres: so does --sheet list
-  bool users = false;   // from the user's sheets file
+  bool metric = false;   // its maker gives it in millimetres: so does --sheet list
+  bool users = false;    // from the user's sheets file
+  bool glabels = false;  // from glabels' template files
 
   // The rows one printed label takes: the double label is two one-inch labels one above
   // the other, and so takes two labels of a sheet whose labels are under 1.5 inch tall.
@@ -66,12 +67,36 @@ std::span<const SheetTemplate> BuiltInSheets();
 // The label sizes by their number, as the summary names them ("4.0 x 2.0").
 std::string_view LabelSizeName(int label_size);
 
+// How far the ink of a label of the size (its number in kLabelSizes) reaches at most, in
+// inches from its page's top left corner, with every field of the form full, not in bold.
+struct LabelInk {
+  double width;
+  double height;
+};
+LabelInk InkOfLabelSize(int label_size);
+
+// Whether a printed label of the size (its number in kLabelSizes) fits one place of the
+// sheet at its true size: its ink, not its page, within the label (the double label in two
+// labels one above the other when they are under 1.5 inch tall).
+bool LabelFits(const SheetTemplate& sheet, int label_size);
+// The label size a sheet is best for: the first of 4.0 x 2.0, 4.0 x 1.5 and the double label
+// that fits it, else 4.0 x 2.0 (scaled down).
+int BestLabelSize(const SheetTemplate& sheet);
+// The sizes that fit as a list says them: "4.0 x 2.0, 4.0 x 1.5", or "none unscaled".
+std::string FittingSizes(const SheetTemplate& sheet);
+// The label's size as the list says it: "4 x 2 in" or "99.1 x 57.0 mm".
+std::string SheetLabelSize(const SheetTemplate& sheet);
+
 // The template of that name: the user's own before a built-in one of the same name.
 std::optional<SheetTemplate> FindSheet(std::string_view name, std::span<const SheetTemplate> users);
 
 // What --sheet list prints: a template a line (name, paper, label size, columns x rows,
 // the label it is for), the user's after the built-in ones.
-std::string SheetListText(std::span<const SheetTemplate> users);
+// Only the templates whose names hold text (in any case), when it is not empty.
+std::string SheetListText(std::span<const SheetTemplate> users, std::string_view text = {});
+
+// Whether text holds part (in any case; an empty part is in every text).
+bool HoldsText(std::string_view text, std::string_view part);
 
 // How the summary says what went on sheets: " on 2 avery-5163 sheets, 1 label scaled down
 // to fit".

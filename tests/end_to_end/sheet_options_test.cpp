@@ -29,9 +29,12 @@ struct SheetOptionsTest : ::testing::Test {
   void WriteConfig(const std::string& name, const std::string& text) {
     std::ofstream(config / "lablox" / name, std::ios::binary) << text;
   }
-  // lablox with the test's own config folder.
+  // lablox with the test's own config folder, and the environment given.
+  std::vector<std::string> env;
   CommandResult Lablox(const std::vector<std::string>& args) {
-    std::vector<std::string> all = {"XDG_CONFIG_HOME=" + config.path().string(), LABLOX_BINARY};
+    std::vector<std::string> all = {"XDG_CONFIG_HOME=" + config.path().string()};
+    all.insert(all.end(), env.begin(), env.end());
+    all.push_back(LABLOX_BINARY);
     all.insert(all.end(), args.begin(), args.end());
     return RunCommand("/usr/bin/env", all, folder.path());
   }
@@ -42,8 +45,18 @@ struct SheetOptionsTest : ::testing::Test {
   }
 };
 
-TEST_F(SheetOptionsTest, ListShowsTheBuiltInTemplatesThenTheUsersOwn) {
+TEST_F(SheetOptionsTest, ListShowsTheBuiltInTemplatesThenTheUsersOwnThenGlabels) {
   WriteConfig("sheets", "# ours\nmine letter 4x1in 2x10 4.1875x1in 0.5in 0.15625in 3.5x1\n");
+  // glabels' templates of a data folder of the test's own: one part and its equivalent.
+  const std::filesystem::path data = config / "share" / "libglabels-3.0" / "templates";
+  std::filesystem::create_directories(data);
+  std::ofstream(data / "acme-templates.xml")
+      << "<Glabels-templates><Template brand=\"Acme\" part=\"1\" size=\"US-Letter\" "
+         "_description=\"Shipping\"><Label-rectangle id=\"0\" width=\"4in\" height=\"2in\">"
+         "<Layout nx=\"2\" ny=\"5\" x0=\"0.15625in\" y0=\"0.5in\" dx=\"4.1875in\" "
+         "dy=\"2in\"/></Label-rectangle></Template>"
+         "<Template brand=\"Acme\" part=\"2\" equiv=\"1\"/></Glabels-templates>\n";
+  env = {"XDG_DATA_DIRS=" + (config / "share").string()};
   const CommandResult r = Lablox({"--sheet", "list"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
@@ -52,8 +65,17 @@ TEST_F(SheetOptionsTest, ListShowsTheBuiltInTemplatesThenTheUsersOwn) {
     names.push_back(r.out.substr(at, r.out.find(' ', at) - at));
   }
   EXPECT_EQ(names, (std::vector<std::string>{"avery-5163", "avery-5162", "avery-5161", "l7173",
-                                             "l7163", "l7162", "mine"}))
+                                             "l7163", "l7162", "mine", "acme-1", "acme-2"}))
       << r.out;
+  EXPECT_NE(r.out.find("acme-2           Letter  4 x 2 in           2 x 5    fits 4.0 x 2.0, "
+                       "4.0 x 1.5, 3.5 x 1.0 (Shipping, as acme-1)\n"),
+            std::string::npos)
+      << r.out;
+  // The text after list: the names or descriptions that hold it.
+  const CommandResult some = Lablox({"--sheet", "list", "ACME-2"});
+  EXPECT_EQ(some.status, 0) << some.err;
+  EXPECT_EQ(some.out.rfind("acme-2 ", 0), 0u) << some.out;
+  EXPECT_EQ(some.out.find('\n'), some.out.size() - 1) << some.out;
   EXPECT_NE(r.out.find("mine             Letter  4 x 1 in           2 x 10   for 3.5 x 1.0, 2 "
                        "labels each (yours)\n"),
             std::string::npos)

@@ -125,7 +125,11 @@ TEST(SheetLayout, EachTemplatePutsEveryLabelsInkOnItsOwnLabelAndGoesOnToASecondS
       const std::string what = t.name + " label " + std::to_string(n + 1);
       const PixelBox ink = InkBox(sheet, PixelsOf(where, kDpi, kSlack));
       ASSERT_FALSE(ink.empty()) << what;
-      ExpectNear(ink, ExpectedInk(pages[n], where), what);
+      // The double label's page goes down its pair so the cut misses the addressee (the
+      // test below checks that it does).
+      SheetPlace corner = where;
+      if (t.RowsALabel() > 1) corner.y += PairShift(pages[n], t.pitch_y);
+      ExpectNear(ink, ExpectedInk(pages[n], corner), what);
       if (n < t.Places()) first_sheet.push_back(PixelsOf(where, kDpi, kSlack));
     }
     // Nothing anywhere else: not between the labels, not on the second sheet's other

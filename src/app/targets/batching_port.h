@@ -39,6 +39,7 @@ class BatchingPort : public PrinterPort {
   // waits for it within the target's timeout), every step of the list is lost.
   long EndRun(std::string_view addressee) override;
   void Finish() override;
+  void LabelSizeIs(int label_size) override { target_.LabelSizeIs(label_size); }
   // What Finish could not learn of the list's job.
   std::string WaitForJobs() override { return jobs_note_; }
 

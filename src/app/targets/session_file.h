@@ -36,6 +36,10 @@ class SessionFilePort : public PrinterPort {
   std::string Where() const override;
   long EndRun(std::string_view addressee) override;
   void Finish() override;
+  void LabelSizeIs(int label_size) override {
+    raw_->LabelSizeIs(label_size);
+    if (preview_) preview_->LabelSizeIs(label_size);
+  }
 
   // The name a file of the previous pair goes by: labels.prn gives labels-previous.prn.
   static std::string PreviousName(const std::string& path);

@@ -40,7 +40,7 @@ bool EndLabel(Program& p) {
 bool PrintLabels(Program& p) {
   // A run counts in the address book once, at its first label the printer took whole.
   bool counted = false;
-  p.m.printer().RunStarted();
+  p.m.printer().RunStarted(p.s.LabelSize);
   while (p.s.LabelQuantity > p.s.LabelsPrinted) {
     SendLabel(p);
     const int incomplete = p.m.printer().tally().incomplete;
