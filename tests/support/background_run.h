@@ -26,17 +26,7 @@ class BackgroundRun {
                 const std::filesystem::path& folder)
       : err_(folder / ".background-err") {
     pid_ = ::fork();
-    if (pid_ == 0) {
-      if (::chdir(folder.c_str()) != 0) ::_exit(126);
-      const int fds[] = {::open("/dev/null", O_RDONLY), ::open("/dev/null", O_WRONLY),
-                         ::open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
-      for (int i = 0; i < 3; ++i) ::dup2(fds[i], i);
-      std::vector<char*> argv{const_cast<char*>(program.c_str())};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(program.c_str(), argv.data());
-      ::_exit(127);
-    }
+    if (pid_ == 0) ExecInFolder(program, args, folder, "/dev/null", "/dev/null", err_);
   }
   ~BackgroundRun() {
     if (pid_ > 0 && !status_) {
