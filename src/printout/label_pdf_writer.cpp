@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/cp437.h"
@@ -276,40 +278,60 @@ LabelPdfWriter::Drawn LabelPdfWriter::LineTexts(const PrintedPage& page,
   return drawn;
 }
 
-std::string LabelPdfWriter::PageText(Drawn& drawn, std::vector<int>& forms, PdfUpdate& update) {
+LabelPdfWriter::Shared LabelPdfWriter::ShareLines(const Drawn& drawn, const Drawn* before,
+                                                  PdfUpdate& update) {
   // Lines that were on the page before, in the same place, are likely on the next one too
   // (the return address): each run of them is drawn once, as a form that every page with
   // the same run refers to.
-  std::vector<std::string>& lines = drawn.lines;
-  const std::vector<bool>& used = drawn.used;
-  std::string c;
+  const std::vector<std::string>& lines = drawn.lines;
+  const std::vector<std::string>& last = before ? before->lines : last_lines_;
+  Shared shared;
+  shared.parts.reserve(lines.size());
   for (std::size_t i = 0; i < lines.size();) {
     std::size_t j = i;
-    std::string key;
-    while (j < lines.size() &&
-           std::find(last_lines_.begin(), last_lines_.end(), lines[j]) != last_lines_.end()) {
-      key += lines[j++];
-    }
+    while (j < lines.size() && std::find(last.begin(), last.end(), lines[j]) != last.end()) ++j;
     if (j == i) {
-      c += lines[i++];
+      shared.parts.push_back(static_cast<int>(i++));
       continue;
     }
+    std::string key;
+    std::size_t size = 0;
+    for (std::size_t k = i; k < j; ++k) size += lines[k].size();
+    key.reserve(size);
+    for (std::size_t k = i; k < j; ++k) key += lines[k];
     auto form = forms_.find(key);
     if (form == forms_.end()) {
       if (forms_.size() == kMostForms) forms_.clear();  // those of runs gone by
       std::string d = "/Type /XObject /Subtype /Form /BBox [-10000 -10000 10000 10000] ";
-      d += FontResources(used, {});
+      d += FontResources(drawn.used, {});
       const int object = pdf_.NewObject();
       update.Stream(object, key, false, d);
       form = forms_.emplace(std::move(key), object).first;
     }
-    c += "/R" + std::to_string(form->second) + " Do\n";
-    if (std::find(forms.begin(), forms.end(), form->second) == forms.end()) {
-      forms.push_back(form->second);
+    shared.parts.push_back(-form->second);
+    if (std::find(shared.forms.begin(), shared.forms.end(), form->second) == shared.forms.end()) {
+      shared.forms.push_back(form->second);
     }
     i = j;
   }
-  last_lines_ = std::move(lines);
+  return shared;
+}
+
+std::string LabelPdfWriter::PageText(const Drawn& drawn, const Shared& shared) {
+  std::size_t size = 0;
+  for (int part : shared.parts)
+    size += part >= 0 ? drawn.lines[static_cast<std::size_t>(part)].size() : 16;
+  std::string c;
+  c.reserve(size);
+  for (int part : shared.parts) {
+    if (part >= 0) {
+      c += drawn.lines[static_cast<std::size_t>(part)];
+    } else {
+      c += "/R";
+      c += std::to_string(-part);
+      c += " Do\n";
+    }
+  }
   return c;
 }
 
@@ -328,14 +350,36 @@ std::string LabelPdfWriter::FontResources(const std::vector<bool>& used,
   return d + " >>";
 }
 
-void LabelPdfWriter::WritePage(const PrintedPage& page, Drawn& drawn, PdfUpdate& update) {
+void LabelPdfWriter::WritePage(const PrintedPage& page, const Drawn& drawn, const Drawn* before,
+                               LaterPage& later, PdfUpdate& update) {
   if (page.overfull) throw std::runtime_error(kOverfullPageError);
   pdf_.tree.DropBlank();  // the first real page takes the blank one's place
   if (sheet_.filler) {
-    WriteOnSheet(page, drawn, update);
+    WriteOnSheet(page, drawn, before, update);
     return;
   }
-  const LabelSheet sheet = SheetOf(page);
+  // The objects numbered, in order, here; the page's stream and dictionary made on the
+  // workers as the update closes.
+  later.page = &page;
+  later.drawn = &drawn;
+  later.shared = ShareLines(drawn, before, update);
+  later.parent = pdf_.tree.LeafForNewPage(update, pdf_.next_object);
+  later.object = pdf_.NewObject();
+  later.contents = pdf_.NewObject();
+  update.LaidOut(later.contents, &later.laid_out_contents);
+  update.LaidOut(later.object, &later.laid_out_object);
+  pdf_.tree.Add(later.object);
+}
+
+void LabelPdfWriter::LayOutPage(LaterPage& later) const {
+  if (!later.page) return;
+  // Written for every page: quick over small.
+  later.laid_out_contents = LaidOutStream(later.contents, PageContents(later), true, {});
+  later.laid_out_object = LaidOutObject(later.object, PageDictionary(later));
+}
+
+std::string LabelPdfWriter::PageContents(const LaterPage& later) const {
+  const LabelSheet sheet = SheetOf(*later.page);
   const double height = sheet.height * kPoints;
   std::string c = PdfMove(look_.offset_x, look_.offset_y);
   if (look_.outline) {
@@ -353,22 +397,24 @@ void LabelPdfWriter::WritePage(const PrintedPage& page, Drawn& drawn, PdfUpdate&
     }
     c += "Q\n";
   }
-  std::vector<int> forms;
-  c += PageText(drawn, forms, update);
-
-  const int parent = pdf_.tree.LeafForNewPage(update, pdf_.next_object);
-  const int page_object = pdf_.NewObject();
-  const int contents = pdf_.NewObject();
-  update.Stream(contents, std::move(c), true);  // written for every page: quick over small
-  std::string d = "<< /Type /Page /Parent " + std::to_string(parent) + " 0 R /MediaBox [0 0 ";
-  AppendPdfNumbers(d, {sheet.width * kPoints, height});
-  d += "] " + FontResources(drawn.used, forms) + " /Contents " + std::to_string(contents) +
-       " 0 R >>";
-  update.Object(page_object, d);
-  pdf_.tree.Add(page_object);
+  c += PageText(*later.drawn, later.shared);
+  return c;
 }
 
-void LabelPdfWriter::WriteOnSheet(const PrintedPage& page, Drawn& drawn, PdfUpdate& update) {
+std::string LabelPdfWriter::PageDictionary(const LaterPage& later) const {
+  const LabelSheet sheet = SheetOf(*later.page);
+  std::string d = "<< /Type /Page /Parent " + std::to_string(later.parent) + " 0 R /MediaBox [0 0 ";
+  AppendPdfNumbers(d, {sheet.width * kPoints, sheet.height * kPoints});
+  d += "] ";
+  d += FontResources(later.drawn->used, later.shared.forms);
+  d += " /Contents ";
+  d += std::to_string(later.contents);
+  d += " 0 R >>";
+  return d;
+}
+
+void LabelPdfWriter::WriteOnSheet(const PrintedPage& page, const Drawn& drawn, const Drawn* before,
+                                  PdfUpdate& update) {
   const SheetTemplate& t = sheet_.filler->sheet();
   const double paper_height = t.paper.height * kPoints;
   const std::string offset = PdfMove(look_.offset_x, look_.offset_y);
@@ -408,7 +454,13 @@ void LabelPdfWriter::WriteOnSheet(const PrintedPage& page, Drawn& drawn, PdfUpda
       {on.scale, 0, 0, on.scale, on.x * kPoints, paper_height - on.y * kPoints - on.scale * height},
       5);
   c += "cm\n";
-  c += PageText(drawn, sheet_forms_, update);
+  const Shared shared = ShareLines(drawn, before, update);
+  for (int form : shared.forms) {
+    if (std::find(sheet_forms_.begin(), sheet_forms_.end(), form) == sheet_forms_.end()) {
+      sheet_forms_.push_back(form);
+    }
+  }
+  c += PageText(drawn, shared);
   const std::vector<bool>& used = drawn.used;
   sheet_drawing_ += c + "Q\n";
   if (sheet_fonts_.size() < used.size()) sheet_fonts_.resize(used.size());
@@ -469,42 +521,58 @@ std::string LabelPdfWriter::Append(std::span<const PrintedPage> pages) {
     update.Stream(kDot, DotPath(), false, form + "]");
     if (pages.empty()) pdf_.tree.AddBlankPage(update, pdf_.next_object, look_.sheet);
   }
-  // The pages' lines found and their text objects made on the workers, page by page. A
-  // page with a glyph that has no code yet waits for the codes to be given, in order, as
-  // they make the fonts.
-  std::vector<Drawn> drawn(pages.size());
-  std::vector<std::vector<PrintedLine>> lines(pages.size());
-  const auto height_of = [&](const PrintedPage& page) {
-    return sheet_.filler ? static_cast<double>(page.length) / kDotsPerInchY * kPoints
-                         : SheetOf(page).height * kPoints;
-  };
-  ForEachOnWorkers(pages.size(), [&](std::size_t k) {
-    const PrintedPage& page = pages[k];
-    std::vector<PrintedLine> found = PrintedLines(page);
-    std::vector<GlyphCode> codes;
-    for (const PrintedLine& line : found) {
-      for (std::size_t i : line.glyphs) {
-        const auto code = codes_.find(GlyphKey(page.glyphs[i]));
-        if (code == codes_.end()) {
-          lines[k] = std::move(found);
-          return;
-        }
-        codes.push_back(code->second);
+  // The pages drawn on the workers; then put in the update in order, their objects
+  // numbered; then their objects laid out on the workers.
+  const std::size_t n = pages.size();
+  std::vector<PageWork> work(n);
+  ForEachOnWorkers(n, [&](std::size_t k) { Draw(pages[k], work[k]); });
+  WritePages(pages, work, update);
+  ForEachOnWorkers(n, [&](std::size_t k) { LayOutPage(work[k].later); });
+  WriteChanged(update);
+  std::string out = pdf_.Finish(update);
+  if (n > 0) last_lines_ = std::move(work.back().drawn.lines);
+  return out;
+}
+
+double LabelPdfWriter::HeightOf(const PrintedPage& page) const {
+  return sheet_.filler ? static_cast<double>(page.length) / kDotsPerInchY * kPoints
+                       : SheetOf(page).height * kPoints;
+}
+
+void LabelPdfWriter::Draw(const PrintedPage& page, PageWork& work) const {
+  std::vector<PrintedLine> found = PrintedLines(page);
+  std::vector<GlyphCode> codes;
+  codes.reserve(page.glyphs.size());
+  for (const PrintedLine& line : found) {
+    for (std::size_t i : line.glyphs) {
+      const auto code = codes_.find(GlyphKey(page.glyphs[i]));
+      if (code == codes_.end()) {
+        work.coded = false;
+        work.lines = std::move(found);
+        return;
       }
+      codes.push_back(code->second);
     }
-    drawn[k] = LineTexts(page, found, codes, height_of(page));
-  });
+  }
+  work.drawn = LineTexts(page, found, codes, HeightOf(page));
+}
+
+void LabelPdfWriter::WritePages(std::span<const PrintedPage> pages, std::vector<PageWork>& work,
+                                PdfUpdate& update) {
+  // A page with a glyph that has no code yet is drawn once the codes are given, in order,
+  // as they make the fonts.
   for (std::size_t k = 0; k < pages.size(); ++k) {
-    if (lines[k].empty()) continue;
+    PageWork& w = work[k];
+    if (w.coded) continue;
     std::vector<GlyphCode> codes;
-    for (const PrintedLine& line : lines[k]) {
+    for (const PrintedLine& line : w.lines) {
       for (std::size_t i : line.glyphs) codes.push_back(CodeOf(pages[k].glyphs[i], update));
     }
-    drawn[k] = LineTexts(pages[k], lines[k], codes, height_of(pages[k]));
+    w.drawn = LineTexts(pages[k], w.lines, codes, HeightOf(pages[k]));
   }
-  for (std::size_t k = 0; k < pages.size(); ++k) WritePage(pages[k], drawn[k], update);
-  WriteChanged(update);
-  return pdf_.Finish(update);
+  for (std::size_t k = 0; k < pages.size(); ++k) {
+    WritePage(pages[k], work[k].drawn, k > 0 ? &work[k - 1].drawn : nullptr, work[k].later, update);
+  }
 }
 
 void LabelPdfWriter::UndoLastAppend() {

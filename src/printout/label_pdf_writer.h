@@ -87,9 +87,41 @@ class LabelPdfWriter {
     std::vector<std::string> lines;
     std::vector<bool> used;
   };
+  // What a page draws, in order: a line (its number in Drawn::lines) or a form of lines it
+  // shares with the page before (minus the form's object), and the forms among them.
+  struct Shared {
+    std::vector<int> parts;
+    std::vector<int> forms;
+  };
+  // A page put in the update in order, its objects laid out afterwards on any thread: its
+  // content stream and its dictionary.
+  struct LaterPage {
+    const PrintedPage* page = nullptr;  // none on a sheet
+    const Drawn* drawn = nullptr;
+    Shared shared;
+    int parent = 0;
+    int object = 0;
+    int contents = 0;
+    std::string laid_out_contents, laid_out_object;
+  };
+  // An Append's page: its lines drawn, or found and kept for codes not given yet.
+  struct PageWork {
+    Drawn drawn;
+    bool coded = true;
+    std::vector<PrintedLine> lines;  // when not coded
+    LaterPage later;
+  };
   GlyphCode CodeOf(const PrintedGlyph& g, PdfUpdate& update);
-  void WritePage(const PrintedPage& page, Drawn& drawn, PdfUpdate& update);
-  void WriteOnSheet(const PrintedPage& page, Drawn& drawn, PdfUpdate& update);
+  // Draws the page if every glyph of it has a code. Changes nothing.
+  void Draw(const PrintedPage& page, PageWork& work) const;
+  // Codes the pages drawn without them, then puts every page in the update, in order,
+  // its objects to be laid out.
+  void WritePages(std::span<const PrintedPage> pages, std::vector<PageWork>& work,
+                  PdfUpdate& update);
+  void WritePage(const PrintedPage& page, const Drawn& drawn, const Drawn* before, LaterPage& later,
+                 PdfUpdate& update);
+  void WriteOnSheet(const PrintedPage& page, const Drawn& drawn, const Drawn* before,
+                    PdfUpdate& update);
   void WriteSheetPage(PdfUpdate& update);
   // The labels put on the sheet being filled since its last content stream, as one more.
   void FlushSheetDrawing(PdfUpdate& update);
@@ -97,9 +129,17 @@ class LabelPdfWriter {
   // codes in the lines' order. Changes nothing: pages are drawn on several threads at once.
   Drawn LineTexts(const PrintedPage& page, const std::vector<PrintedLine>& lines,
                   std::span<const GlyphCode> codes, double height) const;
-  // The page's drawing: its lines, those it shares with the page before as forms, which
-  // it adds to forms.
-  std::string PageText(Drawn& drawn, std::vector<int>& forms, PdfUpdate& update);
+  // Which of the page's lines it shares with the page before (its lines `before`, else
+  // those of the last Append), drawn as forms, which it adds to forms_ and to the update.
+  Shared ShareLines(const Drawn& drawn, const Drawn* before, PdfUpdate& update);
+  // The page's drawing: its lines and forms in order. Changes nothing.
+  static std::string PageText(const Drawn& drawn, const Shared& shared);
+  // A page's content stream and dictionary laid out. Changes nothing else: run on the
+  // workers while later pages are put in the update.
+  void LayOutPage(LaterPage& later) const;
+  std::string PageContents(const LaterPage& later) const;
+  std::string PageDictionary(const LaterPage& later) const;
+  double HeightOf(const PrintedPage& page) const;
   // The resources of a page or form that uses these fonts and forms.
   std::string FontResources(const std::vector<bool>& used, const std::vector<int>& forms) const;
   void WriteFont(const DotFont& font, PdfUpdate& update);

@@ -29,23 +29,60 @@ std::string PdfMove(double right, double down) {
 }
 
 void PdfUpdate::Object(int number, std::string body) {
-  pieces_.push_back({Piece::Kind::kObject, number, std::move(body), {}, false});
+  pieces_.push_back({Piece::Kind::kObject, number, std::move(body), {}, false, nullptr});
 }
 
 void PdfUpdate::Stream(int number, std::string data, bool quick, std::string dictionary) {
-  pieces_.push_back({Piece::Kind::kStream, number, std::move(dictionary), std::move(data), quick});
+  pieces_.push_back(
+      {Piece::Kind::kStream, number, std::move(dictionary), std::move(data), quick, nullptr});
 }
 
 void PdfUpdate::PackedStream(int number, std::string packed, std::string dictionary) {
   pieces_.push_back(
-      {Piece::Kind::kPacked, number, std::move(dictionary), std::move(packed), false});
+      {Piece::Kind::kPacked, number, std::move(dictionary), std::move(packed), false, nullptr});
+}
+
+void PdfUpdate::LaidOut(int number, const std::string* whole) {
+  pieces_.push_back({Piece::Kind::kLaidOut, number, {}, {}, false, whole});
 }
 
 void PdfUpdate::BeginDocument() {
   // A binary comment, so that file transfers take it for what it is.
-  pieces_.push_back({Piece::Kind::kBytes, 0, "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n", {}, false});
+  pieces_.push_back({Piece::Kind::kBytes, 0, "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n", {}, false, nullptr});
   Object(kPdfCatalog, "<< /Type /Catalog /Pages 2 0 R >>");
   Object(kPdfInfo, "<< /Title (Labels) /Creator (LABLOX) /Producer (LABLOX) >>");
+}
+
+std::string LaidOutObject(int number, std::string_view body) {
+  const std::string n = std::to_string(number);
+  std::string o;
+  o.reserve(n.size() + body.size() + 16);
+  o += n;
+  o += " 0 obj\n";
+  o += body;
+  o += "\nendobj\n";
+  return o;
+}
+
+std::string LaidOutPackedStream(int number, std::string_view packed, std::string_view dictionary) {
+  const std::string n = std::to_string(number);
+  const std::string length = std::to_string(packed.size());
+  std::string o;
+  o.reserve(n.size() + dictionary.size() + length.size() + packed.size() + 80);
+  o += n;
+  o += " 0 obj\n<< ";
+  o += dictionary;
+  o += " /Length ";
+  o += length;
+  o += " /Filter /FlateDecode >>\nstream\n";
+  o += packed;
+  o += "\nendstream\nendobj\n";
+  return o;
+}
+
+std::string LaidOutStream(int number, std::string_view data, bool quick,
+                          std::string_view dictionary) {
+  return LaidOutPackedStream(number, Deflated(data, quick), dictionary);
 }
 
 void PdfUpdate::Pack() {
@@ -56,15 +93,13 @@ void PdfUpdate::Pack() {
   // Each stream compressed and laid out whole by a worker.
   ForEachOnWorkers(streams.size(), [&](std::size_t i) {
     Piece& p = *streams[i];
-    const std::string packed =
-        p.kind == Piece::Kind::kStream ? Deflated(p.data, p.quick) : std::move(p.data);
-    p.data = std::to_string(p.number) + " 0 obj\n<< " + p.text + " /Length " +
-             std::to_string(packed.size()) + " /Filter /FlateDecode >>\nstream\n";
-    p.data += packed;
-    p.data += "\nendstream\nendobj\n";
+    p.data = p.kind == Piece::Kind::kStream ? LaidOutStream(p.number, p.data, p.quick, p.text)
+                                            : LaidOutPackedStream(p.number, p.data, p.text);
   });
   std::size_t size = out.size();
-  for (const Piece& p : pieces_) size += p.text.size() + p.data.size() + 32;
+  for (const Piece& p : pieces_) {
+    size += p.text.size() + p.data.size() + (p.whole ? p.whole->size() : 0) + 32;
+  }
   out.reserve(size);
   for (Piece& p : pieces_) {
     switch (p.kind) {
@@ -73,14 +108,16 @@ void PdfUpdate::Pack() {
         break;
       case Piece::Kind::kObject:
         offsets.emplace_back(p.number, base + out.size());
-        out += std::to_string(p.number) + " 0 obj\n";
-        out += p.text;
-        out += "\nendobj\n";
+        out += LaidOutObject(p.number, p.text);
         break;
       case Piece::Kind::kStream:
       case Piece::Kind::kPacked:
         offsets.emplace_back(p.number, base + out.size());
         out += p.data;
+        break;
+      case Piece::Kind::kLaidOut:
+        offsets.emplace_back(p.number, base + out.size());
+        out += *p.whole;
         break;
     }
   }
