@@ -186,7 +186,9 @@ LabelPdfWriter::LabelPdfWriter(PageLook look) : look_(std::move(look)) {
 // line as it is: plain glyphs (a reader takes the words of emphasized or widened ones
 // apart), each gap one space, and none of them a blank or overprinted.
 static bool ReadAsItIs(const PrintedPage& page, const PrintedLine& line) {
-  std::u32string read;
+  const std::u32string& text = line.text;
+  std::size_t read = 0;  // of the text, matched so far
+  const auto reads = [&](char32_t ch) { return read < text.size() && text[read++] == ch; };
   int next_x = -1;
   for (std::size_t i : line.glyphs) {
     const PrintedGlyph& g = page.glyphs[i];
@@ -196,11 +198,11 @@ static bool ReadAsItIs(const PrintedPage& page, const PrintedLine& line) {
     }
     const char32_t ch = UnicodeOf(g);
     if (ch == 0 || ch == U' ' || (next_x >= 0 && g.x < next_x)) return false;
-    if (next_x >= 0 && g.x > next_x) read += U' ';
-    read += ch;
+    if (next_x >= 0 && g.x > next_x && !reads(U' ')) return false;
+    if (!reads(ch)) return false;
     next_x = g.x + g.width;
   }
-  return read == line.text;
+  return read == text.size();
 }
 
 LabelPdfWriter::Drawn LabelPdfWriter::LineTexts(const PrintedPage& page,
@@ -222,13 +224,17 @@ LabelPdfWriter::Drawn LabelPdfWriter::LineTexts(const PrintedPage& page,
   drawn.used.resize(fonts_.size());
   drawn.lines.reserve(lines.size());
   std::size_t next_code = 0;
+  std::string run;  // codes that follow on one another without a gap
   for (const PrintedLine& line : lines) {
     const PrintedGlyph& last = page.glyphs[line.glyphs.back()];
     const int end = last.x + last.width;
     // Past the start, not up to it: a reader takes lines that only touch as side by side.
     const int spaces = end <= last_start ? (last_start - end) / last.width + 1 : 0;
     const bool spelled = spaces > 0 || !ReadAsItIs(page, line);
-    std::string c = "BT\n";
+    std::string c;
+    c.reserve(96 + (spelled ? 4 * line.text.size() + 4 * static_cast<std::size_t>(spaces) : 0) +
+              3 * line.glyphs.size());
+    c += "BT\n";
     if (spelled) {
       c += "/Span << /ActualText <FEFF";
       for (char32_t ch : line.text) AppendUtf16Hex(c, ch);
@@ -237,11 +243,12 @@ LabelPdfWriter::Drawn LabelPdfWriter::LineTexts(const PrintedPage& page,
     }
     std::size_t font = SIZE_MAX;    // none yet
     double line_x = 0, line_y = 0;  // where the last Td put the line
-    std::string run;                // codes that follow on one another without a gap
     int next_x = -1;
     const auto flush = [&] {
       if (run.empty()) return;
-      c += '<' + run + "> Tj\n";
+      c += '<';
+      c += run;
+      c += "> Tj\n";
       run.clear();
     };
     for (std::size_t i : line.glyphs) {
@@ -250,7 +257,9 @@ LabelPdfWriter::Drawn LabelPdfWriter::LineTexts(const PrintedPage& page,
       if (f != font || g.x != next_x) {
         flush();
         if (f != font) {
-          c += "/D" + std::to_string(f) + " 72 Tf\n";
+          c += "/D";
+          c += std::to_string(f);
+          c += " 72 Tf\n";
           font = f;
         }
         const double x = static_cast<double>(g.x) / kDotsPerInchX * kPoints;
@@ -273,7 +282,8 @@ LabelPdfWriter::Drawn LabelPdfWriter::LineTexts(const PrintedPage& page,
       c += "Td <00> Tj\n";
     }
     if (spelled) c += "EMC\n";
-    drawn.lines.push_back(c + "ET\n");
+    c += "ET\n";
+    drawn.lines.push_back(std::move(c));
   }
   return drawn;
 }
@@ -317,12 +327,7 @@ LabelPdfWriter::Shared LabelPdfWriter::ShareLines(const Drawn& drawn, const Draw
   return shared;
 }
 
-std::string LabelPdfWriter::PageText(const Drawn& drawn, const Shared& shared) {
-  std::size_t size = 0;
-  for (int part : shared.parts)
-    size += part >= 0 ? drawn.lines[static_cast<std::size_t>(part)].size() : 16;
-  std::string c;
-  c.reserve(size);
+void LabelPdfWriter::AppendPageText(std::string& c, const Drawn& drawn, const Shared& shared) {
   for (int part : shared.parts) {
     if (part >= 0) {
       c += drawn.lines[static_cast<std::size_t>(part)];
@@ -332,22 +337,36 @@ std::string LabelPdfWriter::PageText(const Drawn& drawn, const Shared& shared) {
       c += " Do\n";
     }
   }
-  return c;
 }
 
 std::string LabelPdfWriter::FontResources(const std::vector<bool>& used,
                                           const std::vector<int>& forms) const {
-  std::string d = "/Resources << /Font <<";
+  std::string d;
+  d.reserve(48 + 24 * (used.size() + forms.size()));
+  d += "/Resources << /Font <<";
   for (std::size_t f = 0; f < used.size(); ++f) {
-    if (used[f]) d += " /D" + std::to_string(f) + ' ' + std::to_string(fonts_[f].object) + " 0 R";
+    if (!used[f]) continue;
+    d += " /D";
+    d += std::to_string(f);
+    d += ' ';
+    d += std::to_string(fonts_[f].object);
+    d += " 0 R";
   }
   d += " >>";
   if (!forms.empty()) {
     d += " /XObject <<";
-    for (int form : forms) d += " /R" + std::to_string(form) + ' ' + std::to_string(form) + " 0 R";
+    for (int form : forms) {
+      const std::string number = std::to_string(form);
+      d += " /R";
+      d += number;
+      d += ' ';
+      d += number;
+      d += " 0 R";
+    }
     d += " >>";
   }
-  return d + " >>";
+  d += " >>";
+  return d;
 }
 
 void LabelPdfWriter::WritePage(const PrintedPage& page, const Drawn& drawn, const Drawn* before,
@@ -381,7 +400,12 @@ void LabelPdfWriter::LayOutPage(LaterPage& later) const {
 std::string LabelPdfWriter::PageContents(const LaterPage& later) const {
   const LabelSheet sheet = SheetOf(*later.page);
   const double height = sheet.height * kPoints;
-  std::string c = PdfMove(look_.offset_x, look_.offset_y);
+  const Drawn& drawn = *later.drawn;
+  std::size_t size = 64;
+  for (const std::string& line : drawn.lines) size += line.size();
+  std::string c;
+  c.reserve(size + (look_.outline ? 256 : 0));
+  c += PdfMove(look_.offset_x, look_.offset_y);
   if (look_.outline) {
     const double w = kOutlineWidth * kPoints;
     c += "q ";
@@ -397,7 +421,7 @@ std::string LabelPdfWriter::PageContents(const LaterPage& later) const {
     }
     c += "Q\n";
   }
-  c += PageText(*later.drawn, later.shared);
+  AppendPageText(c, drawn, later.shared);
   return c;
 }
 
@@ -460,7 +484,7 @@ void LabelPdfWriter::WriteOnSheet(const PrintedPage& page, const Drawn& drawn, c
       sheet_forms_.push_back(form);
     }
   }
-  c += PageText(drawn, shared);
+  AppendPageText(c, drawn, shared);
   const std::vector<bool>& used = drawn.used;
   sheet_drawing_ += c + "Q\n";
   if (sheet_fonts_.size() < used.size()) sheet_fonts_.resize(used.size());

@@ -132,8 +132,8 @@ class LabelPdfWriter {
   // Which of the page's lines it shares with the page before (its lines `before`, else
   // those of the last Append), drawn as forms, which it adds to forms_ and to the update.
   Shared ShareLines(const Drawn& drawn, const Drawn* before, PdfUpdate& update);
-  // The page's drawing: its lines and forms in order. Changes nothing.
-  static std::string PageText(const Drawn& drawn, const Shared& shared);
+  // Appends the page's drawing: its lines and forms in order.
+  static void AppendPageText(std::string& c, const Drawn& drawn, const Shared& shared);
   // A page's content stream and dictionary laid out. Changes nothing else: run on the
   // workers while later pages are put in the update.
   void LayOutPage(LaterPage& later) const;

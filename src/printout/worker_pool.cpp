@@ -29,10 +29,10 @@ void WakeSleepers(std::atomic<std::uint32_t>& word, int threads) {
 }
 
 // The workers sleep until a batch is given, then take its tasks one by one by number with
-// the caller, each woken by the one before. A task is taken by claiming its number together with
-// the batch's, so a worker that wakes late, when its batch is over, takes nothing of the next by
-// mistake; the caller returns as soon as every task has ended, without waiting for the workers to
-// wake.
+// the caller. A task is taken by claiming its number together with the batch's, so that a
+// worker that wakes late, its batch over, takes nothing of the next by mistake; and the
+// caller returns once every task has ended, without waiting for the workers to go back to
+// sleep.
 class WorkerPool {
  public:
   WorkerPool() {
@@ -58,7 +58,9 @@ class WorkerPool {
     const std::uint32_t batch = batch_.load() + 1;
     claim_.store(std::uint64_t{batch} << 32);
     batch_.store(batch);
-    if (!threads_.empty()) WakeSleepers(batch_, 1);  // it wakes the next, and so on
+    if (!threads_.empty()) {
+      WakeSleepers(batch_, static_cast<int>(std::min(n - 1, threads_.size())));
+    }
     Take(batch);
     for (std::uint32_t ended = ended_.load(); ended != n; ended = ended_.load()) {
       SleepWhile(ended_, ended);
@@ -99,10 +101,6 @@ class WorkerPool {
       }
       if (stopping_.load()) return;
       seen = batch;
-      // The next sleeper woken while there are tasks left for it: the caller, waking one,
-      // starts on the tasks at once.
-      const std::uint64_t claim = claim_.load();
-      if (claim >> 32 == batch && (claim & 0xFFFFFFFF) + 1 < count_.load()) WakeSleepers(batch_, 1);
       Take(batch);
     }
   }
@@ -128,7 +126,14 @@ void ForEachOnWorkers(std::size_t n, const std::function<void(std::size_t)>& tas
     return;
   }
   static WorkerPool pool;
-  pool.Run(n, task);
+  constexpr std::size_t kMostTasks = std::size_t{1} << 31;  // numbered in 32 bits
+  for (std::size_t from = 0; from < n; from += kMostTasks) {
+    if (from == 0 && n <= kMostTasks) {
+      pool.Run(n, task);
+    } else {
+      pool.Run(std::min(kMostTasks, n - from), [&](std::size_t i) { task(from + i); });
+    }
+  }
 }
 
 }  // namespace lablox
