@@ -304,23 +304,37 @@ LabelPdfWriter::Shared LabelPdfWriter::ShareLines(const Drawn& drawn, const Draw
       shared.parts.push_back(static_cast<int>(i++));
       continue;
     }
-    std::string key;
     std::size_t size = 0;
     for (std::size_t k = i; k < j; ++k) size += lines[k].size();
-    key.reserve(size);
-    for (std::size_t k = i; k < j; ++k) key += lines[k];
-    auto form = forms_.find(key);
-    if (form == forms_.end()) {
-      if (forms_.size() == kMostForms) forms_.clear();  // those of runs gone by
-      std::string d = "/Type /XObject /Subtype /Form /BBox [-10000 -10000 10000 10000] ";
-      d += FontResources(drawn.used, {});
-      const int object = pdf_.NewObject();
-      update.Stream(object, key, false, d);
-      form = forms_.emplace(std::move(key), object).first;
+    // Most often the run the page before drew as a form: found without joining its lines.
+    const auto same_run = [&](const std::string& key) {
+      if (key.size() != size) return false;
+      std::size_t at = 0;
+      for (std::size_t k = i; k < j; at += lines[k++].size()) {
+        if (key.compare(at, lines[k].size(), lines[k]) != 0) return false;
+      }
+      return true;
+    };
+    if (last_form_ == 0 || !same_run(last_form_key_)) {
+      std::string key;
+      key.reserve(size);
+      for (std::size_t k = i; k < j; ++k) key += lines[k];
+      auto form = forms_.find(key);
+      if (form == forms_.end()) {
+        if (forms_.size() == kMostForms) forms_.clear();  // those of runs gone by
+        std::string d = "/Type /XObject /Subtype /Form /BBox [-10000 -10000 10000 10000] ";
+        d += FontResources(drawn.used, {});
+        const int object = pdf_.NewObject();
+        update.Stream(object, key, false, d);
+        form = forms_.emplace(std::move(key), object).first;
+      }
+      last_form_key_ = form->first;
+      last_form_ = form->second;
     }
-    shared.parts.push_back(-form->second);
-    if (std::find(shared.forms.begin(), shared.forms.end(), form->second) == shared.forms.end()) {
-      shared.forms.push_back(form->second);
+    const int form = last_form_;
+    shared.parts.push_back(-form);
+    if (std::find(shared.forms.begin(), shared.forms.end(), form) == shared.forms.end()) {
+      shared.forms.push_back(form);
     }
     i = j;
   }
@@ -619,6 +633,7 @@ void LabelPdfWriter::UndoLastAppend() {
   sheet_forms_ = c.sheet_forms;
   last_lines_ = c.last_lines;
   forms_ = c.forms;
+  last_form_ = 0;
   sheet_.changed = false;
 }
 

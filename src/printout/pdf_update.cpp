@@ -1,7 +1,6 @@
 #include "printout/pdf_update.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "printout/pdf_syntax.h"
 #include "printout/worker_pool.h"
@@ -131,13 +130,20 @@ void PdfUpdate::Close(bool first, int next_object, std::size_t& last_xref) {
   const std::size_t xref = base + out.size();
   out += "xref\n";
   if (first) out += "0 1\n0000000000 65535 f \n";
-  char entry[24];
+  out.reserve(out.size() + 20 * offsets.size() + 256);
   for (std::size_t i = 0; i < offsets.size();) {
     std::size_t j = i + 1;
     while (j < offsets.size() && offsets[j].first == offsets[j - 1].first + 1) ++j;
-    out += std::to_string(offsets[i].first) + ' ' + std::to_string(j - i) + '\n';
+    out += std::to_string(offsets[i].first);
+    out += ' ';
+    out += std::to_string(j - i);
+    out += '\n';
     for (; i < j; ++i) {
-      std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offsets[i].second);
+      // The offset in ten digits, then the generation and the in-use mark.
+      char entry[] = "0000000000 00000 n \n";
+      for (std::size_t at = offsets[i].second, d = 10; d > 0 && at > 0; at /= 10) {
+        entry[--d] = static_cast<char>('0' + at % 10);
+      }
       out += entry;
     }
   }
