@@ -1,6 +1,7 @@
 #include "printout/label_pdf_writer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
@@ -288,6 +289,58 @@ LabelPdfWriter::Drawn LabelPdfWriter::LineTexts(const PrintedPage& page,
   return drawn;
 }
 
+// Where the run of lines from i on that were on the page before ends; i when line i was not.
+static std::size_t RunEnd(const std::vector<std::string>& lines, std::size_t i,
+                          const std::vector<std::string>& last) {
+  while (i < lines.size() && std::find(last.begin(), last.end(), lines[i]) != last.end()) ++i;
+  return i;
+}
+
+void LabelPdfWriter::AddPart(Shared& shared, int form) {
+  shared.parts.push_back(-form);
+  if (std::find(shared.forms.begin(), shared.forms.end(), form) == shared.forms.end()) {
+    shared.forms.push_back(form);
+  }
+}
+
+int LabelPdfWriter::KnownForm(const std::vector<std::string>& lines, std::size_t i,
+                              std::size_t j) const {
+  std::size_t size = 0;
+  for (std::size_t k = i; k < j; ++k) size += lines[k].size();
+  // Most often the run the page before drew as a form: found without joining its lines.
+  if (last_form_ != 0 && last_form_key_.size() == size) {
+    std::size_t at = 0, k = i;
+    for (; k < j && last_form_key_.compare(at, lines[k].size(), lines[k]) == 0; ++k) {
+      at += lines[k].size();
+    }
+    if (k == j) return last_form_;
+  }
+  std::string key;
+  key.reserve(size);
+  for (std::size_t k = i; k < j; ++k) key += lines[k];
+  const auto form = forms_.find(key);
+  return form == forms_.end() ? 0 : form->second;
+}
+
+std::optional<LabelPdfWriter::Shared> LabelPdfWriter::KnownShared(
+    const Drawn& drawn, const std::vector<std::string>& last) const {
+  const std::vector<std::string>& lines = drawn.lines;
+  Shared shared;
+  shared.parts.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size();) {
+    const std::size_t j = RunEnd(lines, i, last);
+    if (j == i) {
+      shared.parts.push_back(static_cast<int>(i++));
+      continue;
+    }
+    const int form = KnownForm(lines, i, j);
+    if (form == 0) return std::nullopt;
+    AddPart(shared, form);
+    i = j;
+  }
+  return shared;
+}
+
 LabelPdfWriter::Shared LabelPdfWriter::ShareLines(const Drawn& drawn, const Drawn* before,
                                                   PdfUpdate& update) {
   // Lines that were on the page before, in the same place, are likely on the next one too
@@ -298,44 +351,30 @@ LabelPdfWriter::Shared LabelPdfWriter::ShareLines(const Drawn& drawn, const Draw
   Shared shared;
   shared.parts.reserve(lines.size());
   for (std::size_t i = 0; i < lines.size();) {
-    std::size_t j = i;
-    while (j < lines.size() && std::find(last.begin(), last.end(), lines[j]) != last.end()) ++j;
+    const std::size_t j = RunEnd(lines, i, last);
     if (j == i) {
       shared.parts.push_back(static_cast<int>(i++));
       continue;
     }
-    std::size_t size = 0;
-    for (std::size_t k = i; k < j; ++k) size += lines[k].size();
-    // Most often the run the page before drew as a form: found without joining its lines.
-    const auto same_run = [&](const std::string& key) {
-      if (key.size() != size) return false;
-      std::size_t at = 0;
-      for (std::size_t k = i; k < j; at += lines[k++].size()) {
-        if (key.compare(at, lines[k].size(), lines[k]) != 0) return false;
-      }
-      return true;
-    };
-    if (last_form_ == 0 || !same_run(last_form_key_)) {
+    int form = KnownForm(lines, i, j);
+    if (form != last_form_ || form == 0) {
       std::string key;
-      key.reserve(size);
       for (std::size_t k = i; k < j; ++k) key += lines[k];
-      auto form = forms_.find(key);
-      if (form == forms_.end()) {
-        if (forms_.size() == kMostForms) forms_.clear();  // those of runs gone by
+      if (form == 0) {
+        if (forms_.size() == kMostForms) {
+          forms_.clear();  // those of runs gone by
+          ++forms_cleared_;
+        }
         std::string d = "/Type /XObject /Subtype /Form /BBox [-10000 -10000 10000 10000] ";
         d += FontResources(drawn.used, {});
-        const int object = pdf_.NewObject();
-        update.Stream(object, key, false, d);
-        form = forms_.emplace(std::move(key), object).first;
+        form = pdf_.NewObject();
+        update.Stream(form, key, false, d);
+        forms_.emplace(key, form);
       }
-      last_form_key_ = form->first;
-      last_form_ = form->second;
+      last_form_ = form;
+      last_form_key_ = std::move(key);
     }
-    const int form = last_form_;
-    shared.parts.push_back(-form);
-    if (std::find(shared.forms.begin(), shared.forms.end(), form) == shared.forms.end()) {
-      shared.forms.push_back(form);
-    }
+    AddPart(shared, form);
     i = j;
   }
   return shared;
@@ -383,25 +422,45 @@ std::string LabelPdfWriter::FontResources(const std::vector<bool>& used,
   return d;
 }
 
-void LabelPdfWriter::WritePage(const PrintedPage& page, const Drawn& drawn, const Drawn* before,
-                               LaterPage& later, PdfUpdate& update) {
+void LabelPdfWriter::WritePage(const PrintedPage& page, PageWork& work, const Drawn* before,
+                               bool known, PdfUpdate& update) {
   if (page.overfull) throw std::runtime_error(kOverfullPageError);
   pdf_.tree.DropBlank();  // the first real page takes the blank one's place
   if (sheet_.filler) {
-    WriteOnSheet(page, drawn, before, update);
+    WriteOnSheet(page, work.drawn, before, update);
     return;
   }
-  // The objects numbered, in order, here; the page's stream and dictionary made on the
-  // workers as the update closes.
+  // The objects numbered, in order, here; the page's stream, unless made already, and
+  // its dictionary laid out on the workers afterwards.
+  LaterPage& later = work.later;
   later.page = &page;
-  later.drawn = &drawn;
-  later.shared = ShareLines(drawn, before, update);
+  later.drawn = &work.drawn;
+  if (!known) later.shared = ShareLines(work.drawn, before, update);
   later.parent = pdf_.tree.LeafForNewPage(update, pdf_.next_object);
   later.object = pdf_.NewObject();
   later.contents = pdf_.NewObject();
+  if (known) {
+    later.laid_out_contents = LaidOutPackedStream(later.contents, work.packed, {});
+    later.laid_out_object = LaidOutObject(later.object, PageDictionary(later));
+  }
   update.LaidOut(later.contents, &later.laid_out_contents);
   update.LaidOut(later.object, &later.laid_out_object);
   pdf_.tree.Add(later.object);
+}
+
+void LabelPdfWriter::PackKnown(std::span<const PrintedPage> pages, std::vector<PageWork>& work,
+                               std::size_t k) const {
+  if (sheet_.filler || !work[k].coded || (k > 0 && !work[k - 1].coded)) return;
+  std::optional<Shared> shared =
+      KnownShared(work[k].drawn, k > 0 ? work[k - 1].drawn.lines : last_lines_);
+  if (!shared) return;
+  LaterPage& later = work[k].later;
+  later.page = &pages[k];
+  later.drawn = &work[k].drawn;
+  later.shared = std::move(*shared);
+  // Written for every page: quick over small.
+  work[k].packed = Deflated(PageContents(later), true);
+  work[k].known = true;
 }
 
 void LabelPdfWriter::LayOutPage(LaterPage& later) const {
@@ -559,13 +618,19 @@ std::string LabelPdfWriter::Append(std::span<const PrintedPage> pages) {
     update.Stream(kDot, DotPath(), false, form + "]");
     if (pages.empty()) pdf_.tree.AddBlankPage(update, pdf_.next_object, look_.sheet);
   }
-  // The pages drawn on the workers; then put in the update in order, their objects
-  // numbered; then their objects laid out on the workers.
+  // The pages drawn on the workers, and each, as soon as it and the page before are,
+  // packed there too when the forms of the lines they share are made already; then put in
+  // the update in order, their objects numbered; then the rest laid out on the workers.
   const std::size_t n = pages.size();
   std::vector<PageWork> work(n);
-  ForEachOnWorkers(n, [&](std::size_t k) { Draw(pages[k], work[k]); });
-  WritePages(pages, work, update);
-  ForEachOnWorkers(n, [&](std::size_t k) { LayOutPage(work[k].later); });
+  std::vector<std::atomic<int>> drawn(n);  // of the page and the one before
+  ForEachOnWorkers(n, [&](std::size_t k) {
+    Draw(pages[k], work[k]);
+    if (k == 0 || drawn[k].fetch_add(1) == 1) PackKnown(pages, work, k);
+    if (k + 1 < n && drawn[k + 1].fetch_add(1) == 1) PackKnown(pages, work, k + 1);
+  });
+  const std::vector<std::size_t> rest = WritePages(pages, work, update);
+  ForEachOnWorkers(rest.size(), [&](std::size_t i) { LayOutPage(work[rest[i]].later); });
   WriteChanged(update);
   std::string out = pdf_.Finish(update);
   if (n > 0) last_lines_ = std::move(work.back().drawn.lines);
@@ -595,8 +660,10 @@ void LabelPdfWriter::Draw(const PrintedPage& page, PageWork& work) const {
   work.drawn = LineTexts(page, found, codes, HeightOf(page));
 }
 
-void LabelPdfWriter::WritePages(std::span<const PrintedPage> pages, std::vector<PageWork>& work,
-                                PdfUpdate& update) {
+std::vector<std::size_t> LabelPdfWriter::WritePages(std::span<const PrintedPage> pages,
+                                                    std::vector<PageWork>& work,
+                                                    PdfUpdate& update) {
+  const unsigned long cleared = forms_cleared_;
   // A page with a glyph that has no code yet is drawn once the codes are given, in order,
   // as they make the fonts.
   for (std::size_t k = 0; k < pages.size(); ++k) {
@@ -608,9 +675,15 @@ void LabelPdfWriter::WritePages(std::span<const PrintedPage> pages, std::vector<
     }
     w.drawn = LineTexts(pages[k], w.lines, codes, HeightOf(pages[k]));
   }
+  // A page packed already used the forms there were; it is packed again here when they
+  // were forgotten since.
+  std::vector<std::size_t> rest;
   for (std::size_t k = 0; k < pages.size(); ++k) {
-    WritePage(pages[k], work[k].drawn, k > 0 ? &work[k - 1].drawn : nullptr, work[k].later, update);
+    const bool known = work[k].known && forms_cleared_ == cleared;
+    WritePage(pages[k], work[k], k > 0 ? &work[k - 1].drawn : nullptr, known, update);
+    if (!known) rest.push_back(k);
   }
+  return rest;
 }
 
 void LabelPdfWriter::UndoLastAppend() {

@@ -110,15 +110,22 @@ class LabelPdfWriter {
     bool coded = true;
     std::vector<PrintedLine> lines;  // when not coded
     LaterPage later;
+    bool known = false;  // its forms made already and its content stream packed
+    std::string packed;
   };
   GlyphCode CodeOf(const PrintedGlyph& g, PdfUpdate& update);
   // Draws the page if every glyph of it has a code. Changes nothing.
   void Draw(const PrintedPage& page, PageWork& work) const;
-  // Codes the pages drawn without them, then puts every page in the update, in order,
-  // its objects to be laid out.
-  void WritePages(std::span<const PrintedPage> pages, std::vector<PageWork>& work,
-                  PdfUpdate& update);
-  void WritePage(const PrintedPage& page, const Drawn& drawn, const Drawn* before, LaterPage& later,
+  // Packs the page's content stream if every form of the lines it shares with the page
+  // before is made already, both pages drawn. Changes nothing else.
+  void PackKnown(std::span<const PrintedPage> pages, std::vector<PageWork>& work,
+                 std::size_t k) const;
+  // Codes the pages drawn without them, then puts every page in the update, in order: the
+  // pages whose objects are still to be laid out.
+  std::vector<std::size_t> WritePages(std::span<const PrintedPage> pages,
+                                      std::vector<PageWork>& work, PdfUpdate& update);
+  // Puts the page in the update, its content stream packed already when known.
+  void WritePage(const PrintedPage& page, PageWork& work, const Drawn* before, bool known,
                  PdfUpdate& update);
   void WriteOnSheet(const PrintedPage& page, const Drawn& drawn, const Drawn* before,
                     PdfUpdate& update);
@@ -132,6 +139,12 @@ class LabelPdfWriter {
   // Which of the page's lines it shares with the page before (its lines `before`, else
   // those of the last Append), drawn as forms, which it adds to forms_ and to the update.
   Shared ShareLines(const Drawn& drawn, const Drawn* before, PdfUpdate& update);
+  // The same when every form is made already (the page before's lines `last`), else none.
+  std::optional<Shared> KnownShared(const Drawn& drawn, const std::vector<std::string>& last) const;
+  // Draws a run of lines by the form.
+  static void AddPart(Shared& shared, int form);
+  // The form made for lines i to j joined, or 0.
+  int KnownForm(const std::vector<std::string>& lines, std::size_t i, std::size_t j) const;
   // Appends the page's drawing: its lines and forms in order.
   static void AppendPageText(std::string& c, const Drawn& drawn, const Shared& shared);
   // A page's content stream and dictionary laid out. Changes nothing else: run on the
@@ -164,6 +177,7 @@ class LabelPdfWriter {
   // The form used last, and its drawing.
   int last_form_ = 0;
   std::string last_form_key_;
+  unsigned long forms_cleared_ = 0;  // the times forms_ was forgotten
 };
 
 }  // namespace lablox

@@ -105,5 +105,66 @@ TEST(DotPdfBatch, ManyPagesAtOnceComeOutInOrderAsGivenOneAtATime) {
   }
 }
 
+// Two labels from each of many senders: the second of each pair shares the sender's lines
+// with the first, drawn by a form.
+std::vector<PrintedPage> PairsFrom(const std::vector<int>& senders) {
+  std::string bytes = LabelJobSetUp(16);
+  int n = 0;
+  for (int sender : senders) {
+    for (int i = 0; i < 2; ++i) {
+      const std::vector<std::string> from = {
+          "Sender " + std::to_string(sender), "Road " + std::to_string(sender), "", "", "", "", ""};
+      bytes += LabelBytes(1, from, {"Label " + std::to_string(++n)});
+    }
+  }
+  EscpPrinter printer;
+  printer.Feed(bytes);
+  return printer.finished_pages();
+}
+
+std::size_t Forms(const std::string& pdf) {
+  std::size_t n = 0;
+  for (std::size_t at = 0; (at = pdf.find("/Subtype /Form /BBox [-10000", at)) != std::string::npos;
+       ++at) {
+    ++n;
+  }
+  return n;
+}
+
+// The writer keeps the forms of up to 64 runs of shared lines, and forgets them all to make
+// one more: a sender's form forgotten that way is made again, in a batch as one page at a
+// time, though the batch's pages were drawn while it was still kept.
+TEST(DotPdfBatch, AFormForgottenInABatchIsMadeAgain) {
+  std::vector<int> senders;
+  for (int sender = 1; sender <= 65; ++sender) senders.push_back(sender);
+  senders.insert(senders.end(), {66, 2, 3});
+  const std::vector<PrintedPage> pages = PairsFrom(senders);
+  const std::vector<PrintedPage> before(pages.begin(), pages.begin() + 130);
+  const std::vector<PrintedPage> batch(pages.begin() + 130, pages.end());
+  LabelPdfWriter at_once, one_by_one;
+  std::string once = at_once.Append(before), each;
+  for (std::size_t k = 0; k < before.size(); ++k) {
+    each += one_by_one.Append(std::span(before).subspan(k, 1));
+  }
+  ASSERT_EQ(Forms(once), Forms(each));
+  // As many as the writer keeps, so that the next one it makes forgets them.
+  ASSERT_EQ(Forms(once), 64u);
+  const std::string once_batch = at_once.Append(batch);
+  std::string each_batch;
+  for (std::size_t k = 0; k < batch.size(); ++k) {
+    each_batch += one_by_one.Append(std::span(batch).subspan(k, 1));
+  }
+  EXPECT_GE(Forms(each_batch), 3u);  // 66's, then 2's and 3's again
+  EXPECT_EQ(Forms(once_batch), Forms(each_batch));
+  once += once_batch;
+  each += each_batch;
+  test::TempFolder folder("pdf-batch");
+  ReplaceFile((folder / "once.pdf").string(), once);
+  ReplaceFile((folder / "each.pdf").string(), each);
+  EXPECT_EQ(test::PdfFaults(folder / "once.pdf"), "");
+  EXPECT_EQ(Shell("pdftotext '" + (folder / "once.pdf").string() + "' -"),
+            Shell("pdftotext '" + (folder / "each.pdf").string() + "' -"));
+}
+
 }  // namespace
 }  // namespace lablox
