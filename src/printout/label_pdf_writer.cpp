@@ -621,10 +621,14 @@ std::string LabelPdfWriter::Append(std::span<const PrintedPage> pages) {
   // The pages drawn on the workers, and each, as soon as it and the page before are,
   // packed there too when the forms of the lines they share are made already; then put in
   // the update in order, their objects numbered; then the rest laid out on the workers.
+  // What the last Append drew is let go on the workers too, each page's by the thread
+  // that draws the page in its place.
   const std::size_t n = pages.size();
-  std::vector<PageWork> work(n);
+  std::vector<PageWork>& work = work_;
+  if (work.size() < n) work.resize(n);
   std::vector<std::atomic<int>> drawn(n);  // of the page and the one before
   ForEachOnWorkers(n, [&](std::size_t k) {
+    work[k] = PageWork{};
     Draw(pages[k], work[k]);
     if (k == 0 || drawn[k].fetch_add(1) == 1) PackKnown(pages, work, k);
     if (k + 1 < n && drawn[k + 1].fetch_add(1) == 1) PackKnown(pages, work, k + 1);
@@ -633,7 +637,8 @@ std::string LabelPdfWriter::Append(std::span<const PrintedPage> pages) {
   ForEachOnWorkers(rest.size(), [&](std::size_t i) { LayOutPage(work[rest[i]].later); });
   WriteChanged(update);
   std::string out = pdf_.Finish(update);
-  if (n > 0) last_lines_ = std::move(work.back().drawn.lines);
+  if (n > 0) last_lines_ = std::move(work[n - 1].drawn.lines);
+  if (work.size() > kKeptPages) work = {};  // a whole document at once, say
   return out;
 }
 

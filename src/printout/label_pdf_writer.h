@@ -174,6 +174,9 @@ class LabelPdfWriter {
   static constexpr std::size_t kMostForms = 64;
   std::vector<std::string> last_lines_;
   std::unordered_map<std::string, int> forms_;
+  // The pages of the last Append, at most kKeptPages of them, let go by the next.
+  static constexpr std::size_t kKeptPages = 256;
+  std::vector<PageWork> work_;
   // The form used last, and its drawing.
   int last_form_ = 0;
   std::string last_form_key_;

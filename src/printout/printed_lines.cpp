@@ -29,10 +29,13 @@ std::vector<PrintedLine> PrintedLines(const PrintedPage& page) {
     std::stable_sort(order.begin(), order.end(), before);
   }
   std::vector<PrintedLine> lines;
+  lines.reserve(16);
   for (std::size_t i : order) {
     const PrintedGlyph& g = glyphs[i];
     if (lines.empty() || glyphs[lines.back().glyphs.back()].y != g.y) {
       lines.emplace_back();
+      lines.back().glyphs.reserve(40);
+      lines.back().text.reserve(40);
     } else {
       // The cells left empty since the last character, counted in its width.
       const PrintedGlyph& last = glyphs[lines.back().glyphs.back()];
