@@ -51,11 +51,14 @@ class WorkerPool {
 
   void Run(std::size_t n, const std::function<void(std::size_t)>& task) {
     std::lock_guard turn(turn_);
+    // The batch's number first, with no task to take yet: a worker still on the last one
+    // then takes nothing while the task and count change.
+    const std::uint32_t batch = batch_.load() + 1;
+    claim_.store(std::uint64_t{batch} << 32 | kClosed);
     error_ = nullptr;
     task_.store(&task);
     count_.store(n);
     ended_.store(0);
-    const std::uint32_t batch = batch_.load() + 1;
     claim_.store(std::uint64_t{batch} << 32);
     batch_.store(batch);
     if (!threads_.empty()) {
@@ -70,6 +73,7 @@ class WorkerPool {
 
  private:
   static constexpr unsigned kMostWorkers = 11;
+  static constexpr std::uint64_t kClosed = 0xFFFFFFFF;  // a task number past any count
 
   // Runs the batch's tasks until none is left to take.
   void Take(std::uint32_t batch) {
