@@ -46,8 +46,8 @@ PrintedGlyph GlyphOfKey(std::uint32_t key) {
 
 void AppendHexByte(std::string& out, std::uint8_t b) {
   constexpr char kHex[] = "0123456789ABCDEF";
-  out += kHex[b >> 4];
-  out += kHex[b & 0xF];
+  const char digits[2] = {kHex[b >> 4], kHex[b & 0xF]};
+  out.append(digits, 2);
 }
 
 // One dot: a filled circle (four Bézier arcs) around the origin, in glyph units.
