@@ -441,7 +441,8 @@ void LabelPdfWriter::WritePage(const PrintedPage& page, PageWork& work, const Dr
   later.contents = pdf_.NewObject();
   if (known) {
     later.laid_out_contents = LaidOutPackedStream(later.contents, work.packed, {});
-    later.laid_out_object = LaidOutObject(later.object, PageDictionary(later));
+    later.laid_out_object =
+        LaidOutObject(later.object, PageDictionary(later, work.box_and_resources));
   }
   update.LaidOut(later.contents, &later.laid_out_contents);
   update.LaidOut(later.object, &later.laid_out_object);
@@ -460,6 +461,7 @@ void LabelPdfWriter::PackKnown(std::span<const PrintedPage> pages, std::vector<P
   later.shared = std::move(*shared);
   // Written for every page: quick over small.
   work[k].packed = Deflated(PageContents(later), true);
+  work[k].box_and_resources = PageBoxAndResources(later);
   work[k].known = true;
 }
 
@@ -467,7 +469,8 @@ void LabelPdfWriter::LayOutPage(LaterPage& later) const {
   if (!later.page) return;
   // Written for every page: quick over small.
   later.laid_out_contents = LaidOutStream(later.contents, PageContents(later), true, {});
-  later.laid_out_object = LaidOutObject(later.object, PageDictionary(later));
+  later.laid_out_object =
+      LaidOutObject(later.object, PageDictionary(later, PageBoxAndResources(later)));
 }
 
 std::string LabelPdfWriter::PageContents(const LaterPage& later) const {
@@ -498,14 +501,26 @@ std::string LabelPdfWriter::PageContents(const LaterPage& later) const {
   return c;
 }
 
-std::string LabelPdfWriter::PageDictionary(const LaterPage& later) const {
+std::string LabelPdfWriter::PageBoxAndResources(const LaterPage& later) const {
   const LabelSheet sheet = SheetOf(*later.page);
-  std::string d = "<< /Type /Page /Parent " + std::to_string(later.parent) + " 0 R /MediaBox [0 0 ";
+  std::string d = " 0 R /MediaBox [0 0 ";
   AppendPdfNumbers(d, {sheet.width * kPoints, sheet.height * kPoints});
   d += "] ";
   d += FontResources(later.drawn->used, later.shared.forms);
   d += " /Contents ";
-  d += std::to_string(later.contents);
+  return d;
+}
+
+std::string LabelPdfWriter::PageDictionary(const LaterPage& later,
+                                           const std::string& box_and_resources) const {
+  const std::string parent = std::to_string(later.parent);
+  const std::string contents = std::to_string(later.contents);
+  std::string d;
+  d.reserve(48 + box_and_resources.size());
+  d += "<< /Type /Page /Parent ";
+  d += parent;
+  d += box_and_resources;
+  d += contents;
   d += " 0 R >>";
   return d;
 }

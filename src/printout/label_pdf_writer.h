@@ -112,6 +112,7 @@ class LabelPdfWriter {
     LaterPage later;
     bool known = false;  // its forms made already and its content stream packed
     std::string packed;
+    std::string box_and_resources;  // of its dictionary, when known
   };
   GlyphCode CodeOf(const PrintedGlyph& g, PdfUpdate& update);
   // Draws the page if every glyph of it has a code. Changes nothing.
@@ -151,7 +152,9 @@ class LabelPdfWriter {
   // workers while later pages are put in the update.
   void LayOutPage(LaterPage& later) const;
   std::string PageContents(const LaterPage& later) const;
-  std::string PageDictionary(const LaterPage& later) const;
+  // The dictionary, and the part of it between its parent's and its stream's numbers.
+  std::string PageDictionary(const LaterPage& later, const std::string& box_and_resources) const;
+  std::string PageBoxAndResources(const LaterPage& later) const;
   double HeightOf(const PrintedPage& page) const;
   // The resources of a page or form that uses these fonts and forms.
   std::string FontResources(const std::vector<bool>& used, const std::vector<int>& forms) const;
