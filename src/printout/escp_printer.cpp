@@ -64,6 +64,12 @@ void EscpPrinter::ReleaseFinishedPages() {
   tray_full_ = false;
 }
 
+std::vector<PrintedPage> EscpPrinter::TakeFinishedPages() {
+  std::vector<PrintedPage> pages = std::move(finished_);
+  ReleaseFinishedPages();
+  return pages;
+}
+
 void EscpPrinter::Take(std::uint8_t byte) {
   if (Skipping(byte)) return;
   if (pending_.empty()) {

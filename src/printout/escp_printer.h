@@ -156,6 +156,8 @@ class EscpPrinter {
   // Forgets the finished pages (a renderer that has written them out for good), which
   // makes room for more.
   void ReleaseFinishedPages();
+  // The finished pages, handed over and forgotten as ReleaseFinishedPages forgets them.
+  std::vector<PrintedPage> TakeFinishedPages();
   // The paper goes to this line (1/216 inch) of a fresh page, the settings kept, when
   // nothing is printed on the page under the head: a page printer's answer to a feed that
   // printed nothing, which it has no paper to move for.
