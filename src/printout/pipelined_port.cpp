@@ -15,7 +15,8 @@ constexpr std::size_t kMostBatchesWaiting = 4;
 }  // namespace
 
 PipelinedRenderPort::PipelinedRenderPort(std::unique_ptr<RenderPrinterPort> port)
-    : port_(std::move(port)), emulating_([this] { EmulateLoop(); }),
+    : port_(std::move(port)),
+      emulating_([this] { EmulateLoop(); }),
       writing_([this] { WriteLoop(); }) {}
 
 PipelinedRenderPort::~PipelinedRenderPort() {
@@ -155,8 +156,8 @@ void PipelinedRenderPort::EmulateLoop() {
       case Given::Kind::kEndRun: {
         // The writing's state: in its place after the batches before.
         Writing writing;
-        writing.kind = given.kind == Given::Kind::kRearm ? Writing::Kind::kRearm
-                                                          : Writing::Kind::kEndRun;
+        writing.kind =
+            given.kind == Given::Kind::kRearm ? Writing::Kind::kRearm : Writing::Kind::kEndRun;
         Hand(std::move(writing));
         break;
       }

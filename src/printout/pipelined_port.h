@@ -69,9 +69,9 @@ class PipelinedRenderPort : public PrinterPort {
 
   std::unique_ptr<RenderPrinterPort> port_;
   mutable std::mutex mutex_;
-  std::condition_variable given_;    // the emulating thread: something to do, or the end
-  std::condition_variable handed_;   // the writing thread: the same
-  std::condition_variable room_;     // a queue has room again
+  std::condition_variable given_;         // the emulating thread: something to do, or the end
+  std::condition_variable handed_;        // the writing thread: the same
+  std::condition_variable room_;          // a queue has room again
   mutable std::condition_variable done_;  // everything given is done
   std::deque<Given> to_emulate_;
   std::size_t bytes_waiting_ = 0;

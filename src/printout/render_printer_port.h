@@ -62,7 +62,7 @@ class RenderPrinterPort : public PrinterPort {
   // emulation, which gathers the pages fed out into batches where they are to be written
   // out, and the writing out. Bytes are counted from the first one taken this session.
   struct Batch {
-    std::vector<PrintedPage> pages;  // to be written, in order (an overfull one left out)
+    std::vector<PrintedPage> pages;     // to be written, in order (an overfull one left out)
     std::vector<std::uint64_t> starts;  // where the bytes of each page began
     std::uint64_t begin = 0;            // where the batch's bytes began
     std::uint64_t pages_end = 0;        // where those of its last page fed out ended
@@ -115,9 +115,9 @@ class RenderPrinterPort : public PrinterPort {
   EscpPrinter printer_;
   std::size_t write_out_at_;  // kept bytes that are written out at the next form feed
   int published_feeds_ = 0;
-  std::size_t published_pages_ = 0;  // the finished pages at the last gathering
-  std::uint64_t fed_ = 0;            // the bytes taken so far
-  std::uint64_t batch_begin_ = 0;    // where the next batch's bytes begin
+  std::size_t published_pages_ = 0;       // the finished pages at the last gathering
+  std::uint64_t fed_ = 0;                 // the bytes taken so far
+  std::uint64_t batch_begin_ = 0;         // where the next batch's bytes begin
   std::vector<std::uint64_t> page_ends_;  // where each finished page's bytes end
   bool printed_ = false;                  // this session fed out a page or put ink on one
   bool closed_ = false;
