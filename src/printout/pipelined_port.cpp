@@ -1,6 +1,7 @@
 #include "printout/pipelined_port.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace lablox {
@@ -11,6 +12,8 @@ namespace {
 // written before the emulation waits: a few labels' worth each, so memory stays small.
 constexpr std::size_t kMostBytesWaiting = std::size_t{1} << 20;
 constexpr std::size_t kMostBatchesWaiting = 4;
+// Written pages kept for their room until the emulation takes them.
+constexpr std::size_t kMostPagesKept = 256;
 
 }  // namespace
 
@@ -126,6 +129,7 @@ PrinterPort::MissingPages PipelinedRenderPort::PagesMissing() const {
 }
 
 void PipelinedRenderPort::EmulateLoop() {
+  std::vector<PrintedPage> spare;
   for (;;) {
     Given given;
     {
@@ -135,8 +139,10 @@ void PipelinedRenderPort::EmulateLoop() {
       given = std::move(to_emulate_.front());
       to_emulate_.pop_front();
       bytes_waiting_ -= given.bytes.size();
+      spare.swap(written_);
     }
     room_.notify_all();
+    port_->Recycle(spare);
     const auto hand_batch = [&](RenderPrinterPort::Batch batch) {
       Writing writing;
       writing.batch = std::move(batch);
@@ -202,6 +208,11 @@ void PipelinedRenderPort::WriteLoop() {
     {
       std::lock_guard lock(mutex_);
       if (writing.kind == Writing::Kind::kBatch) {
+        std::vector<PrintedPage>& pages = writing.batch.pages;
+        if (written_.size() < kMostPagesKept) {
+          written_.insert(written_.end(), std::make_move_iterator(pages.begin()),
+                          std::make_move_iterator(pages.end()));
+        }
         news_.settled = std::max(news_.settled, writing.batch.end);
         if (lost.to > lost.from) {
           reason_ = lost.reason;

@@ -76,7 +76,8 @@ class PipelinedRenderPort : public PrinterPort {
   std::deque<Given> to_emulate_;
   std::size_t bytes_waiting_ = 0;
   std::deque<Writing> to_write_;
-  long undone_ = 0;  // what was given or handed on and is not done yet
+  std::vector<PrintedPage> written_;  // pages written, whose room the emulation reuses
+  long undone_ = 0;                   // what was given or handed on and is not done yet
   bool ending_ = false;
   bool finished_ = false;
   StreamNews news_;        // since the news were last asked for
