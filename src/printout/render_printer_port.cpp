@@ -92,11 +92,13 @@ RenderPrinterPort::Batch RenderPrinterPort::Gather(bool closing) {
   std::vector<PrintedPage> finished = printer_.TakeFinishedPages();
   for (std::size_t i = 0; i < finished.size(); ++i) {
     if (finished[i].overfull) continue;
+    CountPast(finished[i]);
     batch.starts.push_back(i == 0 ? batch_begin_ : std::max(batch_begin_, page_ends_[i - 1]));
     batch.pages.push_back(std::move(finished[i]));
   }
   const PrintedPage& current = printer_.current_page();
   if (closing && current.Inked() && !current.overfull) {
+    CountPast(current);
     batch.starts.push_back(batch.pages_end);
     batch.pages.push_back(current);
   }
@@ -110,7 +112,6 @@ RenderPrinterPort::Batch RenderPrinterPort::Gather(bool closing) {
 RenderPrinterPort::Outcome RenderPrinterPort::WriteOut(Batch& batch) {
   Outcome outcome;
   const std::size_t fresh = batch.pages.size();
-  for (const PrintedPage& page : batch.pages) CountPast(page);
   // The disk was full a moment ago: the pages fed out since are not tried, and are lost.
   if (!batch.closing && !may_retry_ && clock_() < retry_at_) {
     lost_ += static_cast<long>(fresh);

@@ -123,13 +123,13 @@ class RenderPrinterPort : public PrinterPort {
   std::vector<std::uint64_t> page_ends_;  // where each finished page's bytes end
   bool printed_ = false;                  // this session fed out a page or put ink on one
   bool closed_ = false;
+  bool count_past_ = true;
+  std::array<long, 4> past_right_{};
+  std::array<long, 4> past_foot_{};
   long pages_ = 0;                    // the pages fed out to be written, the retried ones once
   EscpPrinter::UpperHalf preloaded_;  // what the bytes printed before this session printed
 
   // The writing's half.
-  bool count_past_ = true;
-  std::array<long, 4> past_right_{};
-  std::array<long, 4> past_foot_{};
   std::string error_;
   // After a failed write: the pages it could not write, which get one more try, and when
   // that try may come.
