@@ -41,6 +41,16 @@ void PdfUpdate::PackedStream(int number, std::string packed, std::string diction
       {Piece::Kind::kPacked, number, std::move(dictionary), std::move(packed), false});
 }
 
+void PdfUpdate::Laid(int number, std::string_view object) {
+  if (pieces_.empty() || pieces_.back().kind != Piece::Kind::kLaid) {
+    pieces_.push_back({Piece::Kind::kLaid, 0, {}, {}, false});
+  }
+  Piece& p = pieces_.back();
+  laid_.emplace_back(number, p.text.size());
+  ++p.number;
+  p.text += object;
+}
+
 void PdfUpdate::BeginDocument() {
   // A binary comment, so that file transfers take it for what it is.
   pieces_.push_back({Piece::Kind::kBytes, 0, "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n", {}, false});
@@ -66,9 +76,16 @@ void PdfUpdate::Pack() {
   std::size_t size = out.size();
   for (const Piece& p : pieces_) size += p.text.size() + p.data.size() + 32;
   out.reserve(size);
+  std::size_t laid = 0;
   for (Piece& p : pieces_) {
     switch (p.kind) {
       case Piece::Kind::kBytes:
+        out += p.text;
+        break;
+      case Piece::Kind::kLaid:
+        for (int k = 0; k < p.number; ++k, ++laid) {
+          offsets.emplace_back(laid_[laid].first, base + out.size() + laid_[laid].second);
+        }
         out += p.text;
         break;
       case Piece::Kind::kObject:
@@ -85,6 +102,7 @@ void PdfUpdate::Pack() {
     }
   }
   pieces_.clear();
+  laid_.clear();
 }
 
 void PdfUpdate::Close(bool first, int next_object, std::size_t& last_xref) {

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct PdfUpdate {
   void Stream(int number, std::string data, bool quick = false, std::string dictionary = {});
   // The same with the data compressed already (see Deflated).
   void PackedStream(int number, std::string packed, std::string dictionary = {});
+  // An object laid out already, from "N 0 obj" to "endobj" and its line end, its bytes
+  // copied; objects laid one after another are kept together.
+  void Laid(int number, std::string_view object);
   // The file's first bytes: the header, the catalog and the information.
   void BeginDocument();
   // The closing part that makes the file a whole PDF: the cross-reference section of this
@@ -45,7 +49,7 @@ struct PdfUpdate {
 
  private:
   struct Piece {
-    enum class Kind { kBytes, kObject, kStream, kPacked };
+    enum class Kind { kBytes, kObject, kStream, kPacked, kLaid };
     Kind kind = Kind::kBytes;
     int number = 0;
     std::string text;  // the bytes, the object's body, or the stream's dictionary entries
@@ -55,6 +59,9 @@ struct PdfUpdate {
   // Compresses the streams, several at once, and lays the pieces out in order.
   void Pack();
   std::vector<Piece> pieces_;
+  // The laid objects' numbers and where each starts in its piece's text, piece by piece (a
+  // laid piece's number counts its objects).
+  std::vector<std::pair<int, std::size_t>> laid_;
 };
 
 // The page tree of a growing PDF in three levels: the root (object kPdfPageTree), middle
