@@ -37,9 +37,11 @@ struct PdfUpdate {
   void Stream(int number, std::string data, bool quick = false, std::string dictionary = {});
   // The same with the data compressed already (see Deflated).
   void PackedStream(int number, std::string packed, std::string dictionary = {});
-  // An object laid out already, from "N 0 obj" to "endobj" and its line end, its bytes
-  // copied; objects laid one after another are kept together.
-  void Laid(int number, std::string_view object);
+  // The same as Object and PackedStream with the bytes copied in at once, no string given:
+  // objects copied one after another are kept together, so that a page's objects, written
+  // for every page, take no allocation of their own.
+  void CopiedObject(int number, std::string_view body);
+  void CopiedPackedStream(int number, std::string_view packed, std::string_view dictionary = {});
   // The file's first bytes: the header, the catalog and the information.
   void BeginDocument();
   // The closing part that makes the file a whole PDF: the cross-reference section of this
@@ -49,7 +51,7 @@ struct PdfUpdate {
 
  private:
   struct Piece {
-    enum class Kind { kBytes, kObject, kStream, kPacked, kLaid };
+    enum class Kind { kBytes, kObject, kStream, kPacked, kCopied };
     Kind kind = Kind::kBytes;
     int number = 0;
     std::string text;  // the bytes, the object's body, or the stream's dictionary entries
@@ -58,10 +60,12 @@ struct PdfUpdate {
   };
   // Compresses the streams, several at once, and lays the pieces out in order.
   void Pack();
+  // The piece that takes copied objects, and where the next one starts.
+  std::string& Copying(int number);
   std::vector<Piece> pieces_;
-  // The laid objects' numbers and where each starts in its piece's text, piece by piece (a
-  // laid piece's number counts its objects).
-  std::vector<std::pair<int, std::size_t>> laid_;
+  // The copied objects' numbers and where each starts in its piece's text, piece by piece
+  // (a piece of copied objects counts them in its number).
+  std::vector<std::pair<int, std::size_t>> copied_;
 };
 
 // The page tree of a growing PDF in three levels: the root (object kPdfPageTree), middle
