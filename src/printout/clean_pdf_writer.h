@@ -79,6 +79,9 @@ class CleanPdfWriter {
   void WritePage(const CleanLabelSlot& slot, const CleanLabelDraft& draft, PdfUpdate& update);
   void WriteOnSheet(const CleanLabelSlot& slot, const CleanLabelDraft& draft, PdfUpdate& update);
   void WriteSheetPage(PdfUpdate& update);
+  std::string Write(std::span<const PrintedPage> pages);
+  // Back to the checkpoint.
+  void Restore();
 
   PageLook look_;
   GrowingPdf pdf_;
@@ -93,6 +96,11 @@ class CleanPdfWriter {
   Resources sheet_resources_;
   // The threads that set many labels at once, each with a painter of its own.
   std::unique_ptr<WorkCrew> crew_;
+  // The labels as set, their buffers used again by the next append.
+  std::vector<CleanLabelDraft> drafts_;
+  // The last page's resources and their dictionary, and its object as it is laid out.
+  std::optional<Resources> page_resources_;
+  std::string page_dictionary_, page_object_;
 };
 
 }  // namespace lablox
