@@ -21,8 +21,8 @@ constexpr std::size_t kMostForms = 64;
 // A batch of at least this many labels is set on the crew: fewer are quicker alone.
 constexpr std::size_t kLabelsForTheCrew = 16;
 // The crew grows with the machine's cores to this many threads, each with its painter and
-// fonts: more share out a batch no faster.
-constexpr unsigned kMostHelpers = 8;
+// fonts (under a megabyte): beyond, they mostly wait on one another in the font libraries.
+constexpr unsigned kMostHelpers = 12;
 // Drafts kept from one append to the next, their buffers used again.
 constexpr std::size_t kDraftsKept = 256;
 
