@@ -156,6 +156,77 @@ TEST(CleanPdfWriter, ManyLabelsAtOnceAreWrittenInTheirOrder) {
   }
 }
 
+// Labels Person from to from + n - 1 on 4 x 2 inch labels with that return address, each
+// with a notation of its own among three.
+std::vector<PrintedPage> Noted(const std::vector<std::string>& return_address, int n,
+                               int from = 1) {
+  std::string bytes = LabelJobSetUp(kFormLength[1]);
+  for (int i = from; i < from + n; ++i) {
+    bytes += LabelBytes(1, return_address, {"Person " + std::to_string(i), "Quay Street"},
+                        "Note " + std::to_string(i % 3));
+  }
+  return Print(bytes);
+}
+
+// Many labels in one append, set on several threads while the writer writes those set, read
+// as the same labels appended one at a time: each its own lines, notation and return
+// address, in its place.
+TEST(CleanPdfWriter, ABatchReadsAsItsLabelsAppendedOneByOne) {
+  const std::vector<PrintedPage> labels = Noted(kReturnAddress, 40);
+  ASSERT_EQ(labels.size(), 40u);
+  test::TempFolder folder("clean_pdf");
+  Write(folder / "batch.pdf", CleanPdfWriter(Clean()).Append(labels));
+  CleanPdfWriter one_by_one(Clean());
+  std::string file;
+  for (const PrintedPage& page : labels) file += one_by_one.Append(std::span(&page, 1));
+  Write(folder / "one.pdf", file);
+  EXPECT_EQ(PdfFaults(folder / "batch.pdf"), "");
+  for (std::size_t n = 0; n < labels.size(); ++n) {
+    const std::string text = LabelText(folder / "batch.pdf", nullptr, n);
+    EXPECT_EQ(text, LabelText(folder / "one.pdf", nullptr, n)) << n;
+    for (const std::string& own : {"Person " + std::to_string(n + 1) + " ",
+                                   "Note " + std::to_string((n + 1) % 3), kReturnAddress[0]}) {
+      EXPECT_NE(text.find(own), std::string::npos) << own << " in " << text;
+    }
+  }
+}
+
+// The return address is laid out once a run, by every thread: another return address, in
+// the same run or the next, is laid out for itself, and one met again is its form again.
+TEST(CleanPdfWriter, EachReturnAddressIsItsOwnForm) {
+  const std::vector<std::string> other = {"Max Mustermann", "Hauptstrasse 5", "Berlin"};
+  const std::vector<std::vector<std::string>> runs[] = {
+      {kReturnAddress, other, kReturnAddress},  // a run whose return address changes
+      {other},                                  // the next run
+  };
+  for (const auto& run : runs) {
+    test::TempFolder folder("clean_pdf");
+    CleanPdfWriter writer(Clean());
+    std::string file;
+    int from = 1;
+    for (const std::vector<std::string>& ret : run) {
+      file += writer.Append(Noted(ret, 20, from));
+      from += 20;
+    }
+    Write(folder / "out.pdf", file);
+    EXPECT_EQ(PdfFaults(folder / "out.pdf"), "");
+    std::size_t forms = 0;
+    for (std::size_t at = file.find("/Subtype /Form"); at != std::string::npos;
+         at = file.find("/Subtype /Form", at + 1)) {
+      ++forms;
+    }
+    EXPECT_EQ(forms, run.size() == 1 ? 1u : 2u);
+    for (std::size_t n = 0; n < 20 * run.size(); ++n) {
+      const std::vector<std::string>& ret = run[n / 20];
+      const std::vector<std::string>& not_ret = ret == other ? kReturnAddress : other;
+      const std::string text = LabelText(folder / "out.pdf", nullptr, n);
+      EXPECT_NE(text.find("Person " + std::to_string(n + 1) + " "), std::string::npos) << text;
+      EXPECT_NE(text.find(ret[0]), std::string::npos) << ret[0] << " in " << text;
+      EXPECT_EQ(text.find(not_ret[0]), std::string::npos) << not_ret[0] << " in " << text;
+    }
+  }
+}
+
 TEST(CleanPdfWriter, NothingPrintedIsOneBlankPage) {
   test::TempFolder folder("clean_pdf");
   for (const char* sheet : {static_cast<const char*>(nullptr), "avery-5163"}) {
