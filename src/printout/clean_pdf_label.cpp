@@ -119,10 +119,23 @@ void AppendLines(std::string& c, PangoLayout* layout, double x, double y, double
     hb_font_t* hb = pango_font_get_hb_font(pango_font);
     if (!hb || size <= 0) continue;
     const FaceInfo& info = InfoOf(hb_font_get_face(hb));
+    // The faces met so far come first, in the order met; the uses a draft made before left
+    // after them are taken again with what they hold.
     auto use = std::find_if(faces.begin(), faces.end(),
                             [&](const CleanFaceUse& u) { return u.face == info.face; });
-    if (use == faces.end())
-      use = faces.insert(faces.end(), CleanFaceUse{info.face, info.key, info.name, {}, {}});
+    if (use == faces.end()) {
+      use = faces.insert(faces.end(), CleanFaceUse{info.face, info.key, info.name, {}, {}, true});
+    } else if (!use->in_use) {
+      use->glyphs.clear();
+      use->texts.clear();
+      use->in_use = true;
+    }
+    const auto met =
+        std::find_if(faces.begin(), faces.end(), [](const CleanFaceUse& u) { return !u.in_use; });
+    if (met < use) {
+      std::swap(*met, *use);
+      use = met;
+    }
     if (&info != font || size != font_size) {
       c += '/' + info.name + ' ';
       AppendPdfNumbers(c, {size});
@@ -251,7 +264,7 @@ void DraftCleanLabel(const PageLook& look, const PrintedPage& page, const CleanL
                      CleanLabelDraft& draft) {
   // Made anew, the buffers it had kept.
   draft.content.clear();
-  draft.faces.clear();
+  for (CleanFaceUse& use : draft.faces) use.in_use = false;
   draft.form_key.clear();
   draft.form_name.clear();
   draft.form_made = false;
@@ -273,8 +286,18 @@ void DraftCleanLabel(const PageLook& look, const PrintedPage& page, const CleanL
   }
   c += "0 g 0 G\n";
   if (set.return_address) {
-    draft.form_key = FormKey(label, at.return_size);
-    draft.form_name = NameOf('R', draft.form_key);
+    // The same return address as the thread's last label's, mostly.
+    thread_local std::vector<CleanLine> last_lines;
+    thread_local double last_size = -1;
+    thread_local std::string last_key, last_name;
+    if (label.return_address != last_lines || at.return_size != last_size) {
+      last_lines = label.return_address;
+      last_size = at.return_size;
+      last_key = FormKey(label, at.return_size);
+      last_name = NameOf('R', last_key);
+    }
+    draft.form_key = last_key;
+    draft.form_name = last_name;
     if (!known.contains(draft.form_key)) {
       draft.form_made = true;
       AppendLines(draft.form_content, set.return_address, 0, 0, 1, apart, draft.form_faces);
@@ -308,6 +331,10 @@ void DraftCleanLabel(const PageLook& look, const PrintedPage& page, const CleanL
   c += "Q\n";
   c += slot.after;
   AppendDeflated(draft.content, c, true);
+  // The uses of faces not met this time.
+  draft.faces.erase(std::find_if(draft.faces.begin(), draft.faces.end(),
+                                 [](const CleanFaceUse& u) { return !u.in_use; }),
+                    draft.faces.end());
 }
 
 }  // namespace lablox
