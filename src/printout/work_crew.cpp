@@ -33,12 +33,15 @@ bool WorkCrew::TakeOne() {
   } catch (...) {
     failed = std::current_exception();
   }
+  bool wake = false;
   {
     std::lock_guard lock(mutex_);
     if (failed && !failure_) failure_ = failed;
     finished_[i] = 1;
+    wake = failed || i == awaited_;
   }
-  done_.notify_all();
+  // The calling thread is woken only for the job it waits for, or a failure.
+  if (wake) done_.notify_all();
   return true;
 }
 
@@ -53,11 +56,12 @@ void WorkCrew::Work() {
     }
     while (TakeOne()) {
     }
+    bool last = false;
     {
       std::lock_guard lock(mutex_);
-      --busy_;
+      last = --busy_ == 0;
     }
-    done_.notify_all();
+    if (last) done_.notify_all();
   }
 }
 
@@ -86,7 +90,9 @@ void WorkCrew::Run(std::size_t n, const std::function<void(std::size_t)>& job,
             if (failure_) break;
             if (finished_[i]) break;
             if (next_.load() >= n) {
+              awaited_ = i;
               done_.wait(lock, [&] { return finished_[i] || failure_; });
+              awaited_ = kNone;
               break;
             }
           }

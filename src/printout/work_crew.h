@@ -42,7 +42,9 @@ class WorkCrew {
   std::size_t jobs_ = 0;
   std::atomic<std::size_t> next_{0};
   std::vector<char> finished_;  // by job, under the mutex
-  unsigned busy_ = 0;           // crew threads still in the batch
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t awaited_ = kNone;  // the job the calling thread waits for
+  unsigned busy_ = 0;            // crew threads still in the batch
   unsigned long batch_ = 0;
   bool ending_ = false;
   std::exception_ptr failure_;
