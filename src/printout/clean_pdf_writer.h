@@ -31,8 +31,9 @@ namespace lablox {
 // (ToUnicode) so that it reads, searches and copies the lines in their order, right to left
 // as left to right; a glyph met with two texts carries its text where it is shown. The return
 // address, the same on every label of a run, is one form for each text and size, placed on every
-// label. Many labels at once are set on a few threads, and written in their order. The writer keeps
-// only what later pages refer to: the fonts, the forms, the page tree and the sheet being filled.
+// label. Many labels at once are set on a crew of threads, one fewer than the cores (12 at
+// most), and written in their order as they are set. The writer keeps only what later pages
+// refer to: the fonts, the forms, the page tree and the sheet being filled.
 class CleanPdfWriter {
  public:
   explicit CleanPdfWriter(PageLook look);

@@ -11,7 +11,7 @@
 
 namespace lablox {
 
-// A few threads that share out the jobs of a batch with the thread that gives it, and wait
+// Threads that share out the jobs of a batch with the thread that gives it, and wait
 // (asleep) for the next batch. Each thread keeps what it made its own for the jobs before
 // (a thread's painter and fonts, say) from batch to batch.
 class WorkCrew {
