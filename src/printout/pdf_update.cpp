@@ -12,6 +12,17 @@ namespace {
 
 constexpr double kPoints = 72;  // an inch
 
+// A compressed stream's object up to its data.
+void AppendStreamHead(std::string& out, int number, std::string_view dictionary,
+                      std::size_t length) {
+  out += std::to_string(number);
+  out += " 0 obj\n<< ";
+  out += dictionary;
+  out += " /Length ";
+  out += std::to_string(length);
+  out += " /Filter /FlateDecode >>\nstream\n";
+}
+
 }  // namespace
 
 void AppendPdfNumbers(std::string& out, std::initializer_list<double> values, int decimals) {
@@ -41,6 +52,32 @@ void PdfUpdate::PackedStream(int number, std::string packed, std::string diction
       {Piece::Kind::kPacked, number, std::move(dictionary), std::move(packed), false});
 }
 
+std::string& PdfUpdate::Copying(int number) {
+  if (pieces_.empty() || pieces_.back().kind != Piece::Kind::kCopied) {
+    pieces_.push_back({Piece::Kind::kCopied, 0, {}, {}, false});
+  }
+  Piece& p = pieces_.back();
+  copied_.emplace_back(number, p.text.size());
+  ++p.number;
+  return p.text;
+}
+
+void PdfUpdate::CopiedObject(int number, std::string_view body) {
+  std::string& bytes = Copying(number);
+  bytes += std::to_string(number);
+  bytes += " 0 obj\n";
+  bytes += body;
+  bytes += "\nendobj\n";
+}
+
+void PdfUpdate::CopiedPackedStream(int number, std::string_view packed,
+                                   std::string_view dictionary) {
+  std::string& bytes = Copying(number);
+  AppendStreamHead(bytes, number, dictionary, packed.size());
+  bytes += packed;
+  bytes += "\nendstream\nendobj\n";
+}
+
 void PdfUpdate::BeginDocument() {
   // A binary comment, so that file transfers take it for what it is.
   pieces_.push_back({Piece::Kind::kBytes, 0, "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n", {}, false});
@@ -58,17 +95,24 @@ void PdfUpdate::Pack() {
     Piece& p = *streams[i];
     const std::string packed =
         p.kind == Piece::Kind::kStream ? Deflated(p.data, p.quick) : std::move(p.data);
-    p.data = std::to_string(p.number) + " 0 obj\n<< " + p.text + " /Length " +
-             std::to_string(packed.size()) + " /Filter /FlateDecode >>\nstream\n";
+    p.data.clear();
+    AppendStreamHead(p.data, p.number, p.text, packed.size());
     p.data += packed;
     p.data += "\nendstream\nendobj\n";
   });
   std::size_t size = out.size();
   for (const Piece& p : pieces_) size += p.text.size() + p.data.size() + 32;
   out.reserve(size);
+  std::size_t copied = 0;
   for (Piece& p : pieces_) {
     switch (p.kind) {
       case Piece::Kind::kBytes:
+        out += p.text;
+        break;
+      case Piece::Kind::kCopied:
+        for (int k = 0; k < p.number; ++k, ++copied) {
+          offsets.emplace_back(copied_[copied].first, base + out.size() + copied_[copied].second);
+        }
         out += p.text;
         break;
       case Piece::Kind::kObject:
@@ -85,6 +129,7 @@ void PdfUpdate::Pack() {
     }
   }
   pieces_.clear();
+  copied_.clear();
 }
 
 void PdfUpdate::Close(bool first, int next_object, std::size_t& last_xref) {
