@@ -32,6 +32,7 @@
 #include "platform/monotonic.h"
 #include "platform/shown_name.h"
 #include "platform/transliteration.h"
+#include "printout/pipelined_port.h"
 #include "program/printing/return_address.h"
 #include "program/program.h"
 
@@ -288,6 +289,11 @@ int RunListMerge(const LabloxEnvironment& env, const Options& options, const Pri
       env.err << "lablox: printer target " << ShownName(options.printer) << ": "
               << ShownName(e.what()) << "\n";
       return 2;
+    }
+    // An emulated printer's work goes on beside the reading of the list.
+    if (auto* render = dynamic_cast<RenderPrinterPort*>(port.get())) {
+      port.release();
+      port = std::make_unique<PipelinedRenderPort>(std::unique_ptr<RenderPrinterPort>(render));
     }
     batch = std::make_unique<BatchingPort>(*port, tally, &MonotonicSeconds);
     ScreenlessBackend backend;

@@ -291,7 +291,20 @@ struct CleanPainter::Impl {
   // The blocks set for the label being fitted and drawn, by block and size: a label sets
   // each once.
   std::map<std::pair<const void*, double>, std::shared_ptr<SetBlock>> memo;
-  std::shared_ptr<SetBlock> SetOnce(const std::vector<CleanLine>& lines, double size) {
+  // Blocks met on many labels (the notation), kept by their lines and size, a few at most.
+  static constexpr std::size_t kMostKept = 64;
+  std::map<std::pair<std::string, double>, std::shared_ptr<SetBlock>> kept;
+  std::shared_ptr<SetBlock> SetKept(const std::vector<CleanLine>& lines, double size) {
+    std::string key;
+    for (const CleanLine& line : lines) key += line.text + (line.bold ? "\x01\n" : "\n");
+    auto found = kept.find({key, size});
+    if (found != kept.end()) return found->second;
+    if (kept.size() >= kMostKept) kept.clear();
+    return kept.emplace(std::pair{std::move(key), size}, Set(lines, size)).first->second;
+  }
+
+  std::shared_ptr<SetBlock> SetOnce(const std::vector<CleanLine>& lines, double size,
+                                    bool keep = false) {
     auto& block = memo[{&lines, size}];
     if (block) return block;
     if (lines.empty()) {
@@ -310,7 +323,7 @@ struct CleanPainter::Impl {
       for (double w : other->line_widths) block->line_widths.push_back(w * k);
       return block;
     }
-    block = Set(lines, size);
+    block = keep ? SetKept(lines, size) : Set(lines, size);
     return block;
   }
   std::string missing_checked;  // the return address found whole in the fonts
@@ -372,7 +385,8 @@ std::optional<CleanLayout> CleanPainter::Fit(const CleanLabelText& label, double
                                      std::pair{CleanBlock::kNotation, &label.notation}}) {
     const bool ret = block == CleanBlock::kReturnAddress;
     const double best = block == CleanBlock::kAddressee ? kAddresseeBest : kReturnAddressBest;
-    auto whole = ret ? impl_->SetReturn(*lines, best) : impl_->SetOnce(*lines, best);
+    auto whole = ret ? impl_->SetReturn(*lines, best)
+                     : impl_->SetOnce(*lines, best, block == CleanBlock::kNotation);
     if (ret && impl_->missing_checked == impl_->return_key) continue;
     if (auto missing = impl_->Missing(*lines, *whole)) {
       return refuse({block, missing->first, true, missing->second});
@@ -391,12 +405,13 @@ std::optional<CleanLayout> CleanPainter::Fit(const CleanLabelText& label, double
   // The largest size from best to floor at which every line is narrow enough.
   const auto widest_fit = [&](const std::vector<CleanLine>& lines, double best, double floor,
                               CleanBlock block, bool ret, double& size) -> bool {
+    const bool keep = block == CleanBlock::kNotation;
     for (size = best; size >= floor - 1e-9; size -= kSizeStep) {
-      auto set = ret ? impl_->SetReturn(lines, size) : impl_->SetOnce(lines, size);
+      auto set = ret ? impl_->SetReturn(lines, size) : impl_->SetOnce(lines, size, keep);
       if (set->box.width() <= room_w) return true;
     }
     size = floor;
-    auto set = ret ? impl_->SetReturn(lines, size) : impl_->SetOnce(lines, size);
+    auto set = ret ? impl_->SetReturn(lines, size) : impl_->SetOnce(lines, size, keep);
     for (std::size_t i = 0; i < set->line_widths.size(); ++i) {
       if (set->line_widths[i] > room_w) {
         if (problem) *problem = {block, i};
@@ -426,7 +441,7 @@ std::optional<CleanLayout> CleanPainter::Fit(const CleanLabelText& label, double
                       ? Box{}
                       : impl_->SetReturn(label.return_address, out.return_size)->box;
     const Box a = impl_->SetOnce(label.addressee, out.addressee_size)->box;
-    const Box n = impl_->SetOnce(label.notation, notation_size)->box;
+    const Box n = impl_->SetOnce(label.notation, notation_size, true)->box;
     const double notation_room = label.notation.empty() ? 0 : n.height() + kBlockGap;
     bool fits = false;
     if (two) {
@@ -507,7 +522,7 @@ SetLabel CleanPainter::Set(const CleanLabelText& label, double width, double hei
     set.addressee_scale = block->scale;
   }
   if (!label.notation.empty()) {
-    auto block = impl_->SetOnce(label.notation, set.at.notation_size);
+    auto block = impl_->SetOnce(label.notation, set.at.notation_size, true);
     set.notation = block->drawn();
     set.notation_scale = block->scale;
   }

@@ -156,10 +156,14 @@ void CleanPdfFonts::Map(std::size_t f, std::uint32_t glyph, const std::u32string
   }
 }
 
-const std::u32string* CleanPdfFonts::TextOf(const std::string& key, std::uint32_t glyph) const {
+std::size_t CleanPdfFonts::Find(const std::string& key) const {
   const auto found = by_key_.find(key);
-  if (found == by_key_.end()) return nullptr;
-  const Font& font = *fonts_[found->second];
+  return found == by_key_.end() ? fonts_.size() : found->second;
+}
+
+const std::u32string* CleanPdfFonts::TextOf(std::size_t f, std::uint32_t glyph) const {
+  if (f >= fonts_.size()) return nullptr;
+  const Font& font = *fonts_[f];
   if (glyph >= font.has_text.size() || !font.has_text[glyph]) return nullptr;
   return &font.text[glyph];
 }

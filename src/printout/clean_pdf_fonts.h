@@ -40,8 +40,10 @@ class CleanPdfFonts {
   // The text a reader takes for the glyph (its ToUnicode entry), given the first time; a
   // glyph of a cluster of several after its first has none (an empty text).
   void Map(std::size_t font, std::uint32_t glyph, const std::u32string& text);
-  // The glyph's text so far in the font of that key, or null when it has none yet.
-  const std::u32string* TextOf(const std::string& key, std::uint32_t glyph) const;
+  // The font of that key, or size() when there is none yet.
+  std::size_t Find(const std::string& key) const;
+  // The glyph's text so far in the font, or null when it has none yet.
+  const std::u32string* TextOf(std::size_t font, std::uint32_t glyph) const;
   int object(std::size_t font) const;
   const std::string& name(std::size_t font) const;
   std::size_t size() const;

@@ -94,14 +94,14 @@ std::u32string TextOf(const char* from, const char* to) {
   return out;
 }
 
-// The lines of a layout whose top left corner is at (x, y), scaled by that much, in
+// Appends the lines of a layout whose top left corner is at (x, y), scaled by that much, in
 // BT ... ET: its runs placed glyph by glyph where Pango set them (a glyph's own advance, then
 // a shift to where the next one goes). Each glyph's text goes to its font (the first drawn
 // glyph of a cluster takes the cluster's), so that a reader reads the lines in their order
 // whichever way they run; a cluster with a glyph set apart carries its text itself.
-std::string Lines(PangoLayout* layout, double x, double y, double scale, const CleanSetApart& apart,
-                  std::vector<CleanFaceUse>& faces) {
-  std::string c = "BT\n";
+void AppendLines(std::string& c, PangoLayout* layout, double x, double y, double scale,
+                 const CleanSetApart& apart, std::vector<CleanFaceUse>& faces) {
+  c += "BT\n";
   const char* text = pango_layout_get_text(layout);
   const FaceInfo* font = nullptr;
   double font_size = 0;
@@ -119,10 +119,23 @@ std::string Lines(PangoLayout* layout, double x, double y, double scale, const C
     hb_font_t* hb = pango_font_get_hb_font(pango_font);
     if (!hb || size <= 0) continue;
     const FaceInfo& info = InfoOf(hb_font_get_face(hb));
+    // The faces met so far come first, in the order met; the uses a draft made before left
+    // after them are taken again with what they hold.
     auto use = std::find_if(faces.begin(), faces.end(),
                             [&](const CleanFaceUse& u) { return u.face == info.face; });
-    if (use == faces.end())
-      use = faces.insert(faces.end(), CleanFaceUse{info.face, info.key, info.name, {}, {}});
+    if (use == faces.end()) {
+      use = faces.insert(faces.end(), CleanFaceUse{info.face, info.key, info.name, {}, {}, true});
+    } else if (!use->in_use) {
+      use->glyphs.clear();
+      use->texts.clear();
+      use->in_use = true;
+    }
+    const auto met =
+        std::find_if(faces.begin(), faces.end(), [](const CleanFaceUse& u) { return !u.in_use; });
+    if (met < use) {
+      std::swap(*met, *use);
+      use = met;
+    }
     if (&info != font || size != font_size) {
       c += '/' + info.name + ' ';
       AppendPdfNumbers(c, {size});
@@ -135,15 +148,31 @@ std::string Lines(PangoLayout* layout, double x, double y, double scale, const C
     c += "Tm\n[";
     const PangoGlyphString* glyphs = run->glyphs;
     const char* item_text = text + run->item->offset;
-    // Where each cluster of the run starts, in the text's order, to find where it ends.
-    std::vector<int> starts(glyphs->log_clusters, glyphs->log_clusters + glyphs->num_glyphs);
+    // Where each cluster of the run starts, in the text's order, to find where it ends (the
+    // thread's buffers, used again).
+    thread_local std::vector<int> starts;
+    starts.assign(glyphs->log_clusters, glyphs->log_clusters + glyphs->num_glyphs);
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
     const auto cluster_end = [&](int start) {
       const auto next = std::upper_bound(starts.begin(), starts.end(), start);
       return next == starts.end() ? run->item->length : *next;
     };
-    std::set<int> given;               // the clusters whose text a glyph took
+    // The clusters whose text a glyph took, by where they start in the run.
+    thread_local std::vector<char> given;
+    given.assign(static_cast<std::size_t>(std::max(0, run->item->length)) + 1, 0);
+    const auto give = [&](int cluster) {
+      const auto at_cluster = static_cast<std::size_t>(std::max(0, cluster));
+      if (at_cluster >= given.size() || given[at_cluster]) return false;
+      given[at_cluster] = 1;
+      return true;
+    };
+    // The face's glyphs set apart.
+    thread_local std::vector<std::uint32_t> apart_here;
+    apart_here.clear();
+    for (const auto& [key, glyph] : apart) {
+      if (key == info.key) apart_here.push_back(glyph);
+    }
     int open_cluster = -1;             // the cluster whose span is open
     double pen = 0, at = 0, rise = 0;  // points from the run's start
     for (int i = 0; i < glyphs->num_glyphs; ++i) {
@@ -161,7 +190,9 @@ std::string Lines(PangoLayout* layout, double x, double y, double scale, const C
         // A cluster any of whose glyphs is set apart is a span of its own text.
         bool spanned = false;
         for (int k = i; k < glyphs->num_glyphs && glyphs->log_clusters[k] == cluster; ++k) {
-          spanned = spanned || apart.contains({info.key, glyphs->glyphs[k].glyph & 0xFFFF});
+          const std::uint32_t other = glyphs->glyphs[k].glyph & 0xFFFF;
+          spanned =
+              spanned || std::find(apart_here.begin(), apart_here.end(), other) != apart_here.end();
         }
         if (spanned) {
           c += "] TJ /Span << /ActualText <FEFF";
@@ -170,12 +201,12 @@ std::string Lines(PangoLayout* layout, double x, double y, double scale, const C
           }
           c += "> >> BDC [";
           open_cluster = cluster;
-          given.insert(cluster);
+          give(cluster);
         }
       }
       if (open_cluster < 0) {
         std::u32string own;
-        if (given.insert(cluster).second) {
+        if (give(cluster)) {
           own = TextOf(item_text + cluster, item_text + cluster_end(cluster));
         }
         use->texts.emplace_back(id, std::move(own));
@@ -201,7 +232,7 @@ std::string Lines(PangoLayout* layout, double x, double y, double scale, const C
     if (rise != 0) c += "0 Ts\n";
   } while (pango_layout_iter_next_run(it));
   pango_layout_iter_free(it);
-  return c + "ET\n";
+  c += "ET\n";
 }
 
 }  // namespace
@@ -231,11 +262,22 @@ std::string CleanOutline(double x, double top, double width, double height,
 void DraftCleanLabel(const PageLook& look, const PrintedPage& page, const CleanLabelSlot& slot,
                      const std::set<std::string>& known, const CleanSetApart& apart,
                      CleanLabelDraft& draft) {
+  // Made anew, the buffers it had kept.
+  draft.content.clear();
+  for (CleanFaceUse& use : draft.faces) use.in_use = false;
+  draft.form_key.clear();
+  draft.form_name.clear();
+  draft.form_made = false;
+  draft.form_content.clear();
+  std::fill(std::begin(draft.form_box), std::end(draft.form_box), 0.0);
+  draft.form_faces.clear();
   const CleanLabelText label = CleanTextOf(page);
   const SetLabel set = PainterOf(look).Set(label, slot.width, slot.height, slot.splits);
   const CleanLayout& at = set.at;
   const double left = slot.left, top = slot.top;
-  std::string c = slot.before + "q\n";
+  thread_local std::string c;  // the content before it is compressed, the thread's
+  c = slot.before;
+  c += "q\n";
   if (set.clipped) {
     AppendPdfNumbers(c,
                      {left + set.inset, top - slot.height * kPoints + set.inset,
@@ -244,11 +286,21 @@ void DraftCleanLabel(const PageLook& look, const PrintedPage& page, const CleanL
   }
   c += "0 g 0 G\n";
   if (set.return_address) {
-    draft.form_key = FormKey(label, at.return_size);
-    draft.form_name = NameOf('R', draft.form_key);
+    // The same return address as the thread's last label's, mostly.
+    thread_local std::vector<CleanLine> last_lines;
+    thread_local double last_size = -1;
+    thread_local std::string last_key, last_name;
+    if (label.return_address != last_lines || at.return_size != last_size) {
+      last_lines = label.return_address;
+      last_size = at.return_size;
+      last_key = FormKey(label, at.return_size);
+      last_name = NameOf('R', last_key);
+    }
+    draft.form_key = last_key;
+    draft.form_name = last_name;
     if (!known.contains(draft.form_key)) {
       draft.form_made = true;
-      draft.form_content = Lines(set.return_address, 0, 0, 1, apart, draft.form_faces);
+      AppendLines(draft.form_content, set.return_address, 0, 0, 1, apart, draft.form_faces);
       PangoRectangle ink, logical;
       pango_layout_get_extents(set.return_address, &ink, &logical);
       draft.form_box[0] = Pango(std::min(ink.x, logical.x)) - 1;
@@ -269,14 +321,20 @@ void DraftCleanLabel(const PageLook& look, const PrintedPage& page, const CleanL
     c += "l S\n";
   }
   if (set.addressee) {
-    c += Lines(set.addressee, left + at.addressee_x, top - at.addressee_y, set.addressee_scale,
-               apart, draft.faces);
+    AppendLines(c, set.addressee, left + at.addressee_x, top - at.addressee_y, set.addressee_scale,
+                apart, draft.faces);
   }
   if (set.notation) {
-    c += Lines(set.notation, left + at.notation_x, top - at.notation_y, set.notation_scale, apart,
-               draft.faces);
+    AppendLines(c, set.notation, left + at.notation_x, top - at.notation_y, set.notation_scale,
+                apart, draft.faces);
   }
-  draft.content = Deflated(c + "Q\n" + slot.after, true);
+  c += "Q\n";
+  c += slot.after;
+  AppendDeflated(draft.content, c, true);
+  // The uses of faces not met this time.
+  draft.faces.erase(std::find_if(draft.faces.begin(), draft.faces.end(),
+                                 [](const CleanFaceUse& u) { return !u.in_use; }),
+                    draft.faces.end());
 }
 
 }  // namespace lablox

@@ -35,6 +35,7 @@ struct CleanFaceUse {
   std::string key, name;
   std::vector<std::uint32_t> glyphs;
   std::vector<std::pair<std::uint32_t, std::u32string>> texts;
+  bool in_use = true;  // false while a draft made anew has not met the face yet
 };
 
 // Glyphs, by their font's key, that stand for more than one text: a cluster that shows one of

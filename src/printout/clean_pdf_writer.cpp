@@ -20,7 +20,11 @@ constexpr double kPoints = 72;  // an inch
 constexpr std::size_t kMostForms = 64;
 // A batch of at least this many labels is set on the crew: fewer are quicker alone.
 constexpr std::size_t kLabelsForTheCrew = 16;
-constexpr unsigned kMostHelpers = 3;
+// The crew grows with the machine's cores to this many threads, each with its painter and
+// fonts (under a megabyte): beyond, they mostly wait on one another in the font libraries.
+constexpr unsigned kMostHelpers = 12;
+// Drafts kept from one append to the next, their buffers used again.
+constexpr std::size_t kDraftsKept = 256;
 
 }  // namespace
 
@@ -94,8 +98,9 @@ CleanSetApart CleanPdfWriter::Ambiguous(const CleanLabelDraft& draft) const {
   std::map<std::pair<std::string, std::uint32_t>, const std::u32string*> own;
   const auto check = [&](const std::vector<CleanFaceUse>& faces) {
     for (const CleanFaceUse& use : faces) {
+      const std::size_t font = fonts_.Find(use.key);
       for (const auto& [glyph, text] : use.texts) {
-        const std::u32string* before = fonts_.TextOf(use.key, glyph);
+        const std::u32string* before = fonts_.TextOf(font, glyph);
         if (!before) before = own.emplace(std::pair{use.key, glyph}, &text).first->second;
         if (*before != text) found.emplace(use.key, glyph);
       }
@@ -144,15 +149,28 @@ void CleanPdfWriter::WritePage(const CleanLabelSlot& slot, const CleanLabelDraft
     WriteOnSheet(slot, draft, update);
     return;
   }
-  const Resources used = Take(draft, update);
+  Resources used = Take(draft, update);
   const int parent = pdf_.tree.LeafForNewPage(update, pdf_.next_object);
   const int page_object = pdf_.NewObject();
   const int contents = pdf_.NewObject();
-  update.PackedStream(contents, draft.content);
-  std::string d = "<< /Type /Page /Parent " + std::to_string(parent) + " 0 R /MediaBox [0 0 ";
+  update.CopiedPackedStream(contents, draft.content);
+  // Labels one after another mostly name the same fonts and form.
+  if (!page_resources_ || used.fonts != page_resources_->fonts ||
+      used.forms != page_resources_->forms) {
+    page_dictionary_ = used.Dictionary(fonts_);
+    page_resources_ = std::move(used);
+  }
+  std::string& d = page_object_;
+  d = "<< /Type /Page /Parent ";
+  d += std::to_string(parent);
+  d += " 0 R /MediaBox [0 0 ";
   AppendPdfNumbers(d, {slot.page_width, slot.page_height});
-  d += "] " + used.Dictionary(fonts_) + " /Contents " + std::to_string(contents) + " 0 R >>";
-  update.Object(page_object, d);
+  d += "] ";
+  d += page_dictionary_;
+  d += " /Contents ";
+  d += std::to_string(contents);
+  d += " 0 R >>";
+  update.CopiedObject(page_object, d);
   pdf_.tree.Add(page_object);
 }
 
@@ -198,46 +216,64 @@ std::string CleanPdfWriter::Append(std::span<const PrintedPage> pages) {
   c.sheet = sheet_;
   c.sheet_resources = sheet_resources_;
   c.apart = apart_;
+  try {
+    return Write(pages);
+  } catch (...) {
+    Restore();  // as if it had not been made
+    throw;
+  }
+}
+
+std::string CleanPdfWriter::Write(std::span<const PrintedPage> pages) {
   const bool first = !started();
   PdfUpdate update = pdf_.Begin();
   if (first && pages.empty()) pdf_.tree.AddBlankPage(update, pdf_.next_object, look_.sheet);
-  // The labels are set on the crew, each thread with its own painter, and written in
-  // their order here.
   std::vector<CleanLabelSlot> slots;
   slots.reserve(pages.size());
   for (const PrintedPage& page : pages) slots.push_back(SlotOf(page));
   if (forms_.size() >= kMostForms) forms_.clear();  // pages already written keep theirs
   std::set<std::string> known;
   for (const auto& [key, form] : forms_) known.insert(key);
-  std::vector<CleanLabelDraft> drafts(pages.size());
+  // The labels are set on the crew, each thread with its own painter, against the glyphs
+  // set apart so far, while this thread writes those set, in their order. A label whose
+  // glyphs would read otherwise than the fonts say is set again here, those glyphs carrying
+  // their text; each time fewer are left, as the set only grows.
+  const CleanSetApart apart = apart_;
+  if (drafts_.size() < pages.size()) drafts_.resize(pages.size());
   const std::function<void(std::size_t)> draft = [&](std::size_t i) {
-    DraftCleanLabel(look_, pages[i], slots[i], known, apart_, drafts[i]);
+    DraftCleanLabel(look_, pages[i], slots[i], known, apart, drafts_[i]);
   };
-  const unsigned helpers = std::min(kMostHelpers, std::thread::hardware_concurrency() / 2);
-  if (pages.size() >= kLabelsForTheCrew && helpers > 0) {
-    if (!crew_) crew_ = std::make_unique<WorkCrew>(helpers);
-    crew_->Run(pages.size(), draft);
-  } else {
-    for (std::size_t i = 0; i < pages.size(); ++i) draft(i);
-  }
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    // A label whose glyphs would read otherwise than the fonts say is set again, those
-    // glyphs carrying their text; each time fewer are left, as the set only grows.
-    for (CleanSetApart more = Ambiguous(drafts[i]); !more.empty(); more = Ambiguous(drafts[i])) {
+  const std::function<void(std::size_t)> write = [&](std::size_t i) {
+    CleanLabelDraft& d = drafts_[i];
+    for (CleanSetApart more = Ambiguous(d); !more.empty(); more = Ambiguous(d)) {
       apart_.merge(more);
       std::set<std::string> known_now;
       for (const auto& [key, form] : forms_) known_now.insert(key);
-      drafts[i] = {};
-      DraftCleanLabel(look_, pages[i], slots[i], known_now, apart_, drafts[i]);
+      DraftCleanLabel(look_, pages[i], slots[i], known_now, apart_, d);
     }
-    WritePage(slots[i], drafts[i], update);
+    WritePage(slots[i], d, update);
+  };
+  const unsigned helpers = WorkCrew::HelpersFor(kMostHelpers);
+  if (pages.size() >= kLabelsForTheCrew && helpers > 0) {
+    if (!crew_) crew_ = std::make_unique<WorkCrew>(helpers);
+    crew_->Run(pages.size(), draft, write);
+  } else {
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      draft(i);
+      write(i);
+    }
   }
+  if (drafts_.size() > kDraftsKept) drafts_.resize(kDraftsKept);
   if (sheet_.changed) WriteSheetPage(update);
   fonts_.Write(update);
   return pdf_.Finish(update);
 }
 
 void CleanPdfWriter::UndoLastAppend() {
+  Restore();
+}
+
+void CleanPdfWriter::Restore() {
   const Checkpoint& c = before_last_;
   pdf_ = c.pdf;
   fonts_.Undo(c.fonts);
@@ -247,6 +283,7 @@ void CleanPdfWriter::UndoLastAppend() {
   sheet_resources_ = c.sheet_resources;
   apart_ = c.apart;
   sheet_.changed = false;
+  page_resources_.reset();  // its fonts may be made again as other objects
 }
 
 }  // namespace lablox

@@ -31,8 +31,9 @@ namespace lablox {
 // (ToUnicode) so that it reads, searches and copies the lines in their order, right to left
 // as left to right; a glyph met with two texts carries its text where it is shown. The return
 // address, the same on every label of a run, is one form for each text and size, placed on every
-// label. Many labels at once are set on a few threads, and written in their order. The writer keeps
-// only what later pages refer to: the fonts, the forms, the page tree and the sheet being filled.
+// label. Many labels at once are set on a crew of threads, one fewer than the cores (12 at
+// most), and written in their order as they are set. The writer keeps only what later pages
+// refer to: the fonts, the forms, the page tree and the sheet being filled.
 class CleanPdfWriter {
  public:
   explicit CleanPdfWriter(PageLook look);
@@ -79,6 +80,9 @@ class CleanPdfWriter {
   void WritePage(const CleanLabelSlot& slot, const CleanLabelDraft& draft, PdfUpdate& update);
   void WriteOnSheet(const CleanLabelSlot& slot, const CleanLabelDraft& draft, PdfUpdate& update);
   void WriteSheetPage(PdfUpdate& update);
+  std::string Write(std::span<const PrintedPage> pages);
+  // Back to the checkpoint.
+  void Restore();
 
   PageLook look_;
   GrowingPdf pdf_;
@@ -93,6 +97,11 @@ class CleanPdfWriter {
   Resources sheet_resources_;
   // The threads that set many labels at once, each with a painter of its own.
   std::unique_ptr<WorkCrew> crew_;
+  // The labels as set, their buffers used again by the next append.
+  std::vector<CleanLabelDraft> drafts_;
+  // The last page's resources and their dictionary, and its object as it is laid out.
+  std::optional<Resources> page_resources_;
+  std::string page_dictionary_, page_object_;
 };
 
 }  // namespace lablox

@@ -64,6 +64,22 @@ void EscpPrinter::ReleaseFinishedPages() {
   tray_full_ = false;
 }
 
+std::vector<PrintedPage> EscpPrinter::TakeFinishedPages() {
+  std::vector<PrintedPage> pages = std::move(finished_);
+  ReleaseFinishedPages();
+  return pages;
+}
+
+void EscpPrinter::Recycle(std::vector<PrintedPage>& pages) {
+  // As many as a few batches of pages take: more are given back.
+  constexpr std::size_t kMostSpare = 256;
+  for (PrintedPage& page : pages) {
+    if (spare_.size() == kMostSpare) break;
+    if (page.glyphs.capacity() > 0) spare_.push_back(std::move(page.glyphs));
+  }
+  pages.clear();
+}
+
 void EscpPrinter::Take(std::uint8_t byte) {
   if (Skipping(byte)) return;
   if (pending_.empty()) {
@@ -366,28 +382,42 @@ void EscpPrinter::DeleteLastCharacter() {
   state_.x = std::max(line_start_x_, state_.x - last.advance);
 }
 
+namespace {
+
+// The characters the page under the head keeps room for however crowded the last page was
+// (a quarter of them): beyond, a crowded page's room is given back.
+constexpr std::size_t kRoomKept = 4096;
+
+}  // namespace
+
 void EscpPrinter::NewPage() {
+  // The page under the head keeps its room from page to page, where the characters are
+  // struck; a page fed out takes a copy of them in room of its own (one a batch's pages
+  // written out gave back, or new), which its reader may take elsewhere.
+  std::vector<PrintedGlyph> under_head = std::move(current_.glyphs);
   // A sheet without ink is no label: only printed pages are kept, as long as there is room.
-  if (current_.Inked()) {
-    last_glyphs_ = current_.glyphs.size();
-    const std::size_t bytes = sizeof(PrintedPage) + current_.glyphs.size() * sizeof(PrintedGlyph);
+  if (current_.overfull || !under_head.empty()) {
+    const std::size_t bytes = sizeof(PrintedPage) + under_head.size() * sizeof(PrintedGlyph);
     if (tray_full_ || kept_bytes_ + bytes > limits_.kept_bytes) {
       tray_full_ = true;  // later pages are dropped too, so the kept ones have no gaps
       ++dropped_;
     } else {
-      // The next page was given room for about this one's characters; only much more
-      // than it needs is given back.
-      if (current_.glyphs.capacity() > current_.glyphs.size() + current_.glyphs.size() / 4) {
-        current_.glyphs.shrink_to_fit();
-      }
       kept_bytes_ += bytes;
+      if (!spare_.empty()) {
+        current_.glyphs = std::move(spare_.back());
+        spare_.pop_back();
+      }
+      current_.glyphs.assign(under_head.begin(), under_head.end());
       finished_.push_back(std::move(current_));
     }
   }
-  current_ = PrintedPage{state_.page_length, {}, false, told_size_, told_text_};
-  // Labels of a list are much alike: room for the last one's characters and a few more
-  // spares the vector's growing one step at a time.
-  current_.glyphs.reserve(last_glyphs_ + last_glyphs_ / 8);
+  // A crowded page's room is given back.
+  if (under_head.capacity() > 4 * kRoomKept) {
+    under_head.clear();
+    under_head.shrink_to_fit();
+  }
+  under_head.clear();
+  current_ = PrintedPage{state_.page_length, std::move(under_head), false, told_size_, told_text_};
   struck_.Clear();
   line_first_glyph_ = 0;
 }

@@ -156,6 +156,11 @@ class EscpPrinter {
   // Forgets the finished pages (a renderer that has written them out for good), which
   // makes room for more.
   void ReleaseFinishedPages();
+  // The finished pages, handed over and forgotten as ReleaseFinishedPages forgets them.
+  std::vector<PrintedPage> TakeFinishedPages();
+  // Pages handed over and done with: the next pages reuse their room, so that a long run
+  // allocates none (and frees none on another thread).
+  void Recycle(std::vector<PrintedPage>& pages);
   // The paper goes to this line (1/216 inch) of a fresh page, the settings kept, when
   // nothing is printed on the page under the head: a page printer's answer to a feed that
   // printed nothing, which it has no paper to move for.
@@ -200,8 +205,8 @@ class EscpPrinter {
   EscpState state_;
   PrintedPage current_;
   KeySet struck_;                // the characters on the current page
-  std::size_t last_glyphs_ = 0;  // the characters of the last page with ink
   std::vector<PrintedPage> finished_;
+  std::vector<std::vector<PrintedGlyph>> spare_;  // room for the next pages' characters
   std::size_t kept_bytes_ = 0;
   bool tray_full_ = false;  // a page was dropped: the next ones are too, until released
   std::size_t dropped_ = 0;

@@ -62,16 +62,25 @@ struct Compressor {
 
 }  // namespace
 
-std::string Deflated(std::string_view data, bool quick) {
+void AppendDeflated(std::string& out, std::string_view data, bool quick) {
   thread_local Compressor quick_one(kQuickLevel), well_one(kWellLevel);
   libdeflate_compressor* c = quick ? quick_one.c : well_one.c;
   if (!c) throw std::runtime_error("cannot compress the PDF");
   // zlib's wrapper around the deflate data, as FlateDecode wants it.
-  std::string out(libdeflate_zlib_compress_bound(c, data.size()), '\0');
+  const std::size_t at = out.size();
+  out.resize(at + libdeflate_zlib_compress_bound(c, data.size()));
   const std::size_t n =
-      libdeflate_zlib_compress(c, data.data(), data.size(), out.data(), out.size());
-  if (n == 0) throw std::runtime_error("cannot compress the PDF");
-  out.resize(n);
+      libdeflate_zlib_compress(c, data.data(), data.size(), out.data() + at, out.size() - at);
+  if (n == 0) {
+    out.resize(at);
+    throw std::runtime_error("cannot compress the PDF");
+  }
+  out.resize(at + n);
+}
+
+std::string Deflated(std::string_view data, bool quick) {
+  std::string out;
+  AppendDeflated(out, data, quick);
   return out;
 }
 

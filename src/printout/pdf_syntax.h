@@ -15,5 +15,7 @@ void AppendUtf16Hex(std::string& out, char32_t code_point);
 // The data compressed for a FlateDecode stream, quickly or well (libdeflate). Safe to call
 // from several threads at once. Throws std::runtime_error when it cannot compress.
 std::string Deflated(std::string_view data, bool quick = false);
+// The same appended to `out`, which keeps what it held.
+void AppendDeflated(std::string& out, std::string_view data, bool quick = false);
 
 }  // namespace lablox

@@ -11,6 +11,17 @@ namespace {
 
 constexpr double kPoints = 72;  // an inch
 
+// A compressed stream's object up to its data.
+void AppendStreamHead(std::string& out, int number, std::string_view dictionary,
+                      std::size_t length) {
+  out += std::to_string(number);
+  out += " 0 obj\n<< ";
+  out += dictionary;
+  out += " /Length ";
+  out += std::to_string(length);
+  out += " /Filter /FlateDecode >>\nstream\n";
+}
+
 }  // namespace
 
 void AppendPdfNumbers(std::string& out, std::initializer_list<double> values, int decimals) {
@@ -43,6 +54,32 @@ void PdfUpdate::PackedStream(int number, std::string packed, std::string diction
 
 void PdfUpdate::LaidOut(int number, const std::string* whole) {
   pieces_.push_back({Piece::Kind::kLaidOut, number, {}, {}, false, whole});
+}
+
+std::string& PdfUpdate::Copying(int number) {
+  if (pieces_.empty() || pieces_.back().kind != Piece::Kind::kCopied) {
+    pieces_.push_back({Piece::Kind::kCopied, 0, {}, {}, false, nullptr});
+  }
+  Piece& p = pieces_.back();
+  copied_.emplace_back(number, p.text.size());
+  ++p.number;
+  return p.text;
+}
+
+void PdfUpdate::CopiedObject(int number, std::string_view body) {
+  std::string& bytes = Copying(number);
+  bytes += std::to_string(number);
+  bytes += " 0 obj\n";
+  bytes += body;
+  bytes += "\nendobj\n";
+}
+
+void PdfUpdate::CopiedPackedStream(int number, std::string_view packed,
+                                   std::string_view dictionary) {
+  std::string& bytes = Copying(number);
+  AppendStreamHead(bytes, number, dictionary, packed.size());
+  bytes += packed;
+  bytes += "\nendstream\nendobj\n";
 }
 
 void PdfUpdate::BeginDocument() {
@@ -100,9 +137,16 @@ void PdfUpdate::Pack() {
     size += p.text.size() + p.data.size() + (p.whole ? p.whole->size() : 0) + 32;
   }
   out.reserve(size);
+  std::size_t copied = 0;
   for (Piece& p : pieces_) {
     switch (p.kind) {
       case Piece::Kind::kBytes:
+        out += p.text;
+        break;
+      case Piece::Kind::kCopied:
+        for (int k = 0; k < p.number; ++k, ++copied) {
+          offsets.emplace_back(copied_[copied].first, base + out.size() + copied_[copied].second);
+        }
         out += p.text;
         break;
       case Piece::Kind::kObject:
@@ -121,6 +165,7 @@ void PdfUpdate::Pack() {
     }
   }
   pieces_.clear();
+  copied_.clear();
 }
 
 void PdfUpdate::Close(bool first, int next_object, std::size_t& last_xref) {

@@ -37,6 +37,11 @@ struct PdfUpdate {
   void Stream(int number, std::string data, bool quick = false, std::string dictionary = {});
   // The same with the data compressed already (see Deflated).
   void PackedStream(int number, std::string packed, std::string dictionary = {});
+  // The same as Object and PackedStream with the bytes copied in at once, no string given:
+  // objects copied one after another are kept together, so that a page's objects, written
+  // for every page, take no allocation of their own.
+  void CopiedObject(int number, std::string_view body);
+  void CopiedPackedStream(int number, std::string_view packed, std::string_view dictionary = {});
   // An object laid out whole elsewhere (see LaidOutObject, LaidOutStream), on any thread,
   // by the time the update closes: until then `whole` stays where it is.
   void LaidOut(int number, const std::string* whole);
@@ -49,7 +54,7 @@ struct PdfUpdate {
 
  private:
   struct Piece {
-    enum class Kind { kBytes, kObject, kStream, kPacked, kLaidOut };
+    enum class Kind { kBytes, kObject, kStream, kPacked, kCopied, kLaidOut };
     Kind kind = Kind::kBytes;
     int number = 0;
     std::string text;  // the bytes, the object's body, or the stream's dictionary entries
@@ -59,7 +64,12 @@ struct PdfUpdate {
   };
   // Compresses the streams, several at once, and lays the pieces out in order.
   void Pack();
+  // The piece that takes copied objects, and where the next one starts.
+  std::string& Copying(int number);
   std::vector<Piece> pieces_;
+  // The copied objects' numbers and where each starts in its piece's text, piece by piece
+  // (a piece of copied objects counts them in its number).
+  std::vector<std::pair<int, std::size_t>> copied_;
 };
 
 // An object as a PDF file holds it, from its number to its "endobj".

@@ -15,41 +15,35 @@ double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-namespace {
-
-bool Kept(const PrintedPage& page) {
-  return !page.overfull;
-}
-
-}  // namespace
-
 RenderPrinterPort::~RenderPrinterPort() = default;
 
 PrinterStatus RenderPrinterPort::Take(std::span<const std::uint8_t> bytes, std::size_t& accepted) {
-  const std::size_t size = bytes.size();
+  // The bytes count as taken up to the last write that went well.
+  const std::uint64_t first = fed_;
+  std::uint64_t good = first;
+  bool written = true;
+  Emulate(bytes, [&](Batch batch) {
+    const Outcome outcome = WriteOut(batch);
+    if (written) good = outcome.ok ? batch.end : std::max(first, LostFrom(batch, outcome));
+    written = written && outcome.ok;
+    Recycle(batch.pages);
+  });
+  if (written) {
+    accepted = bytes.size();
+    return PrinterStatus::kOk;
+  }
+  accepted = static_cast<std::size_t>(good - first);
+  return PrinterStatus::kIoError;
+}
+
+void RenderPrinterPort::Emulate(std::span<const std::uint8_t> bytes,
+                                const std::function<void(Batch)>& due) {
   const int feeds_before = printer_.form_feeds();
   const std::size_t ink_before = printer_.current_page().glyphs.size();
   // Many labels at once (a list run's batch) are written out a few pages at a time, so
   // that the printer never keeps more than those however long the batch, and never so
-  // many that it has to drop some. The bytes count as taken up to the last write that
-  // went well.
-  std::size_t at = 0;
-  std::size_t good = 0;
-  bool written = true;
-  // Where the bytes of each page fed out in this Take end, the printer's first finished
-  // page at first_end.
-  std::vector<std::size_t> ends;
-  std::size_t first_end = 0;
-  const auto write_out = [&] {
-    published_feeds_ = printer_.form_feeds();
-    published_pages_ = printer_.finished_pages().size();
-    const bool ok = Rewrite(false);
-    if (written) {
-      good = ok ? at : done_pages_ > 0 ? ends[first_end + done_pages_ - 1] : good;
-    }
-    written = written && ok;
-    first_end = ends.size();
-  };
+  // many that it has to drop some.
+  const auto write_out = [&] { due(Gather(false)); };
   while (!bytes.empty()) {
     const void* feed = std::memchr(bytes.data(), 0x0C, bytes.size());
     const std::size_t n =
@@ -57,8 +51,8 @@ PrinterStatus RenderPrinterPort::Take(std::span<const std::uint8_t> bytes, std::
              : bytes.size();
     printer_.Feed(bytes.first(n));
     bytes = bytes.subspan(n);
-    at += n;
-    while (ends.size() - first_end < printer_.finished_pages().size()) ends.push_back(at);
+    fed_ += n;
+    while (page_ends_.size() < printer_.finished_pages().size()) page_ends_.push_back(fed_);
     if (!bytes.empty() && (printer_.finished_pages().size() >= kPagesAtOnce ||
                            printer_.kept_bytes() >= write_out_at_)) {
       write_out();
@@ -73,15 +67,7 @@ PrinterStatus RenderPrinterPort::Take(std::span<const std::uint8_t> bytes, std::
   if (printer_.form_feeds() != published_feeds_ ||
       printer_.finished_pages().size() > published_pages_) {
     write_out();
-  } else if (written) {
-    good = at;
   }
-  if (written) {
-    accepted = size;
-    return PrinterStatus::kOk;
-  }
-  accepted = good;
-  return PrinterStatus::kIoError;
 }
 
 void RenderPrinterPort::Preload(std::span<const std::uint8_t> bytes) {
@@ -91,84 +77,103 @@ void RenderPrinterPort::Preload(std::span<const std::uint8_t> bytes) {
   preloaded_.rules += printer_.upper_half().rules - before.rules;
   published_feeds_ = printer_.form_feeds();
   published_pages_ = printer_.finished_pages().size();
+  // Their bytes come before the session's first.
+  page_ends_.resize(published_pages_, 0);
 }
 
-bool RenderPrinterPort::Rewrite(bool closing) {
-  std::span<const PrintedPage> finished = printer_.finished_pages();
-  const PrintedPage& current = printer_.current_page();
-  const bool last = closing && current.Inked() && !current.overfull;
-  const auto fresh_count =
-      static_cast<std::size_t>(std::count_if(finished.begin(), finished.end(), Kept)) +
-      (last ? 1 : 0);
-  pages_ += static_cast<long>(fresh_count);
-  for (const PrintedPage& page : finished) {
-    if (Kept(page)) CountPast(page);
+RenderPrinterPort::Batch RenderPrinterPort::Gather(bool closing) {
+  Batch batch;
+  batch.closing = closing;
+  batch.begin = batch_begin_;
+  batch.end = fed_;
+  batch.pages_end = page_ends_.empty() ? batch_begin_ : page_ends_.back();
+  published_feeds_ = printer_.form_feeds();
+  published_pages_ = 0;
+  std::vector<PrintedPage> finished = printer_.TakeFinishedPages();
+  for (std::size_t i = 0; i < finished.size(); ++i) {
+    if (finished[i].overfull) continue;
+    CountPast(finished[i]);
+    batch.starts.push_back(i == 0 ? batch_begin_ : std::max(batch_begin_, page_ends_[i - 1]));
+    batch.pages.push_back(std::move(finished[i]));
   }
-  if (last) CountPast(current);
-  printed_ = printed_ || fresh_count > 0;
-  const auto release = [&] {
-    printer_.ReleaseFinishedPages();
-    published_pages_ = 0;
-  };
+  const PrintedPage& current = printer_.current_page();
+  if (closing && current.Inked() && !current.overfull) {
+    CountPast(current);
+    batch.starts.push_back(batch.pages_end);
+    batch.pages.push_back(current);
+  }
+  pages_ += static_cast<long>(batch.pages.size());
+  printed_ = printed_ || !batch.pages.empty();
+  page_ends_.clear();
+  batch_begin_ = fed_;
+  return batch;
+}
+
+RenderPrinterPort::Outcome RenderPrinterPort::WriteOut(Batch& batch) {
+  Outcome outcome;
+  const std::size_t fresh = batch.pages.size();
   // The disk was full a moment ago: the pages fed out since are not tried, and are lost.
-  done_pages_ = 0;
-  if (!closing && !may_retry_ && clock_() < retry_at_) {
-    lost_ += static_cast<long>(fresh_count);
-    release();
-    return fresh_count == 0;
+  if (!batch.closing && !may_retry_ && clock_() < retry_at_) {
+    lost_ += static_cast<long>(fresh);
+    outcome.ok = fresh == 0;
+    outcome.skipped = true;
+    return outcome;
   }
   // The pages held for a second try come first, then those fed out since.
   const std::size_t retried = retry_.size();
   std::vector<PrintedPage> gathered;
-  std::span<const PrintedPage> pages = finished;
-  if (retried > 0 || fresh_count != finished.size()) {
+  std::span<const PrintedPage> pages = batch.pages;
+  if (retried > 0) {
     gathered = std::move(retry_);
-    std::copy_if(finished.begin(), finished.end(), std::back_inserter(gathered), Kept);
-    if (last) gathered.push_back(current);
+    std::move(batch.pages.begin(), batch.pages.end(), std::back_inserter(gathered));
     pages = gathered;
   }
   retry_.clear();
   std::size_t taken = 0;
   try {
-    Publish(pages, closing, taken);
+    Publish(pages, batch.closing, taken);
   } catch (const std::exception& e) {
     error_ = e.what();
     lost_reason_ = error_;
     // Pages on their second try are lost; the others get one more, once the disk may
     // have room.
     lost_ += static_cast<long>(taken < retried ? retried - taken : 0);
-    // The printer's pages that were written, overfull ones among them passed over.
-    const std::size_t fresh_taken = taken > retried ? taken - retried : 0;
-    for (std::size_t kept = 0; done_pages_ < finished.size(); ++done_pages_) {
-      if (!Kept(finished[done_pages_])) continue;
-      if (kept == fresh_taken) break;
-      ++kept;
-    }
+    outcome.ok = false;
+    outcome.written = taken > retried ? taken - retried : 0;
     retry_.assign(pages.begin() + static_cast<std::ptrdiff_t>(std::max(taken, retried)),
                   pages.end());
-    release();
     may_retry_ = false;
     retry_at_ = clock_() + back_off_;
     back_off_ = std::min(back_off_ * 2, kLongestBackOff);
-    if (closing) {
+    if (batch.closing) {
       lost_ += static_cast<long>(retry_.size());
       retry_.clear();
     }
-    return false;
+    return outcome;
   }
-  done_pages_ = finished.size();
-  release();
+  outcome.written = fresh;
   error_.clear();
   back_off_ = kFirstBackOff;
-  return true;
+  return outcome;
+}
+
+std::uint64_t RenderPrinterPort::LostFrom(const Batch& batch, const Outcome& outcome) {
+  if (outcome.skipped) return batch.begin;
+  return outcome.written < batch.starts.size() ? batch.starts[outcome.written] : batch.pages_end;
+}
+
+std::optional<RenderPrinterPort::Batch> RenderPrinterPort::Closing() {
+  if (closed_) return std::nullopt;
+  closed_ = true;
+  // A session that printed nothing leaves the output as it found it.
+  if (!printed_) return std::nullopt;
+  return Gather(true);
 }
 
 void RenderPrinterPort::Close() {
-  if (closed_) return;
-  closed_ = true;
-  // A session that printed nothing leaves the output as it found it. A write that fails
-  // is said by the summary, from RefusalReason and PagesMissing, not here.
-  if (printed_) Rewrite(true);
+  // A write that fails is said by the summary, from RefusalReason and PagesMissing, not
+  // here.
+  if (std::optional<Batch> last = Closing()) WriteOut(*last);
 }
 
 void RenderPrinterPort::CountPast(const PrintedPage& page) {

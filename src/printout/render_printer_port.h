@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -55,6 +57,36 @@ class RenderPrinterPort : public PrinterPort {
   // output from the next time it is written, which they do not bring forward.
   void Preload(std::span<const std::uint8_t> bytes);
 
+  // The port's work in two halves, which Take does one after the other and a list run's
+  // pipeline (see PipelinedRenderPort) does on threads of their own: the printer's
+  // emulation, which gathers the pages fed out into batches where they are to be written
+  // out, and the writing out. Bytes are counted from the first one taken this session.
+  struct Batch {
+    std::vector<PrintedPage> pages;     // to be written, in order (an overfull one left out)
+    std::vector<std::uint64_t> starts;  // where the bytes of each page began
+    std::uint64_t begin = 0;            // where the batch's bytes began
+    std::uint64_t pages_end = 0;        // where those of its last page fed out ended
+    std::uint64_t end = 0;              // the bytes taken when it was gathered
+    bool closing = false;               // the last batch, with the page under the head
+  };
+  struct Outcome {
+    bool ok = true;
+    std::size_t written = 0;  // of the batch's pages, from the first
+    bool skipped = false;     // none was tried: the disk was full a moment ago
+  };
+  // Feeds the bytes to the printer, calling due with each batch to write out.
+  void Emulate(std::span<const std::uint8_t> bytes, const std::function<void(Batch)>& due);
+  // Writes out the batch's pages after those held for another try.
+  Outcome WriteOut(Batch& batch);
+  // Where the bytes that did not reach the output begin, when the outcome was not ok:
+  // the batch's bytes from there to its end are lost.
+  static std::uint64_t LostFrom(const Batch& batch, const Outcome& outcome);
+  // Pages written out: their room goes to the pages to come (see EscpPrinter::Recycle).
+  void Recycle(std::vector<PrintedPage>& pages) { printer_.Recycle(pages); }
+  // The port closes: the last batch, when the session printed anything. Close then does
+  // nothing more.
+  std::optional<Batch> Closing();
+
  protected:
   // Writes the pages, in order after those written before (at the end, with closing, the
   // last of them may be the one under the head). taken says how many of them, from the
@@ -76,16 +108,28 @@ class RenderPrinterPort : public PrinterPort {
   static constexpr std::size_t kPagesAtOnce = 64;
   static constexpr double kFirstBackOff = 1;
   static constexpr double kLongestBackOff = 30;
-  // Writes out the pages; false when some could not be. done_pages_ then says how many of
-  // the printer's finished pages, from the first, were written.
-  bool Rewrite(bool closing);
-  std::size_t done_pages_ = 0;
+  // The printer's finished pages (and, closing, the one under the head) as a batch, which
+  // the printer then forgets.
+  Batch Gather(bool closing);
+  void CountPast(const PrintedPage& page);
+
+  // The emulation's half.
   EscpPrinter printer_;
   std::size_t write_out_at_;  // kept bytes that are written out at the next form feed
   int published_feeds_ = 0;
-  std::size_t published_pages_ = 0;  // the finished pages at the last try
-  bool printed_ = false;             // this session fed out a page or put ink on one
+  std::size_t published_pages_ = 0;       // the finished pages at the last gathering
+  std::uint64_t fed_ = 0;                 // the bytes taken so far
+  std::uint64_t batch_begin_ = 0;         // where the next batch's bytes begin
+  std::vector<std::uint64_t> page_ends_;  // where each finished page's bytes end
+  bool printed_ = false;                  // this session fed out a page or put ink on one
   bool closed_ = false;
+  bool count_past_ = true;
+  std::array<long, 4> past_right_{};
+  std::array<long, 4> past_foot_{};
+  long pages_ = 0;                    // the pages fed out to be written, the retried ones once
+  EscpPrinter::UpperHalf preloaded_;  // what the bytes printed before this session printed
+
+  // The writing's half.
   std::string error_;
   // After a failed write: the pages it could not write, which get one more try, and when
   // that try may come.
@@ -94,13 +138,7 @@ class RenderPrinterPort : public PrinterPort {
   bool may_retry_ = true;
   double retry_at_ = 0;
   double back_off_ = kFirstBackOff;
-  void CountPast(const PrintedPage& page);
-  bool count_past_ = true;
-  std::array<long, 4> past_right_{};
-  std::array<long, 4> past_foot_{};
-  long pages_ = 0;                    // the pages fed out to be written, the retried ones once
-  long lost_ = 0;                     // and those of them that were not
-  EscpPrinter::UpperHalf preloaded_;  // what the bytes printed before this session printed
+  long lost_ = 0;  // the pages fed out that were not written
   std::string lost_reason_;
 };
 

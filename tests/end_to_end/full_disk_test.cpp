@@ -119,20 +119,21 @@ TEST(FullDisk, OneSigtermEndsTheRun) {
     SCOPED_TRACE(t.name);
     TempFolder folder{"full_disk_signal"};
     fs::copy_file(fs::path(LABLOX_DEMO_DIR) / "RETADDRS.TXT", folder / "RETADDRS.TXT");
-    WriteAddressList(folder / "list.csv", 300000);
+    WriteAddressList(folder / "list.csv", 1000000);
     SmallDisk disk(folder / "disk", "256k");
     if (!disk.why_not().empty()) GTEST_SKIP() << disk.why_not();
     BackgroundRun run(LABLOX_BINARY,
                       {"--merge", "list.csv", "--printer", t.printer, "--look", t.look},
                       folder.path());
-    // The first pages are on the disk, and it is full: the run is under way.
-    ASSERT_TRUE(run.WaitUntil([&] { return fs::space(folder / "disk").available < 16384; }, 120));
+    // The first pages are on the disk, and it is full (less room than one write of pages
+    // takes): the run is under way.
+    ASSERT_TRUE(run.WaitUntil([&] { return fs::space(folder / "disk").available < 65536; }, 120));
     run.Signal(SIGTERM);
     const std::optional<int> status = run.Wait(120);
     ASSERT_TRUE(status) << "still running two minutes after one SIGTERM";
     EXPECT_EQ(*status, 128 + SIGTERM) << run.Err();
     EXPECT_GT(NumberAfter(run.Err(), "stopped after "), 0) << run.Err();
-    EXPECT_NE(run.Err().find(" addresses of 300000\n"), std::string::npos) << run.Err();
+    EXPECT_NE(run.Err().find(" addresses of 1000000\n"), std::string::npos) << run.Err();
   }
 }
 

@@ -156,6 +156,77 @@ TEST(CleanPdfWriter, ManyLabelsAtOnceAreWrittenInTheirOrder) {
   }
 }
 
+// Labels Person from to from + n - 1 on 4 x 2 inch labels with that return address, each
+// with a notation of its own among three.
+std::vector<PrintedPage> Noted(const std::vector<std::string>& return_address, int n,
+                               int from = 1) {
+  std::string bytes = LabelJobSetUp(kFormLength[1]);
+  for (int i = from; i < from + n; ++i) {
+    bytes += LabelBytes(1, return_address, {"Person " + std::to_string(i), "Quay Street"},
+                        "Note " + std::to_string(i % 3));
+  }
+  return Print(bytes);
+}
+
+// Many labels in one append, set on several threads while the writer writes those set, read
+// as the same labels appended one at a time: each its own lines, notation and return
+// address, in its place.
+TEST(CleanPdfWriter, ABatchReadsAsItsLabelsAppendedOneByOne) {
+  const std::vector<PrintedPage> labels = Noted(kReturnAddress, 40);
+  ASSERT_EQ(labels.size(), 40u);
+  test::TempFolder folder("clean_pdf");
+  Write(folder / "batch.pdf", CleanPdfWriter(Clean()).Append(labels));
+  CleanPdfWriter one_by_one(Clean());
+  std::string file;
+  for (const PrintedPage& page : labels) file += one_by_one.Append(std::span(&page, 1));
+  Write(folder / "one.pdf", file);
+  EXPECT_EQ(PdfFaults(folder / "batch.pdf"), "");
+  for (std::size_t n = 0; n < labels.size(); ++n) {
+    const std::string text = LabelText(folder / "batch.pdf", nullptr, n);
+    EXPECT_EQ(text, LabelText(folder / "one.pdf", nullptr, n)) << n;
+    for (const std::string& own : {"Person " + std::to_string(n + 1) + " ",
+                                   "Note " + std::to_string((n + 1) % 3), kReturnAddress[0]}) {
+      EXPECT_NE(text.find(own), std::string::npos) << own << " in " << text;
+    }
+  }
+}
+
+// The return address is laid out once a run, by every thread: another return address, in
+// the same run or the next, is laid out for itself, and one met again is its form again.
+TEST(CleanPdfWriter, EachReturnAddressIsItsOwnForm) {
+  const std::vector<std::string> other = {"Max Mustermann", "Hauptstrasse 5", "Berlin"};
+  const std::vector<std::vector<std::string>> runs[] = {
+      {kReturnAddress, other, kReturnAddress},  // a run whose return address changes
+      {other},                                  // the next run
+  };
+  for (const auto& run : runs) {
+    test::TempFolder folder("clean_pdf");
+    CleanPdfWriter writer(Clean());
+    std::string file;
+    int from = 1;
+    for (const std::vector<std::string>& ret : run) {
+      file += writer.Append(Noted(ret, 20, from));
+      from += 20;
+    }
+    Write(folder / "out.pdf", file);
+    EXPECT_EQ(PdfFaults(folder / "out.pdf"), "");
+    std::size_t forms = 0;
+    for (std::size_t at = file.find("/Subtype /Form"); at != std::string::npos;
+         at = file.find("/Subtype /Form", at + 1)) {
+      ++forms;
+    }
+    EXPECT_EQ(forms, run.size() == 1 ? 1u : 2u);
+    for (std::size_t n = 0; n < 20 * run.size(); ++n) {
+      const std::vector<std::string>& ret = run[n / 20];
+      const std::vector<std::string>& not_ret = ret == other ? kReturnAddress : other;
+      const std::string text = LabelText(folder / "out.pdf", nullptr, n);
+      EXPECT_NE(text.find("Person " + std::to_string(n + 1) + " "), std::string::npos) << text;
+      EXPECT_NE(text.find(ret[0]), std::string::npos) << ret[0] << " in " << text;
+      EXPECT_EQ(text.find(not_ret[0]), std::string::npos) << not_ret[0] << " in " << text;
+    }
+  }
+}
+
 TEST(CleanPdfWriter, NothingPrintedIsOneBlankPage) {
   test::TempFolder folder("clean_pdf");
   for (const char* sheet : {static_cast<const char*>(nullptr), "avery-5163"}) {
@@ -176,37 +247,68 @@ TEST(CleanPdfWriter, NothingPrintedIsOneBlankPage) {
 }
 
 TEST(CleanPdfWriter, AnAppendTakenBackIsGivenAgainWithWhatComesThen) {
-  for (const Layout& l : kLayouts) {
-    SCOPED_TRACE(l.name);
-    test::TempFolder folder("clean_pdf");
-    const std::vector<PrintedPage> first = Labels(l.size, 3);
-    // New glyphs and the bold face: fonts written again, and one new.
-    const std::vector<PrintedPage> second = Labels(l.size, 2, false, 4);
-    std::vector<PrintedPage> third = Labels(l.size, 2, true, 6);
-    third.push_back(Labels(l.size, 1, false, 8)[0]);
-    CleanPdfWriter writer(Clean(l.sheet, l.outline));
-    const std::string head = writer.Append(first);
-    const std::string once = writer.Append(second);
-    writer.UndoLastAppend();
-    EXPECT_EQ(writer.Append(second), once);  // the same bytes again
-    writer.UndoLastAppend();
-    writer.UndoLastAppend();  // only the last one is taken back
-    std::vector<PrintedPage> rest = second;
-    rest.insert(rest.end(), third.begin(), third.end());
-    const std::string file = head + writer.Append(rest);
-    Write(folder / "out.pdf", file);
-    EXPECT_EQ(PdfFaults(folder / "out.pdf"), "");
-    const std::size_t pages = PagesOf(l, 8);
-    EXPECT_EQ(test::PdfPages(folder / "out.pdf"), static_cast<int>(pages));
-    for (int i = 1; i <= 8; ++i) {
-      const std::string text =
-          LabelText(folder / "out.pdf", l.sheet, static_cast<std::size_t>(i - 1));
-      const std::string name = "Person " + std::to_string(i) + " " + std::to_string(i) + " Quay";
-      EXPECT_NE(text.find(name), std::string::npos) << name << " in " << text;
+  // Batches of a few labels, and batches big enough to be set on the crew.
+  for (const int k : {1, 8}) {
+    for (const Layout& l : kLayouts) {
+      SCOPED_TRACE(l.name + std::string(k == 1 ? ", a few labels" : ", on the crew"));
+      test::TempFolder folder("clean_pdf");
+      const std::vector<PrintedPage> first = Labels(l.size, 3 * k);
+      // New glyphs and the bold face: fonts written again, and one new.
+      const std::vector<PrintedPage> second = Labels(l.size, 2 * k, false, 3 * k + 1);
+      std::vector<PrintedPage> third = Labels(l.size, 2 * k, true, 5 * k + 1);
+      third.push_back(Labels(l.size, 1, false, 7 * k + 1)[0]);
+      CleanPdfWriter writer(Clean(l.sheet, l.outline));
+      const std::string head = writer.Append(first);
+      const std::string once = writer.Append(second);
+      writer.UndoLastAppend();
+      EXPECT_EQ(writer.Append(second), once);  // the same bytes again
+      writer.UndoLastAppend();
+      writer.UndoLastAppend();  // only the last one is taken back
+      std::vector<PrintedPage> rest = second;
+      rest.insert(rest.end(), third.begin(), third.end());
+      const std::string file = head + writer.Append(rest);
+      Write(folder / "out.pdf", file);
+      EXPECT_EQ(PdfFaults(folder / "out.pdf"), "");
+      const int all = 7 * k + 1;
+      const std::size_t pages = PagesOf(l, static_cast<std::size_t>(all));
+      EXPECT_EQ(test::PdfPages(folder / "out.pdf"), static_cast<int>(pages));
+      for (int i = 1; i <= all; ++i) {
+        const std::string text =
+            LabelText(folder / "out.pdf", l.sheet, static_cast<std::size_t>(i - 1));
+        const std::string name = "Person " + std::to_string(i) + " " + std::to_string(i) + " Quay";
+        EXPECT_NE(text.find(name), std::string::npos) << name << " in " << text;
+      }
+      const std::string fonts = Shell("pdffonts '" + (folder / "out.pdf").string() + "'");
+      EXPECT_NE(fonts.find("+DejaVuSans-Bold "), std::string::npos) << fonts;
     }
-    const std::string fonts = Shell("pdffonts '" + (folder / "out.pdf").string() + "'");
-    EXPECT_NE(fonts.find("+DejaVuSans-Bold "), std::string::npos) << fonts;
   }
+}
+
+// A font first made by an append taken back is made again as other objects: the pages name
+// it as it is now, though the page before named the same fonts and form.
+TEST(CleanPdfWriter, AFontMadeAgainAfterAnAppendTakenBackIsNamedAsItIsNow) {
+  // Label n, its addressee told in bold (the bold face's font) under the same return address.
+  const auto bold = [](int n) {
+    PrintedPage page = Labels(1, 1, false, n)[0];
+    auto text = std::make_shared<CleanLabelText>();
+    text->addressee = {{"Person " + std::to_string(n), true}, {"Quay Street", true}};
+    page.told_text = text;
+    return page;
+  };
+  test::TempFolder folder("clean_pdf");
+  CleanPdfWriter writer(Clean());
+  const std::string head = writer.Append(Labels(1, 1));
+  const std::vector<PrintedPage> taken_back = {Labels(1, 1, false, 2)[0], bold(3)};
+  writer.Append(taken_back);
+  writer.UndoLastAppend();
+  const PrintedPage again = bold(2);
+  const std::string file = head + writer.Append(std::span(&again, 1));
+  Write(folder / "out.pdf", file);
+  EXPECT_EQ(PdfFaults(folder / "out.pdf"), "");
+  const std::string text = LabelText(folder / "out.pdf", nullptr, 1);
+  EXPECT_NE(text.find("Person 2 Quay Street"), std::string::npos) << text;
+  const std::string fonts = Shell("pdffonts '" + (folder / "out.pdf").string() + "'");
+  EXPECT_NE(fonts.find("+DejaVuSans-Bold "), std::string::npos) << fonts;
 }
 
 TEST(CleanPdfWriter, TheLinesAreTextInEmbeddedTrueTypeSubsets) {
