@@ -46,7 +46,12 @@ class ListRunReport {
   virtual bool StopAsked() { return false; }
   // A check of the target's own after the form's, on a record the form takes: it sets the
   // problem of one the target cannot print (the clean look's label it does not fit).
+  // While ChecksFurther says so, the check of a list calls it on worker threads, several
+  // at once, so it must keep no state but each thread's own.
   virtual void CheckFurther(CheckedAddress& /*checked*/) {}
+  // Whether there is a further check: the check of a list then runs it on the machine's
+  // cores, the outcomes told in the records' order all the same.
+  virtual bool ChecksFurther() const { return false; }
 };
 
 // Each call reads the list from its start.
@@ -70,8 +75,8 @@ struct ListCheck {
 // The first reading: every record checked against the form's rules, each bad one and any
 // problem of the list reported; nothing printed. With digests, each record's digest is
 // kept there, for the second reading to know the records it reads for the ones checked.
-// StopAsked is asked after each record. With a transliteration, the records are checked
-// with it, at the check and at the second reading; and by the home country given; with
+// StopAsked is asked after each record, as it is told. With a transliteration, the records are
+// checked with it, at the check and at the second reading; and by the home country given; with
 // any_text, for any text.
 ListCheck CheckList(const OpenList& open, int label_size, ListRunReport& report,
                     RecordDigests* digests = nullptr,
