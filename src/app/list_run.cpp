@@ -44,6 +44,20 @@ unsigned CheckWorkers() {
   return std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
 }
 
+// What the check keeps of a record for the second reading: its digest, whose lowest bit
+// says instead whether the check found the record bad, so that a record read again as it
+// was checked need not be checked again by the target (a change that keeps the other 63
+// bits is one in 2^63).
+std::uint64_t Kept(std::uint64_t digest, bool bad) {
+  return (digest & ~std::uint64_t{1}) | (bad ? 1u : 0u);
+}
+bool SameRecord(std::uint64_t kept, std::uint64_t digest) {
+  return (kept & ~std::uint64_t{1}) == (digest & ~std::uint64_t{1});
+}
+bool KeptBad(std::uint64_t kept) {
+  return (kept & 1u) != 0;
+}
+
 // The record's outcome told; false when the user asked the check to end there.
 bool Tell(ListCheck& check, const ReadRecord& read, ListRunReport& report) {
   const CheckedAddress& checked = read.checked;
@@ -53,7 +67,7 @@ bool Tell(ListCheck& check, const ReadRecord& read, ListRunReport& report) {
     ++check.bad;
     report.Problem(checked.problem_line, checked.problem);
   }
-  if (check.digests) check.digests->Add(read.digest);
+  if (check.digests) check.digests->Add(Kept(read.digest, !checked.problem.empty()));
   report.Checked(check.good + check.bad);
   if (report.StopAsked()) {
     check.stopped = true;
@@ -195,13 +209,19 @@ ReadAgain ReadCheckedList(
     std::uint64_t digest = 0;
     while (reader->Next(record)) {
       if (stop && stop()) return ReadAgain::kStopped;
-      if (check.digests && (!check.digests->Next(digest) || digest != DigestOf(record))) {
+      if (check.digests &&
+          (!check.digests->Next(digest) || !SameRecord(digest, DigestOf(record)))) {
         report.Problem(record.line, changed);
         return ReadAgain::kChanged;
       }
+      if (check.digests && KeptBad(digest)) {
+        ++bad;  // as checked: passed over
+        continue;
+      }
       CheckAddress(record, label_size, checked, check.transliteration, check.home_country,
                    check.any_text);
-      if (checked.problem.empty()) report.CheckFurther(checked);
+      // A record known to be one the check found good passed the target's check then.
+      if (checked.problem.empty() && !check.digests) report.CheckFurther(checked);
       if (!checked.problem.empty()) {
         // Checked good, bad now, or more bad ones than there were: not the list checked.
         if (++bad > check.bad) {

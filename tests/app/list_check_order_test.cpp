@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <set>
@@ -83,6 +84,7 @@ struct OrderReport : ListRunReport {
     if (checked_address.problem_line == 2)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (name.starts_with("Wide")) checked_address.problem = "field Name: too wide";
+    ++further_checks;
   }
   bool ChecksFurther() const override { return further; }
 
@@ -90,6 +92,7 @@ struct OrderReport : ListRunReport {
   long stop_after = 0;  // told records after which the user asks to stop; 0: never
   std::vector<std::string> told;
   std::vector<long> checked;
+  std::atomic<long> further_checks{0};
 };
 
 // What the check of the list is to tell, the first told records of it.
@@ -159,36 +162,54 @@ TEST(ListCheckOrder, TellsEveryRecordInOrderWhereverItsCheckRan) {
       for (std::size_t i = 0; i < report.checked.size(); ++i) {
         ASSERT_EQ(report.checked[i], static_cast<long>(i + 1));
       }
-      // Each record told has its digest kept, in order.
-      std::vector<std::uint64_t> got;
-      for (std::uint64_t d = 0; kept.Next(d);) got.push_back(d);
-      ASSERT_EQ(got.size(), static_cast<std::size_t>(c.told));
-      for (long i = 1; i <= c.told; ++i) {
-        ASSERT_EQ(got[static_cast<std::size_t>(i - 1)], DigestOf(c.list.Record(i))) << i;
-      }
+      // Each record told has what the check keeps of it, the same in both ways.
+      digests.emplace_back();
+      for (std::uint64_t d = 0; kept.Next(d);) digests.back().push_back(d);
+      EXPECT_EQ(digests.back().size(), static_cast<std::size_t>(c.told));
     }
+    EXPECT_EQ(digests.front(), digests.back());
   }
 }
 
-// The second reading of a list checked in batches finds it the list checked.
+// The second reading of a list checked in batches finds it the list checked: with the
+// digests each record is known for the one checked and not checked again by the target;
+// without them, every good one is, and one that became bad ends the reading there.
 TEST(ListCheckOrder, TheSecondReadingTakesTheGoodRecordsAsChecked) {
   const MadeList list{3000, {10, 2000}, {1200}};
-  OrderReport report(true);
-  DigestsInMemory kept;
-  const ListCheck check = CheckList(list.Open(), 1, report, &kept);
-  ASSERT_EQ(check.good, 2997);
-  std::vector<long> taken;
-  const ReadAgain read =
-      ReadCheckedList(list.Open(), 1, check, report, "printed",
-                      [&](const AddressRecord& record, const CheckedAddress&, long good) {
-                        taken.push_back(record.line);
-                        return good == static_cast<long>(taken.size());
-                      });
-  EXPECT_EQ(read, ReadAgain::kAsChecked);
-  ASSERT_EQ(taken.size(), 2997u);
-  EXPECT_EQ(taken.front(), 2);
-  EXPECT_EQ(taken.back(), 3001);
-  EXPECT_EQ(std::count(taken.begin(), taken.end(), 11), 0);  // record 10, refused
+  for (const bool digests : {true, false}) {
+    SCOPED_TRACE(digests ? "with digests" : "without");
+    OrderReport report(true);
+    DigestsInMemory kept;
+    const ListCheck check = CheckList(list.Open(), 1, report, digests ? &kept : nullptr);
+    ASSERT_EQ(check.good, 2997);
+    report.further_checks = 0;
+    std::vector<long> taken;
+    const auto take = [&](const AddressRecord& record, const CheckedAddress&, long good) {
+      taken.push_back(record.line);
+      return good == static_cast<long>(taken.size());
+    };
+    EXPECT_EQ(ReadCheckedList(list.Open(), 1, check, report, "printed", take),
+              ReadAgain::kAsChecked);
+    ASSERT_EQ(taken.size(), 2997u);
+    EXPECT_EQ(taken.front(), 2);
+    EXPECT_EQ(taken.back(), 3001);
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), 11), 0);  // record 10, refused
+    EXPECT_EQ(report.further_checks, digests ? 0 : 2999);
+    // A good record made one the target refuses.
+    MadeList changed = list;
+    changed.wide.insert(5);
+    taken.clear();
+    report.told.clear();
+    EXPECT_EQ(ReadCheckedList(changed.Open(), 1, check, report, "printed", take),
+              ReadAgain::kChanged);
+    // Without them the reading sees more bad records than the check found at the first
+    // one past their number.
+    EXPECT_EQ(taken.size(), digests ? 4u : 1996u);
+    EXPECT_EQ(report.told, std::vector<std::string>{
+                               digests ? "6: the list changed while it printed"
+                                       : "2001: field Name: too wide (the list changed while "
+                                         "it was read)"});
+  }
 }
 
 }  // namespace
