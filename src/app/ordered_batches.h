@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -44,7 +45,17 @@ class OrderedBatches {
       out = slots_.size();
     }
     if (threads_.size() < workers_ && threads_.size() < out) {
-      threads_.push_back(SignalFreeThread([this] { WorkOn(); }));
+      try {
+        threads_.push_back(SignalFreeThread([this] { WorkOn(); }));
+      } catch (const std::system_error&) {
+        workers_ = static_cast<unsigned>(threads_.size());  // the system has no more to give
+      }
+    }
+    if (threads_.empty()) {
+      // No thread could be started: the batch is worked here.
+      std::unique_lock lock(mutex_);
+      WorkNext(lock);
+      return;
     }
     to_work_.notify_one();
   }
@@ -80,21 +91,26 @@ class OrderedBatches {
     for (;;) {
       to_work_.wait(lock, [&] { return stop_ || next_ < slots_.size(); });
       if (stop_) return;
-      // A deque keeps its elements in place as others are added or the front taken.
-      Slot& slot = slots_[next_++];
-      lock.unlock();
-      try {
-        work_(slot.batch);
-      } catch (...) {
-        slot.error = std::current_exception();
-      }
-      lock.lock();
-      slot.done = true;
-      worked_.notify_one();
+      WorkNext(lock);
     }
   }
 
-  const unsigned workers_;
+  // Works the first batch no worker has taken, the lock let go meanwhile.
+  void WorkNext(std::unique_lock<std::mutex>& lock) {
+    // A deque keeps its elements in place as others are added or the front taken.
+    Slot& slot = slots_[next_++];
+    lock.unlock();
+    try {
+      work_(slot.batch);
+    } catch (...) {
+      slot.error = std::current_exception();
+    }
+    lock.lock();
+    slot.done = true;
+    worked_.notify_one();
+  }
+
+  unsigned workers_;
   const Work work_;
   mutable std::mutex mutex_;
   std::condition_variable to_work_;
