@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -16,6 +15,7 @@
 
 #include "printout/clean_label.h"
 #include "printout/render_ports.h"
+#include "support/command_run.h"
 #include "support/label_stream_names.h"
 #include "support/temp_folder.h"
 
@@ -24,15 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  std::string out;
-  if (!f) return out;
-  char buf[65536];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-  std::fclose(f);
-  return out;
-}
+using test::FileText;
 
 ToldLabelText Told(const std::string& name) {
   auto text = std::make_shared<CleanLabelText>();
@@ -76,9 +68,9 @@ TEST(PipelinedRenderPort, WritesTheSamePdfAsThePortOnItsOwn) {
     PipelinedRenderPort pipelined(std::make_unique<PdfPrinterPort>(
         (folder / "pipelined.pdf").string(), PrinterLimits{}, look));
     Session(pipelined);
-    const std::string expected = Read(folder / "alone.pdf");
+    const std::string expected = FileText(folder / "alone.pdf");
     ASSERT_FALSE(expected.empty());
-    EXPECT_TRUE(Read(folder / "pipelined.pdf") == expected);
+    EXPECT_TRUE(FileText(folder / "pipelined.pdf") == expected);
     EXPECT_EQ(pipelined.PagesMissing().of, 90 + 1 + 90 + 1 + 90 + 1);
     EXPECT_EQ(pipelined.PagesMissing().missing, 0);
     EXPECT_EQ(pipelined.Where(), (folder / "pipelined.pdf").string());
