@@ -134,6 +134,7 @@ class StandardErrorReport : public ListRunReport {
   void CheckFurther(CheckedAddress& checked) override {
     if (further_) further_(checked);
   }
+  bool ChecksFurther() const override { return static_cast<bool>(further_); }
   void CheckWith(std::function<void(CheckedAddress&)> further) { further_ = std::move(further); }
 
  private:

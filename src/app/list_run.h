@@ -46,7 +46,12 @@ class ListRunReport {
   virtual bool StopAsked() { return false; }
   // A check of the target's own after the form's, on a record the form takes: it sets the
   // problem of one the target cannot print (the clean look's label it does not fit).
+  // While ChecksFurther says so, the check of a list calls it on worker threads, several
+  // at once, so it must keep no state but each thread's own.
   virtual void CheckFurther(CheckedAddress& /*checked*/) {}
+  // Whether there is a further check: the check of a list then runs it on the machine's
+  // cores, the outcomes told in the records' order all the same.
+  virtual bool ChecksFurther() const { return false; }
 };
 
 // Each call reads the list from its start.
@@ -68,11 +73,11 @@ struct ListCheck {
 };
 
 // The first reading: every record checked against the form's rules, each bad one and any
-// problem of the list reported; nothing printed. With digests, each record's digest is
-// kept there, for the second reading to know the records it reads for the ones checked.
-// StopAsked is asked after each record. With a transliteration, the records are checked
-// with it, at the check and at the second reading; and by the home country given; with
-// any_text, for any text.
+// problem of the list reported; nothing printed. With digests, each record's digest and
+// whether it was bad are kept there, for the second reading to know the records it reads
+// for the ones checked. StopAsked is asked after each record, as it is told. With a
+// transliteration, the records are checked with it, at the check and at the second
+// reading; and by the home country given; with any_text, for any text.
 ListCheck CheckList(const OpenList& open, int label_size, ListRunReport& report,
                     RecordDigests* digests = nullptr,
                     const Transliteration* transliteration = nullptr,
@@ -86,7 +91,9 @@ enum class ReadAgain { kAsChecked, kChanged, kStopped };
 // ends it too. A record not as it was checked (its digest differs, when the check kept
 // them: "FILE:LINE: the list changed while it " and doing), a record bad now that was good,
 // or more or fewer records than the check read, is a list that changed meanwhile, which is
-// reported at the record's line and ends the reading before take gets that record.
+// reported at the record's line and ends the reading before take gets that record. With
+// the digests, a record known to be the one checked is not checked again by the report's
+// further check: a good one passed it, a bad one is passed over.
 ReadAgain ReadCheckedList(
     const OpenList& open, int label_size, const ListCheck& check, ListRunReport& report,
     const std::string& doing,

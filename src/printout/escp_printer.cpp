@@ -71,8 +71,8 @@ std::vector<PrintedPage> EscpPrinter::TakeFinishedPages() {
 }
 
 void EscpPrinter::Recycle(std::vector<PrintedPage>& pages) {
-  // As many as a few batches of pages take: more are given back.
-  constexpr std::size_t kMostSpare = 256;
+  // As many as two batches of a list run's pages take: more are given back.
+  constexpr std::size_t kMostSpare = 512;
   for (PrintedPage& page : pages) {
     if (spare_.size() == kMostSpare) break;
     if (page.glyphs.capacity() > 0) spare_.push_back(std::move(page.glyphs));

@@ -13,12 +13,18 @@ namespace {
 constexpr std::size_t kMostBytesWaiting = std::size_t{1} << 20;
 constexpr std::size_t kMostBatchesWaiting = 4;
 // Written pages kept for their room until the emulation takes them.
-constexpr std::size_t kMostPagesKept = 256;
+constexpr std::size_t kMostPagesKept = 2 * PipelinedRenderPort::kPagesAtOnce;
+
+std::unique_ptr<RenderPrinterPort> WritingOutEvery(std::unique_ptr<RenderPrinterPort> port,
+                                                   std::size_t pages) {
+  port->WriteOutEvery(pages);
+  return port;
+}
 
 }  // namespace
 
 PipelinedRenderPort::PipelinedRenderPort(std::unique_ptr<RenderPrinterPort> port)
-    : port_(std::move(port)),
+    : port_(WritingOutEvery(std::move(port), kPagesAtOnce)),
       emulating_([this] { EmulateLoop(); }),
       writing_([this] { WriteLoop(); }) {}
 

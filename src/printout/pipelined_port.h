@@ -27,6 +27,9 @@ namespace lablox {
 // every byte to be written.
 class PipelinedRenderPort : public PrinterPort {
  public:
+  // The port writes its pages out this many at a time: each time the output is made whole
+  // costs the same however many pages come with it.
+  static constexpr std::size_t kPagesAtOnce = 256;
   explicit PipelinedRenderPort(std::unique_ptr<RenderPrinterPort> port);
   ~PipelinedRenderPort() override;
   PipelinedRenderPort(const PipelinedRenderPort&) = delete;

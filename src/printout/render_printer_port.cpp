@@ -53,7 +53,7 @@ void RenderPrinterPort::Emulate(std::span<const std::uint8_t> bytes,
     bytes = bytes.subspan(n);
     fed_ += n;
     while (page_ends_.size() < printer_.finished_pages().size()) page_ends_.push_back(fed_);
-    if (!bytes.empty() && (printer_.finished_pages().size() >= kPagesAtOnce ||
+    if (!bytes.empty() && (printer_.finished_pages().size() >= pages_at_once_ ||
                            printer_.kept_bytes() >= write_out_at_)) {
       write_out();
     }

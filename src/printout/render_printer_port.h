@@ -49,6 +49,8 @@ class RenderPrinterPort : public PrinterPort {
   void LabelSizeIs(int label_size) override { printer_.TellLabelSize(label_size); }
   void LabelTextIs(ToldLabelText text) override { printer_.TellText(std::move(text)); }
   MissingPages PagesMissing() const override;
+  // Many labels taken at once are written out this many pages at a time (64 unless told).
+  void WriteOutEvery(std::size_t pages) { pages_at_once_ = pages; }
   // The clock the back-off is timed by, in seconds (a steady clock unless told).
   using Clock = double (*)();
   void UseClock(Clock clock) { clock_ = clock; }
@@ -105,7 +107,6 @@ class RenderPrinterPort : public PrinterPort {
   virtual std::size_t PagesHeld() const { return 0; }
 
  private:
-  static constexpr std::size_t kPagesAtOnce = 64;
   static constexpr double kFirstBackOff = 1;
   static constexpr double kLongestBackOff = 30;
   // The printer's finished pages (and, closing, the one under the head) as a batch, which
@@ -116,6 +117,7 @@ class RenderPrinterPort : public PrinterPort {
   // The emulation's half.
   EscpPrinter printer_;
   std::size_t write_out_at_;  // kept bytes that are written out at the next form feed
+  std::size_t pages_at_once_ = 64;
   int published_feeds_ = 0;
   std::size_t published_pages_ = 0;       // the finished pages at the last gathering
   std::uint64_t fed_ = 0;                 // the bytes taken so far

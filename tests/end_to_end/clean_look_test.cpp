@@ -110,6 +110,53 @@ TEST_F(CleanLookRun, ARecordTheLabelCannotHoldIsRefusedWithItsLine) {
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
+TEST_F(CleanLookRun, ALongListIsCheckedInOrderItsBadRecordsAtTheirLines) {
+  // A bold line of 26 W's passes the form but not the 3.5 x 1.0 label at a quarter inch
+  // inset; a Zip with a letter fails the form. Many records, so that the check runs in
+  // many batches.
+  const std::string wide(26, 'W');
+  std::string list = "Name,Street,City,State,Zip\n";
+  std::string problems;
+  const int count = 3000;
+  for (int i = 1; i <= count; ++i) {
+    const int line = i + 1;
+    std::string street = std::to_string(i) + " Main St";
+    std::string zip = std::to_string(10000 + i);
+    if (i == 1 || i == 1700 || i == count) {
+      street = wide;
+      problems += "list.csv:" + std::to_string(line) + ": field Street: too long for the " +
+                  "3.5 x 1.0 label\n";
+    } else if (i == 900) {
+      zip = "12a45";
+      problems += "list.csv:" + std::to_string(line) + ": field Zip: \"12a45\" has a letter\n";
+    }
+    list += "Person " + std::to_string(i) + "," + street + ",Town,NY," + zip + "\n";
+  }
+  folder.Write("list.csv", list);
+  const std::vector<std::string> args = {"list.csv", "--size", "3.5x1",     "--bold",
+                                         "--inset",  "0.25",   "--printer", "pdf:out.pdf"};
+  CommandResult r = Merge(args);
+  EXPECT_EQ(r.status, 4);
+  EXPECT_EQ(r.err, problems +
+                       "lablox: 4 bad addresses in list.csv: nothing printed (--skip-bad prints "
+                       "the good ones)\n");
+  EXPECT_FALSE(std::filesystem::exists(folder / "out.pdf"));
+  // The second reading knows each good record for the one checked, and prints them all.
+  std::vector<std::string> skip = args;
+  skip.push_back("--skip-bad");
+  r = Merge(skip);
+  EXPECT_EQ(r.status, 4);
+  EXPECT_EQ(r.err.substr(0, problems.size()), problems);
+  EXPECT_NE(r.err.find("lablox: 2996 labels (3.5 x 1.0 double) sent to out.pdf\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("lablox: 4 bad addresses in list.csv passed over (listed above)\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(Shell("pdftotext '" + (folder / "out.pdf").string() + "' - | grep -c 'Person '"),
+            "2996\n");
+}
+
 TEST_F(CleanLookRun, TheDotLookIsTodaysPages) {
   folder.Write("list.csv", "Name,Street,City,State,Zip\nAda Lovelace,12 Main St,Leeds,,\n");
   ASSERT_EQ(Merge({"list.csv", "--look", "dot", "--printer", "pdf:dots.pdf"}).status, 0);

@@ -128,5 +128,63 @@ TEST_F(ListStopTest, OneSignalEndsTheReadingWhereverItIs) {
   }
 }
 
+// The clean look's check runs its fits on worker threads: a signal while they work, or
+// while the reading waits for the pipe with workers started, still ends it.
+TEST_F(ListStopTest, OneSignalEndsTheCleanCheckWithItsWorkersUnderWay) {
+  for (const int sig : {SIGINT, SIGTERM}) {
+    for (const bool stalled : {true, false}) {
+      SCOPED_TRACE(std::to_string(sig) + (stalled ? " stalled" : " endless"));
+      int pipe_fds[2];
+      ASSERT_EQ(::pipe(pipe_fds), 0);
+      SpawnedRun run(folder.path(), {"--merge", "-", "--printer", "pdf:out.pdf"}, pipe_fds[0]);
+      ::close(pipe_fds[0]);
+      const int to_list = pipe_fds[1];
+      std::string records = "Name,Street,City,State,Zip\n";
+      for (int i = 0; i < 5000; ++i) {
+        records +=
+            "Person " + std::to_string(i) + "," + std::to_string(i) + " Main St,Town,NY,12345\n";
+      }
+      std::atomic<long> written{0};
+      std::thread writer([&] {
+        // Many batches, then half a record the pipe never ends, or records without end.
+        std::string more = records;
+        for (;;) {
+          for (std::size_t done = 0; done < more.size();) {
+            const ssize_t n = ::write(to_list, more.data() + done, more.size() - done);
+            if (n <= 0) return;
+            done += static_cast<std::size_t>(n);
+            written += n;
+          }
+          if (stalled) {
+            written = ::write(to_list, "Ada,Spri", 8) == 8 ? -1 : -2;
+            return;
+          }
+          more = records.substr(records.find('\n') + 1);
+        }
+      });
+      if (stalled) {
+        while (written >= 0 && !run.Ended()) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        while (Unread(to_list) > 0 && !run.Ended()) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+      } else {
+        while (written < (4L << 20) && !run.Ended()) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+      }
+      ASSERT_FALSE(run.Ended()) << "the run ended before the signal";
+      ::kill(run.pid(), sig);
+      const CommandResult r = run.Wait();
+      ::close(to_list);
+      writer.join();
+      EXPECT_EQ(r.status, 128 + sig);
+      EXPECT_EQ(r.err, "lablox: stopped while checking stdin: nothing printed\n");
+      EXPECT_FALSE(fs::exists(folder / "out.pdf"));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lablox::test

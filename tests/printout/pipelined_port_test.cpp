@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -16,6 +15,7 @@
 
 #include "printout/clean_label.h"
 #include "printout/render_ports.h"
+#include "support/command_run.h"
 #include "support/label_stream_names.h"
 #include "support/temp_folder.h"
 
@@ -24,15 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  std::string out;
-  if (!f) return out;
-  char buf[65536];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-  std::fclose(f);
-  return out;
-}
+using test::FileText;
 
 ToldLabelText Told(const std::string& name) {
   auto text = std::make_shared<CleanLabelText>();
@@ -49,10 +41,11 @@ void Session(PrinterPort& port) {
   for (int batch = 0; batch < 6; ++batch) {
     const int size = batch % 3 == 2 ? 3 : 1;
     port.LabelSizeIs(size);
-    const int labels = batch % 2 == 0 ? 90 : 1;  // past the 64 pages written at once
+    // Past the pages written out at once.
+    const std::size_t labels = batch % 2 == 0 ? PipelinedRenderPort::kPagesAtOnce + 10 : 1;
     std::string bytes;
-    for (int n = 0; n < labels; ++n) {
-      bytes += LabelBytes(size, kReturnAddress, {"Label " + std::to_string(batch * 100 + n)});
+    for (std::size_t n = 0; n < labels; ++n) {
+      bytes += LabelBytes(size, kReturnAddress, {"Label " + std::to_string(batch * 1000 + n)});
     }
     if (batch == 3) port.LabelTextIs(Told("Αλέξης " + std::to_string(batch)));
     port.Take(Bytes(bytes), taken);
@@ -63,6 +56,7 @@ void Session(PrinterPort& port) {
 }
 
 TEST(PipelinedRenderPort, WritesTheSamePdfAsThePortOnItsOwn) {
+  constexpr long kPages = 3 * (PipelinedRenderPort::kPagesAtOnce + 10) + 3;
   for (const PageLook::Drawing drawing : {PageLook::Drawing::kDots, PageLook::Drawing::kClean}) {
     SCOPED_TRACE(drawing == PageLook::Drawing::kDots ? "dots" : "clean");
     test::TempFolder folder("pipelined");
@@ -70,16 +64,17 @@ TEST(PipelinedRenderPort, WritesTheSamePdfAsThePortOnItsOwn) {
     look.drawing = drawing;
     {
       PdfPrinterPort alone((folder / "alone.pdf").string(), PrinterLimits{}, look);
+      alone.WriteOutEvery(PipelinedRenderPort::kPagesAtOnce);
       Session(alone);
-      ASSERT_EQ(alone.PagesMissing().of, 90 + 1 + 90 + 1 + 90 + 1);
+      ASSERT_EQ(alone.PagesMissing().of, kPages);
     }
     PipelinedRenderPort pipelined(std::make_unique<PdfPrinterPort>(
         (folder / "pipelined.pdf").string(), PrinterLimits{}, look));
     Session(pipelined);
-    const std::string expected = Read(folder / "alone.pdf");
+    const std::string expected = FileText(folder / "alone.pdf");
     ASSERT_FALSE(expected.empty());
-    EXPECT_TRUE(Read(folder / "pipelined.pdf") == expected);
-    EXPECT_EQ(pipelined.PagesMissing().of, 90 + 1 + 90 + 1 + 90 + 1);
+    EXPECT_TRUE(FileText(folder / "pipelined.pdf") == expected);
+    EXPECT_EQ(pipelined.PagesMissing().of, kPages);
     EXPECT_EQ(pipelined.PagesMissing().missing, 0);
     EXPECT_EQ(pipelined.Where(), (folder / "pipelined.pdf").string());
     const StreamNews news = pipelined.Stream();
