@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/signal_free_thread.h"
+
 namespace lablox {
 
 namespace {
@@ -38,7 +40,8 @@ class WorkerPool {
   WorkerPool() {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned workers = std::min(cores - 1, kMostWorkers);
-    for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
+    // The workers take no signals: one sent to end the run reaches the thread that waits.
+    for (unsigned i = 0; i < workers; ++i) threads_.push_back(SignalFreeThread([this] { Work(); }));
   }
   ~WorkerPool() {
     stopping_.store(true);

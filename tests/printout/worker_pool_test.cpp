@@ -1,11 +1,16 @@
 // The workers that draw and pack pages: every task run once, all ended when the call
-// returns, a task's exception passed on, and calls from several threads taking turns.
+// returns, a task's exception passed on, calls from several threads taking turns, and no
+// signal taken by a worker.
 #include "printout/worker_pool.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -61,6 +66,24 @@ TEST(WorkerPool, CallsFromSeveralThreadsTakeTurns) {
   for (std::size_t c = 0; c < seen.size(); ++c) {
     for (std::size_t i = 0; i < kTasks; ++i) EXPECT_EQ(seen[c][i], 50) << c << " " << i;
   }
+}
+
+// A signal sent to end the run must reach the thread that waits for it, not a worker.
+TEST(WorkerPool, WorkersTakeNoSignals) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::mutex mutex;
+  int off_caller = 0, taking_signals = 0;
+  ForEachOnWorkers(64, [&](std::size_t) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));  // room for the workers
+    if (std::this_thread::get_id() == caller) return;
+    sigset_t mask;
+    ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    const std::lock_guard lock(mutex);
+    ++off_caller;
+    if (!sigismember(&mask, SIGINT) || !sigismember(&mask, SIGTERM)) ++taking_signals;
+  });
+  if (off_caller == 0) GTEST_SKIP() << "no worker thread on this machine";
+  EXPECT_EQ(taking_signals, 0) << "of " << off_caller << " tasks on the workers";
 }
 
 }  // namespace
