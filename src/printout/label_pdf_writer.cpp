@@ -1,8 +1,11 @@
 #include "printout/label_pdf_writer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/cp437.h"
@@ -43,8 +46,8 @@ PrintedGlyph GlyphOfKey(std::uint32_t key) {
 
 void AppendHexByte(std::string& out, std::uint8_t b) {
   constexpr char kHex[] = "0123456789ABCDEF";
-  out += kHex[b >> 4];
-  out += kHex[b & 0xF];
+  const char digits[2] = {kHex[b >> 4], kHex[b & 0xF]};
+  out.append(digits, 2);
 }
 
 // One dot: a filled circle (four Bézier arcs) around the origin, in glyph units.
@@ -184,7 +187,9 @@ LabelPdfWriter::LabelPdfWriter(PageLook look) : look_(std::move(look)) {
 // line as it is: plain glyphs (a reader takes the words of emphasized or widened ones
 // apart), each gap one space, and none of them a blank or overprinted.
 static bool ReadAsItIs(const PrintedPage& page, const PrintedLine& line) {
-  std::u32string read;
+  const std::u32string& text = line.text;
+  std::size_t read = 0;  // of the text, matched so far
+  const auto reads = [&](char32_t ch) { return read < text.size() && text[read++] == ch; };
   int next_x = -1;
   for (std::size_t i : line.glyphs) {
     const PrintedGlyph& g = page.glyphs[i];
@@ -194,11 +199,11 @@ static bool ReadAsItIs(const PrintedPage& page, const PrintedLine& line) {
     }
     const char32_t ch = UnicodeOf(g);
     if (ch == 0 || ch == U' ' || (next_x >= 0 && g.x < next_x)) return false;
-    if (next_x >= 0 && g.x > next_x) read += U' ';
-    read += ch;
+    if (next_x >= 0 && g.x > next_x && !reads(U' ')) return false;
+    if (!reads(ch)) return false;
     next_x = g.x + g.width;
   }
-  return read == line.text;
+  return read == text.size();
 }
 
 LabelPdfWriter::Drawn LabelPdfWriter::LineTexts(const PrintedPage& page,
@@ -220,13 +225,17 @@ LabelPdfWriter::Drawn LabelPdfWriter::LineTexts(const PrintedPage& page,
   drawn.used.resize(fonts_.size());
   drawn.lines.reserve(lines.size());
   std::size_t next_code = 0;
+  std::string run;  // codes that follow on one another without a gap
   for (const PrintedLine& line : lines) {
     const PrintedGlyph& last = page.glyphs[line.glyphs.back()];
     const int end = last.x + last.width;
     // Past the start, not up to it: a reader takes lines that only touch as side by side.
     const int spaces = end <= last_start ? (last_start - end) / last.width + 1 : 0;
     const bool spelled = spaces > 0 || !ReadAsItIs(page, line);
-    std::string c = "BT\n";
+    std::string c;
+    c.reserve(96 + (spelled ? 4 * line.text.size() + 4 * static_cast<std::size_t>(spaces) : 0) +
+              3 * line.glyphs.size());
+    c += "BT\n";
     if (spelled) {
       c += "/Span << /ActualText <FEFF";
       for (char32_t ch : line.text) AppendUtf16Hex(c, ch);
@@ -235,11 +244,12 @@ LabelPdfWriter::Drawn LabelPdfWriter::LineTexts(const PrintedPage& page,
     }
     std::size_t font = SIZE_MAX;    // none yet
     double line_x = 0, line_y = 0;  // where the last Td put the line
-    std::string run;                // codes that follow on one another without a gap
     int next_x = -1;
     const auto flush = [&] {
       if (run.empty()) return;
-      c += '<' + run + "> Tj\n";
+      c += '<';
+      c += run;
+      c += "> Tj\n";
       run.clear();
     };
     for (std::size_t i : line.glyphs) {
@@ -248,7 +258,9 @@ LabelPdfWriter::Drawn LabelPdfWriter::LineTexts(const PrintedPage& page,
       if (f != font || g.x != next_x) {
         flush();
         if (f != font) {
-          c += "/D" + std::to_string(f) + " 72 Tf\n";
+          c += "/D";
+          c += std::to_string(f);
+          c += " 72 Tf\n";
           font = f;
         }
         const double x = static_cast<double>(g.x) / kDotsPerInchX * kPoints;
@@ -271,73 +283,205 @@ LabelPdfWriter::Drawn LabelPdfWriter::LineTexts(const PrintedPage& page,
       c += "Td <00> Tj\n";
     }
     if (spelled) c += "EMC\n";
-    drawn.lines.push_back(c + "ET\n");
+    c += "ET\n";
+    drawn.lines.push_back(std::move(c));
   }
   return drawn;
 }
 
-std::string LabelPdfWriter::PageText(Drawn& drawn, std::vector<int>& forms, PdfUpdate& update) {
+// Where the run of lines from i on that were on the page before ends; i when line i was not.
+static std::size_t RunEnd(const std::vector<std::string>& lines, std::size_t i,
+                          const std::vector<std::string>& last) {
+  while (i < lines.size() && std::find(last.begin(), last.end(), lines[i]) != last.end()) ++i;
+  return i;
+}
+
+void LabelPdfWriter::AddPart(Shared& shared, int form) {
+  shared.parts.push_back(-form);
+  if (std::find(shared.forms.begin(), shared.forms.end(), form) == shared.forms.end()) {
+    shared.forms.push_back(form);
+  }
+}
+
+int LabelPdfWriter::KnownForm(const std::vector<std::string>& lines, std::size_t i,
+                              std::size_t j) const {
+  std::size_t size = 0;
+  for (std::size_t k = i; k < j; ++k) size += lines[k].size();
+  // Most often the run the page before drew as a form: found without joining its lines.
+  if (last_form_ != 0 && last_form_key_.size() == size) {
+    std::size_t at = 0, k = i;
+    for (; k < j && last_form_key_.compare(at, lines[k].size(), lines[k]) == 0; ++k) {
+      at += lines[k].size();
+    }
+    if (k == j) return last_form_;
+  }
+  std::string key;
+  key.reserve(size);
+  for (std::size_t k = i; k < j; ++k) key += lines[k];
+  const auto form = forms_.find(key);
+  return form == forms_.end() ? 0 : form->second;
+}
+
+std::optional<LabelPdfWriter::Shared> LabelPdfWriter::KnownShared(
+    const Drawn& drawn, const std::vector<std::string>& last) const {
+  const std::vector<std::string>& lines = drawn.lines;
+  Shared shared;
+  shared.parts.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size();) {
+    const std::size_t j = RunEnd(lines, i, last);
+    if (j == i) {
+      shared.parts.push_back(static_cast<int>(i++));
+      continue;
+    }
+    const int form = KnownForm(lines, i, j);
+    if (form == 0) return std::nullopt;
+    AddPart(shared, form);
+    i = j;
+  }
+  return shared;
+}
+
+LabelPdfWriter::Shared LabelPdfWriter::ShareLines(const Drawn& drawn, const Drawn* before,
+                                                  PdfUpdate& update) {
   // Lines that were on the page before, in the same place, are likely on the next one too
   // (the return address): each run of them is drawn once, as a form that every page with
   // the same run refers to.
-  std::vector<std::string>& lines = drawn.lines;
-  const std::vector<bool>& used = drawn.used;
-  std::string c;
+  const std::vector<std::string>& lines = drawn.lines;
+  const std::vector<std::string>& last = before ? before->lines : last_lines_;
+  Shared shared;
+  shared.parts.reserve(lines.size());
   for (std::size_t i = 0; i < lines.size();) {
-    std::size_t j = i;
-    std::string key;
-    while (j < lines.size() &&
-           std::find(last_lines_.begin(), last_lines_.end(), lines[j]) != last_lines_.end()) {
-      key += lines[j++];
-    }
+    const std::size_t j = RunEnd(lines, i, last);
     if (j == i) {
-      c += lines[i++];
+      shared.parts.push_back(static_cast<int>(i++));
       continue;
     }
-    auto form = forms_.find(key);
-    if (form == forms_.end()) {
-      if (forms_.size() == kMostForms) forms_.clear();  // those of runs gone by
-      std::string d = "/Type /XObject /Subtype /Form /BBox [-10000 -10000 10000 10000] ";
-      d += FontResources(used, {});
-      const int object = pdf_.NewObject();
-      update.Stream(object, key, false, d);
-      form = forms_.emplace(std::move(key), object).first;
+    int form = KnownForm(lines, i, j);
+    if (form != last_form_ || form == 0) {
+      std::string key;
+      for (std::size_t k = i; k < j; ++k) key += lines[k];
+      if (form == 0) {
+        if (forms_.size() == kMostForms) {
+          forms_.clear();  // those of runs gone by
+          ++forms_cleared_;
+        }
+        std::string d = "/Type /XObject /Subtype /Form /BBox [-10000 -10000 10000 10000] ";
+        d += FontResources(drawn.used, {});
+        form = pdf_.NewObject();
+        update.Stream(form, key, false, d);
+        forms_.emplace(key, form);
+      }
+      last_form_ = form;
+      last_form_key_ = std::move(key);
     }
-    c += "/R" + std::to_string(form->second) + " Do\n";
-    if (std::find(forms.begin(), forms.end(), form->second) == forms.end()) {
-      forms.push_back(form->second);
-    }
+    AddPart(shared, form);
     i = j;
   }
-  last_lines_ = std::move(lines);
-  return c;
+  return shared;
+}
+
+void LabelPdfWriter::AppendPageText(std::string& c, const Drawn& drawn, const Shared& shared) {
+  for (int part : shared.parts) {
+    if (part >= 0) {
+      c += drawn.lines[static_cast<std::size_t>(part)];
+    } else {
+      c += "/R";
+      c += std::to_string(-part);
+      c += " Do\n";
+    }
+  }
 }
 
 std::string LabelPdfWriter::FontResources(const std::vector<bool>& used,
                                           const std::vector<int>& forms) const {
-  std::string d = "/Resources << /Font <<";
+  std::string d;
+  d.reserve(48 + 24 * (used.size() + forms.size()));
+  d += "/Resources << /Font <<";
   for (std::size_t f = 0; f < used.size(); ++f) {
-    if (used[f]) d += " /D" + std::to_string(f) + ' ' + std::to_string(fonts_[f].object) + " 0 R";
+    if (!used[f]) continue;
+    d += " /D";
+    d += std::to_string(f);
+    d += ' ';
+    d += std::to_string(fonts_[f].object);
+    d += " 0 R";
   }
   d += " >>";
   if (!forms.empty()) {
     d += " /XObject <<";
-    for (int form : forms) d += " /R" + std::to_string(form) + ' ' + std::to_string(form) + " 0 R";
+    for (int form : forms) {
+      const std::string number = std::to_string(form);
+      d += " /R";
+      d += number;
+      d += ' ';
+      d += number;
+      d += " 0 R";
+    }
     d += " >>";
   }
-  return d + " >>";
+  d += " >>";
+  return d;
 }
 
-void LabelPdfWriter::WritePage(const PrintedPage& page, Drawn& drawn, PdfUpdate& update) {
+void LabelPdfWriter::WritePage(const PrintedPage& page, PageWork& work, const Drawn* before,
+                               bool known, PdfUpdate& update) {
   if (page.overfull) throw std::runtime_error(kOverfullPageError);
   pdf_.tree.DropBlank();  // the first real page takes the blank one's place
   if (sheet_.filler) {
-    WriteOnSheet(page, drawn, update);
+    WriteOnSheet(page, work.drawn, before, update);
     return;
   }
-  const LabelSheet sheet = SheetOf(page);
+  // The objects numbered, in order, here; the page's stream, unless made already, and
+  // its dictionary laid out on the workers afterwards.
+  LaterPage& later = work.later;
+  later.page = &page;
+  later.drawn = &work.drawn;
+  if (!known) later.shared = ShareLines(work.drawn, before, update);
+  later.parent = pdf_.tree.LeafForNewPage(update, pdf_.next_object);
+  later.object = pdf_.NewObject();
+  later.contents = pdf_.NewObject();
+  if (known) {
+    later.laid_out_contents = LaidOutPackedStream(later.contents, work.packed, {});
+    later.laid_out_object =
+        LaidOutObject(later.object, PageDictionary(later, work.box_and_resources));
+  }
+  update.LaidOut(later.contents, &later.laid_out_contents);
+  update.LaidOut(later.object, &later.laid_out_object);
+  pdf_.tree.Add(later.object);
+}
+
+void LabelPdfWriter::PackKnown(std::span<const PrintedPage> pages, std::vector<PageWork>& work,
+                               std::size_t k) const {
+  if (sheet_.filler || !work[k].coded || (k > 0 && !work[k - 1].coded)) return;
+  std::optional<Shared> shared =
+      KnownShared(work[k].drawn, k > 0 ? work[k - 1].drawn.lines : last_lines_);
+  if (!shared) return;
+  LaterPage& later = work[k].later;
+  later.page = &pages[k];
+  later.drawn = &work[k].drawn;
+  later.shared = std::move(*shared);
+  // Written for every page: quick over small.
+  work[k].packed = Deflated(PageContents(later), true);
+  work[k].box_and_resources = PageBoxAndResources(later);
+  work[k].known = true;
+}
+
+void LabelPdfWriter::LayOutPage(LaterPage& later) const {
+  if (!later.page) return;
+  // Written for every page: quick over small.
+  later.laid_out_contents = LaidOutStream(later.contents, PageContents(later), true, {});
+  later.laid_out_object =
+      LaidOutObject(later.object, PageDictionary(later, PageBoxAndResources(later)));
+}
+
+std::string LabelPdfWriter::PageContents(const LaterPage& later) const {
+  const LabelSheet sheet = SheetOf(*later.page);
   const double height = sheet.height * kPoints;
-  std::string c = PdfMove(look_.offset_x, look_.offset_y);
+  const Drawn& drawn = *later.drawn;
+  std::size_t size = 64;
+  for (const std::string& line : drawn.lines) size += line.size();
+  std::string c;
+  c.reserve(size + (look_.outline ? 256 : 0));
+  c += PdfMove(look_.offset_x, look_.offset_y);
   if (look_.outline) {
     const double w = kOutlineWidth * kPoints;
     c += "q ";
@@ -353,22 +497,36 @@ void LabelPdfWriter::WritePage(const PrintedPage& page, Drawn& drawn, PdfUpdate&
     }
     c += "Q\n";
   }
-  std::vector<int> forms;
-  c += PageText(drawn, forms, update);
-
-  const int parent = pdf_.tree.LeafForNewPage(update, pdf_.next_object);
-  const int page_object = pdf_.NewObject();
-  const int contents = pdf_.NewObject();
-  update.Stream(contents, std::move(c), true);  // written for every page: quick over small
-  std::string d = "<< /Type /Page /Parent " + std::to_string(parent) + " 0 R /MediaBox [0 0 ";
-  AppendPdfNumbers(d, {sheet.width * kPoints, height});
-  d += "] " + FontResources(drawn.used, forms) + " /Contents " + std::to_string(contents) +
-       " 0 R >>";
-  update.Object(page_object, d);
-  pdf_.tree.Add(page_object);
+  AppendPageText(c, drawn, later.shared);
+  return c;
 }
 
-void LabelPdfWriter::WriteOnSheet(const PrintedPage& page, Drawn& drawn, PdfUpdate& update) {
+std::string LabelPdfWriter::PageBoxAndResources(const LaterPage& later) const {
+  const LabelSheet sheet = SheetOf(*later.page);
+  std::string d = " 0 R /MediaBox [0 0 ";
+  AppendPdfNumbers(d, {sheet.width * kPoints, sheet.height * kPoints});
+  d += "] ";
+  d += FontResources(later.drawn->used, later.shared.forms);
+  d += " /Contents ";
+  return d;
+}
+
+std::string LabelPdfWriter::PageDictionary(const LaterPage& later,
+                                           const std::string& box_and_resources) const {
+  const std::string parent = std::to_string(later.parent);
+  const std::string contents = std::to_string(later.contents);
+  std::string d;
+  d.reserve(48 + box_and_resources.size());
+  d += "<< /Type /Page /Parent ";
+  d += parent;
+  d += box_and_resources;
+  d += contents;
+  d += " 0 R >>";
+  return d;
+}
+
+void LabelPdfWriter::WriteOnSheet(const PrintedPage& page, const Drawn& drawn, const Drawn* before,
+                                  PdfUpdate& update) {
   const SheetTemplate& t = sheet_.filler->sheet();
   const double paper_height = t.paper.height * kPoints;
   const std::string offset = PdfMove(look_.offset_x, look_.offset_y);
@@ -408,7 +566,13 @@ void LabelPdfWriter::WriteOnSheet(const PrintedPage& page, Drawn& drawn, PdfUpda
       {on.scale, 0, 0, on.scale, on.x * kPoints, paper_height - on.y * kPoints - on.scale * height},
       5);
   c += "cm\n";
-  c += PageText(drawn, sheet_forms_, update);
+  const Shared shared = ShareLines(drawn, before, update);
+  for (int form : shared.forms) {
+    if (std::find(sheet_forms_.begin(), sheet_forms_.end(), form) == sheet_forms_.end()) {
+      sheet_forms_.push_back(form);
+    }
+  }
+  AppendPageText(c, drawn, shared);
   const std::vector<bool>& used = drawn.used;
   sheet_drawing_ += c + "Q\n";
   if (sheet_fonts_.size() < used.size()) sheet_fonts_.resize(used.size());
@@ -469,42 +633,77 @@ std::string LabelPdfWriter::Append(std::span<const PrintedPage> pages) {
     update.Stream(kDot, DotPath(), false, form + "]");
     if (pages.empty()) pdf_.tree.AddBlankPage(update, pdf_.next_object, look_.sheet);
   }
-  // The pages' lines found and their text objects made on the workers, page by page. A
-  // page with a glyph that has no code yet waits for the codes to be given, in order, as
-  // they make the fonts.
-  std::vector<Drawn> drawn(pages.size());
-  std::vector<std::vector<PrintedLine>> lines(pages.size());
-  const auto height_of = [&](const PrintedPage& page) {
-    return sheet_.filler ? static_cast<double>(page.length) / kDotsPerInchY * kPoints
-                         : SheetOf(page).height * kPoints;
-  };
-  ForEachOnWorkers(pages.size(), [&](std::size_t k) {
-    const PrintedPage& page = pages[k];
-    std::vector<PrintedLine> found = PrintedLines(page);
-    std::vector<GlyphCode> codes;
-    for (const PrintedLine& line : found) {
-      for (std::size_t i : line.glyphs) {
-        const auto code = codes_.find(GlyphKey(page.glyphs[i]));
-        if (code == codes_.end()) {
-          lines[k] = std::move(found);
-          return;
-        }
-        codes.push_back(code->second);
-      }
-    }
-    drawn[k] = LineTexts(page, found, codes, height_of(page));
+  // The pages drawn on the workers, and each, as soon as it and the page before are,
+  // packed there too when the forms of the lines they share are made already; then put in
+  // the update in order, their objects numbered; then the rest laid out on the workers.
+  // What the last Append drew is let go on the workers too, each page's by the thread
+  // that draws the page in its place.
+  const std::size_t n = pages.size();
+  std::vector<PageWork>& work = work_;
+  if (work.size() < n) work.resize(n);
+  std::vector<std::atomic<int>> drawn(n);  // of the page and the one before
+  ForEachOnWorkers(n, [&](std::size_t k) {
+    work[k] = PageWork{};
+    Draw(pages[k], work[k]);
+    if (k == 0 || drawn[k].fetch_add(1) == 1) PackKnown(pages, work, k);
+    if (k + 1 < n && drawn[k + 1].fetch_add(1) == 1) PackKnown(pages, work, k + 1);
   });
+  const std::vector<std::size_t> rest = WritePages(pages, work, update);
+  ForEachOnWorkers(rest.size(), [&](std::size_t i) { LayOutPage(work[rest[i]].later); });
+  WriteChanged(update);
+  std::string out = pdf_.Finish(update);
+  if (n > 0) last_lines_ = std::move(work[n - 1].drawn.lines);
+  if (work.size() > kKeptPages) work = {};  // a whole document at once, say
+  return out;
+}
+
+double LabelPdfWriter::HeightOf(const PrintedPage& page) const {
+  return sheet_.filler ? static_cast<double>(page.length) / kDotsPerInchY * kPoints
+                       : SheetOf(page).height * kPoints;
+}
+
+void LabelPdfWriter::Draw(const PrintedPage& page, PageWork& work) const {
+  std::vector<PrintedLine> found = PrintedLines(page);
+  std::vector<GlyphCode> codes;
+  codes.reserve(page.glyphs.size());
+  for (const PrintedLine& line : found) {
+    for (std::size_t i : line.glyphs) {
+      const auto code = codes_.find(GlyphKey(page.glyphs[i]));
+      if (code == codes_.end()) {
+        work.coded = false;
+        work.lines = std::move(found);
+        return;
+      }
+      codes.push_back(code->second);
+    }
+  }
+  work.drawn = LineTexts(page, found, codes, HeightOf(page));
+}
+
+std::vector<std::size_t> LabelPdfWriter::WritePages(std::span<const PrintedPage> pages,
+                                                    std::vector<PageWork>& work,
+                                                    PdfUpdate& update) {
+  const unsigned long cleared = forms_cleared_;
+  // A page with a glyph that has no code yet is drawn once the codes are given, in order,
+  // as they make the fonts.
   for (std::size_t k = 0; k < pages.size(); ++k) {
-    if (lines[k].empty()) continue;
+    PageWork& w = work[k];
+    if (w.coded) continue;
     std::vector<GlyphCode> codes;
-    for (const PrintedLine& line : lines[k]) {
+    for (const PrintedLine& line : w.lines) {
       for (std::size_t i : line.glyphs) codes.push_back(CodeOf(pages[k].glyphs[i], update));
     }
-    drawn[k] = LineTexts(pages[k], lines[k], codes, height_of(pages[k]));
+    w.drawn = LineTexts(pages[k], w.lines, codes, HeightOf(pages[k]));
   }
-  for (std::size_t k = 0; k < pages.size(); ++k) WritePage(pages[k], drawn[k], update);
-  WriteChanged(update);
-  return pdf_.Finish(update);
+  // A page packed already used the forms there were; it is packed again here when they
+  // were forgotten since.
+  std::vector<std::size_t> rest;
+  for (std::size_t k = 0; k < pages.size(); ++k) {
+    const bool known = work[k].known && forms_cleared_ == cleared;
+    WritePage(pages[k], work[k], k > 0 ? &work[k - 1].drawn : nullptr, known, update);
+    if (!known) rest.push_back(k);
+  }
+  return rest;
 }
 
 void LabelPdfWriter::UndoLastAppend() {
@@ -527,6 +726,7 @@ void LabelPdfWriter::UndoLastAppend() {
   sheet_forms_ = c.sheet_forms;
   last_lines_ = c.last_lines;
   forms_ = c.forms;
+  last_form_ = 0;
   sheet_.changed = false;
 }
 

@@ -87,9 +87,49 @@ class LabelPdfWriter {
     std::vector<std::string> lines;
     std::vector<bool> used;
   };
+  // What a page draws, in order: a line (its number in Drawn::lines) or a form of lines it
+  // shares with the page before (minus the form's object), and the forms among them.
+  struct Shared {
+    std::vector<int> parts;
+    std::vector<int> forms;
+  };
+  // A page put in the update in order, its objects laid out afterwards on any thread: its
+  // content stream and its dictionary.
+  struct LaterPage {
+    const PrintedPage* page = nullptr;  // none on a sheet
+    const Drawn* drawn = nullptr;
+    Shared shared;
+    int parent = 0;
+    int object = 0;
+    int contents = 0;
+    std::string laid_out_contents, laid_out_object;
+  };
+  // An Append's page: its lines drawn, or found and kept for codes not given yet.
+  struct PageWork {
+    Drawn drawn;
+    bool coded = true;
+    std::vector<PrintedLine> lines;  // when not coded
+    LaterPage later;
+    bool known = false;  // its forms made already and its content stream packed
+    std::string packed;
+    std::string box_and_resources;  // of its dictionary, when known
+  };
   GlyphCode CodeOf(const PrintedGlyph& g, PdfUpdate& update);
-  void WritePage(const PrintedPage& page, Drawn& drawn, PdfUpdate& update);
-  void WriteOnSheet(const PrintedPage& page, Drawn& drawn, PdfUpdate& update);
+  // Draws the page if every glyph of it has a code. Changes nothing.
+  void Draw(const PrintedPage& page, PageWork& work) const;
+  // Packs the page's content stream if every form of the lines it shares with the page
+  // before is made already, both pages drawn. Changes nothing else.
+  void PackKnown(std::span<const PrintedPage> pages, std::vector<PageWork>& work,
+                 std::size_t k) const;
+  // Codes the pages drawn without them, then puts every page in the update, in order: the
+  // pages whose objects are still to be laid out.
+  std::vector<std::size_t> WritePages(std::span<const PrintedPage> pages,
+                                      std::vector<PageWork>& work, PdfUpdate& update);
+  // Puts the page in the update, its content stream packed already when known.
+  void WritePage(const PrintedPage& page, PageWork& work, const Drawn* before, bool known,
+                 PdfUpdate& update);
+  void WriteOnSheet(const PrintedPage& page, const Drawn& drawn, const Drawn* before,
+                    PdfUpdate& update);
   void WriteSheetPage(PdfUpdate& update);
   // The labels put on the sheet being filled since its last content stream, as one more.
   void FlushSheetDrawing(PdfUpdate& update);
@@ -97,9 +137,25 @@ class LabelPdfWriter {
   // codes in the lines' order. Changes nothing: pages are drawn on several threads at once.
   Drawn LineTexts(const PrintedPage& page, const std::vector<PrintedLine>& lines,
                   std::span<const GlyphCode> codes, double height) const;
-  // The page's drawing: its lines, those it shares with the page before as forms, which
-  // it adds to forms.
-  std::string PageText(Drawn& drawn, std::vector<int>& forms, PdfUpdate& update);
+  // Which of the page's lines it shares with the page before (its lines `before`, else
+  // those of the last Append), drawn as forms, which it adds to forms_ and to the update.
+  Shared ShareLines(const Drawn& drawn, const Drawn* before, PdfUpdate& update);
+  // The same when every form is made already (the page before's lines `last`), else none.
+  std::optional<Shared> KnownShared(const Drawn& drawn, const std::vector<std::string>& last) const;
+  // Draws a run of lines by the form.
+  static void AddPart(Shared& shared, int form);
+  // The form made for lines i to j joined, or 0.
+  int KnownForm(const std::vector<std::string>& lines, std::size_t i, std::size_t j) const;
+  // Appends the page's drawing: its lines and forms in order.
+  static void AppendPageText(std::string& c, const Drawn& drawn, const Shared& shared);
+  // A page's content stream and dictionary laid out. Changes nothing else: run on the
+  // workers while later pages are put in the update.
+  void LayOutPage(LaterPage& later) const;
+  std::string PageContents(const LaterPage& later) const;
+  // The dictionary, and the part of it between its parent's and its stream's numbers.
+  std::string PageDictionary(const LaterPage& later, const std::string& box_and_resources) const;
+  std::string PageBoxAndResources(const LaterPage& later) const;
+  double HeightOf(const PrintedPage& page) const;
   // The resources of a page or form that uses these fonts and forms.
   std::string FontResources(const std::vector<bool>& used, const std::vector<int>& forms) const;
   void WriteFont(const DotFont& font, PdfUpdate& update);
@@ -121,6 +177,13 @@ class LabelPdfWriter {
   static constexpr std::size_t kMostForms = 64;
   std::vector<std::string> last_lines_;
   std::unordered_map<std::string, int> forms_;
+  // The pages of the last Append, at most kKeptPages of them, let go by the next.
+  static constexpr std::size_t kKeptPages = 256;
+  std::vector<PageWork> work_;
+  // The form used last, and its drawing.
+  int last_form_ = 0;
+  std::string last_form_key_;
+  unsigned long forms_cleared_ = 0;  // the times forms_ was forgotten
 };
 
 }  // namespace lablox

@@ -27,15 +27,18 @@ void AppendPdfNumber(std::string& out, double value, int decimals) {
 
 void AppendUtf16Hex(std::string& out, char32_t code_point) {
   constexpr char kHex[] = "0123456789ABCDEF";
-  const auto unit = [&](unsigned value) {
-    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[value >> shift & 0xF];
+  char digits[8];
+  const auto unit = [&](char* at, unsigned value) {
+    for (int i = 3; i >= 0; --i, value >>= 4) at[i] = kHex[value & 0xF];
   };
   if (code_point < 0x10000) {
-    unit(static_cast<unsigned>(code_point));
+    unit(digits, static_cast<unsigned>(code_point));
+    out.append(digits, 4);
   } else {
     const unsigned v = static_cast<unsigned>(code_point) - 0x10000;
-    unit(0xD800 | v >> 10);
-    unit(0xDC00 | (v & 0x3FF));
+    unit(digits, 0xD800 | v >> 10);
+    unit(digits + 4, 0xDC00 | (v & 0x3FF));
+    out.append(digits, 8);
   }
 }
 

@@ -1,7 +1,6 @@
 #include "printout/pdf_update.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "printout/pdf_syntax.h"
 #include "printout/worker_pool.h"
@@ -40,21 +39,26 @@ std::string PdfMove(double right, double down) {
 }
 
 void PdfUpdate::Object(int number, std::string body) {
-  pieces_.push_back({Piece::Kind::kObject, number, std::move(body), {}, false});
+  pieces_.push_back({Piece::Kind::kObject, number, std::move(body), {}, false, nullptr});
 }
 
 void PdfUpdate::Stream(int number, std::string data, bool quick, std::string dictionary) {
-  pieces_.push_back({Piece::Kind::kStream, number, std::move(dictionary), std::move(data), quick});
+  pieces_.push_back(
+      {Piece::Kind::kStream, number, std::move(dictionary), std::move(data), quick, nullptr});
 }
 
 void PdfUpdate::PackedStream(int number, std::string packed, std::string dictionary) {
   pieces_.push_back(
-      {Piece::Kind::kPacked, number, std::move(dictionary), std::move(packed), false});
+      {Piece::Kind::kPacked, number, std::move(dictionary), std::move(packed), false, nullptr});
+}
+
+void PdfUpdate::LaidOut(int number, const std::string* whole) {
+  pieces_.push_back({Piece::Kind::kLaidOut, number, {}, {}, false, whole});
 }
 
 std::string& PdfUpdate::Copying(int number) {
   if (pieces_.empty() || pieces_.back().kind != Piece::Kind::kCopied) {
-    pieces_.push_back({Piece::Kind::kCopied, 0, {}, {}, false});
+    pieces_.push_back({Piece::Kind::kCopied, 0, {}, {}, false, nullptr});
   }
   Piece& p = pieces_.back();
   copied_.emplace_back(number, p.text.size());
@@ -80,9 +84,41 @@ void PdfUpdate::CopiedPackedStream(int number, std::string_view packed,
 
 void PdfUpdate::BeginDocument() {
   // A binary comment, so that file transfers take it for what it is.
-  pieces_.push_back({Piece::Kind::kBytes, 0, "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n", {}, false});
+  pieces_.push_back({Piece::Kind::kBytes, 0, "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n", {}, false, nullptr});
   Object(kPdfCatalog, "<< /Type /Catalog /Pages 2 0 R >>");
   Object(kPdfInfo, "<< /Title (Labels) /Creator (LABLOX) /Producer (LABLOX) >>");
+}
+
+std::string LaidOutObject(int number, std::string_view body) {
+  const std::string n = std::to_string(number);
+  std::string o;
+  o.reserve(n.size() + body.size() + 16);
+  o += n;
+  o += " 0 obj\n";
+  o += body;
+  o += "\nendobj\n";
+  return o;
+}
+
+std::string LaidOutPackedStream(int number, std::string_view packed, std::string_view dictionary) {
+  const std::string n = std::to_string(number);
+  const std::string length = std::to_string(packed.size());
+  std::string o;
+  o.reserve(n.size() + dictionary.size() + length.size() + packed.size() + 80);
+  o += n;
+  o += " 0 obj\n<< ";
+  o += dictionary;
+  o += " /Length ";
+  o += length;
+  o += " /Filter /FlateDecode >>\nstream\n";
+  o += packed;
+  o += "\nendstream\nendobj\n";
+  return o;
+}
+
+std::string LaidOutStream(int number, std::string_view data, bool quick,
+                          std::string_view dictionary) {
+  return LaidOutPackedStream(number, Deflated(data, quick), dictionary);
 }
 
 void PdfUpdate::Pack() {
@@ -93,15 +129,13 @@ void PdfUpdate::Pack() {
   // Each stream compressed and laid out whole by a worker.
   ForEachOnWorkers(streams.size(), [&](std::size_t i) {
     Piece& p = *streams[i];
-    const std::string packed =
-        p.kind == Piece::Kind::kStream ? Deflated(p.data, p.quick) : std::move(p.data);
-    p.data.clear();
-    AppendStreamHead(p.data, p.number, p.text, packed.size());
-    p.data += packed;
-    p.data += "\nendstream\nendobj\n";
+    p.data = p.kind == Piece::Kind::kStream ? LaidOutStream(p.number, p.data, p.quick, p.text)
+                                            : LaidOutPackedStream(p.number, p.data, p.text);
   });
   std::size_t size = out.size();
-  for (const Piece& p : pieces_) size += p.text.size() + p.data.size() + 32;
+  for (const Piece& p : pieces_) {
+    size += p.text.size() + p.data.size() + (p.whole ? p.whole->size() : 0) + 32;
+  }
   out.reserve(size);
   std::size_t copied = 0;
   for (Piece& p : pieces_) {
@@ -117,14 +151,16 @@ void PdfUpdate::Pack() {
         break;
       case Piece::Kind::kObject:
         offsets.emplace_back(p.number, base + out.size());
-        out += std::to_string(p.number) + " 0 obj\n";
-        out += p.text;
-        out += "\nendobj\n";
+        out += LaidOutObject(p.number, p.text);
         break;
       case Piece::Kind::kStream:
       case Piece::Kind::kPacked:
         offsets.emplace_back(p.number, base + out.size());
         out += p.data;
+        break;
+      case Piece::Kind::kLaidOut:
+        offsets.emplace_back(p.number, base + out.size());
+        out += *p.whole;
         break;
     }
   }
@@ -139,13 +175,20 @@ void PdfUpdate::Close(bool first, int next_object, std::size_t& last_xref) {
   const std::size_t xref = base + out.size();
   out += "xref\n";
   if (first) out += "0 1\n0000000000 65535 f \n";
-  char entry[24];
+  out.reserve(out.size() + 20 * offsets.size() + 256);
   for (std::size_t i = 0; i < offsets.size();) {
     std::size_t j = i + 1;
     while (j < offsets.size() && offsets[j].first == offsets[j - 1].first + 1) ++j;
-    out += std::to_string(offsets[i].first) + ' ' + std::to_string(j - i) + '\n';
+    out += std::to_string(offsets[i].first);
+    out += ' ';
+    out += std::to_string(j - i);
+    out += '\n';
     for (; i < j; ++i) {
-      std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offsets[i].second);
+      // The offset in ten digits, then the generation and the in-use mark.
+      char entry[] = "0000000000 00000 n \n";
+      for (std::size_t at = offsets[i].second, d = 10; d > 0 && at > 0; at /= 10) {
+        entry[--d] = static_cast<char>('0' + at % 10);
+      }
       out += entry;
     }
   }

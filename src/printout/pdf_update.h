@@ -42,6 +42,9 @@ struct PdfUpdate {
   // for every page, take no allocation of their own.
   void CopiedObject(int number, std::string_view body);
   void CopiedPackedStream(int number, std::string_view packed, std::string_view dictionary = {});
+  // An object laid out whole elsewhere (see LaidOutObject, LaidOutStream), on any thread,
+  // by the time the update closes: until then `whole` stays where it is.
+  void LaidOut(int number, const std::string* whole);
   // The file's first bytes: the header, the catalog and the information.
   void BeginDocument();
   // The closing part that makes the file a whole PDF: the cross-reference section of this
@@ -51,12 +54,13 @@ struct PdfUpdate {
 
  private:
   struct Piece {
-    enum class Kind { kBytes, kObject, kStream, kPacked, kCopied };
+    enum class Kind { kBytes, kObject, kStream, kPacked, kCopied, kLaidOut };
     Kind kind = Kind::kBytes;
     int number = 0;
     std::string text;  // the bytes, the object's body, or the stream's dictionary entries
     std::string data;  // the stream's data, then the whole object
     bool quick = false;
+    const std::string* whole = nullptr;  // a piece laid out elsewhere
   };
   // Compresses the streams, several at once, and lays the pieces out in order.
   void Pack();
@@ -67,6 +71,14 @@ struct PdfUpdate {
   // (a piece of copied objects counts them in its number).
   std::vector<std::pair<int, std::size_t>> copied_;
 };
+
+// An object as a PDF file holds it, from its number to its "endobj".
+std::string LaidOutObject(int number, std::string_view body);
+// A stream object the same way, its data compressed quickly or well (see Deflated), or
+// compressed already.
+std::string LaidOutStream(int number, std::string_view data, bool quick,
+                          std::string_view dictionary);
+std::string LaidOutPackedStream(int number, std::string_view packed, std::string_view dictionary);
 
 // The page tree of a growing PDF in three levels: the root (object kPdfPageTree), middle
 // nodes of up to 64 leaves, and leaves of up to 64 pages. Only the root, the open middle

@@ -21,15 +21,21 @@ std::vector<PrintedLine> PrintedLines(const PrintedPage& page) {
   std::vector<std::size_t> order(glyphs.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   // Characters struck in one place keep the order they came in (an accent after its
-  // letter, say).
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+  // letter, say). Most pages come top to bottom and left to right already.
+  const auto before = [&](std::size_t a, std::size_t b) {
     return glyphs[a].y != glyphs[b].y ? glyphs[a].y < glyphs[b].y : glyphs[a].x < glyphs[b].x;
-  });
+  };
+  if (!std::is_sorted(order.begin(), order.end(), before)) {
+    std::stable_sort(order.begin(), order.end(), before);
+  }
   std::vector<PrintedLine> lines;
+  lines.reserve(16);
   for (std::size_t i : order) {
     const PrintedGlyph& g = glyphs[i];
     if (lines.empty() || glyphs[lines.back().glyphs.back()].y != g.y) {
       lines.emplace_back();
+      lines.back().glyphs.reserve(40);
+      lines.back().text.reserve(40);
     } else {
       // The cells left empty since the last character, counted in its width.
       const PrintedGlyph& last = glyphs[lines.back().glyphs.back()];
