@@ -173,6 +173,8 @@ void AppendLines(std::string& c, PangoLayout* layout, double x, double y, double
     for (const auto& [key, glyph] : apart) {
       if (key == info.key) apart_here.push_back(glyph);
     }
+    // Glyphs that follow one another with nothing between them share one string.
+    bool in_string = false;
     int open_cluster = -1;             // the cluster whose span is open
     double pen = 0, at = 0, rise = 0;  // points from the run's start
     for (int i = 0; i < glyphs->num_glyphs; ++i) {
@@ -181,6 +183,7 @@ void AppendLines(std::string& c, PangoLayout* layout, double x, double y, double
       if (open_cluster >= 0 && cluster != open_cluster) {
         c += "] TJ EMC [";
         open_cluster = -1;
+        in_string = false;
       }
       const double origin = pen + Pango(g.geometry.x_offset) * scale;
       pen += Pango(g.geometry.width) * scale;
@@ -200,6 +203,7 @@ void AppendLines(std::string& c, PangoLayout* layout, double x, double y, double
             AppendUtf16Hex(c, u);
           }
           c += "> >> BDC [";
+          in_string = false;
           open_cluster = cluster;
           give(cluster);
         }
@@ -216,15 +220,23 @@ void AppendLines(std::string& c, PangoLayout* layout, double x, double y, double
         c += "] TJ ";
         AppendPdfNumbers(c, {glyph_rise});
         c += "Ts [";
+        in_string = false;
         rise = glyph_rise;
       }
       // A shift of less than a hundredth of a point is left for the next glyph's.
       if (std::abs(origin - at) >= 0.01) {
         AppendPdfNumbers(c, {-(origin - at) * 1000 / size}, 2);
         at = origin;
+        in_string = false;
       }
       constexpr char kHex[] = "0123456789ABCDEF";
-      c += {'<', kHex[id >> 12], kHex[id >> 8 & 0xF], kHex[id >> 4 & 0xF], kHex[id & 0xF], '>'};
+      if (in_string) {
+        c.pop_back();  // the string's end, which comes after this glyph now
+      } else {
+        c += '<';
+      }
+      c += {kHex[id >> 12], kHex[id >> 8 & 0xF], kHex[id >> 4 & 0xF], kHex[id & 0xF], '>'};
+      in_string = true;
       use->glyphs.push_back(id);
       at += GlyphAdvance(info.metrics, id) * size / 1000;
     }
@@ -330,7 +342,11 @@ void DraftCleanLabel(const PageLook& look, const PrintedPage& page, const CleanL
   }
   c += "Q\n";
   c += slot.after;
-  AppendDeflated(draft.content, c, true);
+  if (slot.joined) {
+    draft.content += c;
+  } else {
+    AppendDeflated(draft.content, c, true);
+  }
   // The uses of faces not met this time.
   draft.faces.erase(std::find_if(draft.faces.begin(), draft.faces.end(),
                                  [](const CleanFaceUse& u) { return !u.in_use; }),

@@ -25,6 +25,9 @@ struct CleanLabelSlot {
   std::string before, after;
   bool new_sheet = false;
   double page_width = 0, page_height = 0;  // points, a page a label
+  // On a sheet: the content is left as it is, to be compressed in one stream with the
+  // sheet's other labels.
+  bool joined = false;
 };
 
 // The glyphs of one face that a content shows, and its font's key and name; and the text a
@@ -43,7 +46,7 @@ struct CleanFaceUse {
 using CleanSetApart = std::set<std::pair<std::string, std::uint32_t>>;
 
 struct CleanLabelDraft {
-  std::string content;  // compressed, quickly (written for every label)
+  std::string content;  // compressed, quickly (written for every label), unless joined
   std::vector<CleanFaceUse> faces;
   std::string form_key, form_name;  // the return address's form, if any
   // The form's own content, bounding box and faces, when its key was not among those known.

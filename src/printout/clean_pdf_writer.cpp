@@ -90,6 +90,7 @@ CleanLabelSlot CleanPdfWriter::SlotOf(const PrintedPage& page) {
   slot.height = where.height;
   slot.before = "q\n" + PdfMove(look_.offset_x, look_.offset_y);
   slot.after = "Q\n";
+  slot.joined = true;
   return slot;
 }
 
@@ -178,7 +179,10 @@ void CleanPdfWriter::WriteOnSheet(const CleanLabelSlot& slot, const CleanLabelDr
                                   PdfUpdate& update) {
   const SheetTemplate& t = sheet_.filler->sheet();
   if (slot.new_sheet || sheet_.page == 0) {
-    if (sheet_.page != 0 && sheet_.changed) WriteSheetPage(update);  // its last version
+    if (sheet_.page != 0 && sheet_.changed) {
+      FlushSheetDrawing(update);
+      WriteSheetPage(update);  // its last version
+    }
     sheet_.Begin(pdf_, update);
     sheet_resources_ = {};
     if (look_.outline) {
@@ -195,10 +199,16 @@ void CleanPdfWriter::WriteOnSheet(const CleanLabelSlot& slot, const CleanLabelDr
     }
   }
   sheet_resources_.Merge(Take(draft, update));
-  const int contents = pdf_.NewObject();
-  update.PackedStream(contents, draft.content);
-  sheet_.contents.push_back(contents);
+  sheet_drawing_ += draft.content;
   sheet_.changed = true;
+}
+
+void CleanPdfWriter::FlushSheetDrawing(PdfUpdate& update) {
+  if (sheet_drawing_.empty()) return;
+  const int contents = pdf_.NewObject();
+  update.Stream(contents, std::move(sheet_drawing_), true);
+  sheet_drawing_.clear();
+  sheet_.contents.push_back(contents);
 }
 
 void CleanPdfWriter::WriteSheetPage(PdfUpdate& update) {
@@ -216,6 +226,7 @@ std::string CleanPdfWriter::Append(std::span<const PrintedPage> pages) {
   c.sheet = sheet_;
   c.sheet_resources = sheet_resources_;
   c.apart = apart_;
+  sheet_drawing_.clear();
   try {
     return Write(pages);
   } catch (...) {
@@ -264,7 +275,10 @@ std::string CleanPdfWriter::Write(std::span<const PrintedPage> pages) {
     }
   }
   if (drafts_.size() > kDraftsKept) drafts_.resize(kDraftsKept);
-  if (sheet_.changed) WriteSheetPage(update);
+  if (sheet_.changed) {
+    FlushSheetDrawing(update);
+    WriteSheetPage(update);
+  }
   fonts_.Write(update);
   return pdf_.Finish(update);
 }
@@ -283,6 +297,7 @@ void CleanPdfWriter::Restore() {
   sheet_resources_ = c.sheet_resources;
   apart_ = c.apart;
   sheet_.changed = false;
+  sheet_drawing_.clear();
   page_resources_.reset();  // its fonts may be made again as other objects
 }
 

@@ -156,6 +156,37 @@ TEST(CleanPdfWriter, ManyLabelsAtOnceAreWrittenInTheirOrder) {
   }
 }
 
+// The labels one append puts on a sheet are one content stream, compressed together, so a
+// sheet costs little more than its labels' text: a stream each would be several times the
+// file. Appended one by one, each label is a stream of its own; both read the same.
+TEST(CleanPdfWriter, TheLabelsABatchPutsOnASheetAreOneStream) {
+  const std::vector<PrintedPage> labels = Labels(1, 24, false);
+  const std::string file = CleanPdfWriter(Clean("avery-5163")).Append(labels);
+  std::vector<std::size_t> streams;  // in each sheet's contents
+  for (std::size_t at = file.find("/Contents ["); at != std::string::npos;
+       at = file.find("/Contents [", at + 1)) {
+    const std::string list = file.substr(at, file.find(']', at) - at);
+    std::size_t refs = 0;
+    for (std::size_t r = list.find(" R"); r != std::string::npos; r = list.find(" R", r + 1))
+      ++refs;
+    streams.push_back(refs);
+  }
+  EXPECT_EQ(streams, (std::vector<std::size_t>{1, 1, 1}));  // 10, 10 and 4 labels
+  test::TempFolder folder("clean_pdf");
+  Write(folder / "batch.pdf", file);
+  CleanPdfWriter one_by_one(Clean("avery-5163"));
+  std::string apart;
+  for (const PrintedPage& page : labels) apart += one_by_one.Append(std::span(&page, 1));
+  Write(folder / "one.pdf", apart);
+  EXPECT_EQ(PdfFaults(folder / "batch.pdf"), "");
+  EXPECT_LT(file.size() * 2, apart.size());
+  for (std::size_t n = 0; n < labels.size(); ++n) {
+    EXPECT_EQ(LabelText(folder / "batch.pdf", "avery-5163", n),
+              LabelText(folder / "one.pdf", "avery-5163", n))
+        << n;
+  }
+}
+
 // Labels Person from to from + n - 1 on 4 x 2 inch labels with that return address, each
 // with a notation of its own among three.
 std::vector<PrintedPage> Noted(const std::vector<std::string>& return_address, int n,
