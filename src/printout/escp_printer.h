@@ -204,7 +204,7 @@ class EscpPrinter {
   CharacterTable table_;
   EscpState state_;
   PrintedPage current_;
-  KeySet struck_;                // the characters on the current page
+  KeySet struck_;  // the characters on the current page
   std::vector<PrintedPage> finished_;
   std::vector<std::vector<PrintedGlyph>> spare_;  // room for the next pages' characters
   std::size_t kept_bytes_ = 0;
