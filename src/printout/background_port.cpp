@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/signal_free_thread.h"
+
 namespace lablox {
 
 namespace {
@@ -16,7 +18,8 @@ constexpr int kLabelsAWake = 16;
 
 }  // namespace
 
-BackgroundPort::BackgroundPort(PrinterPort& port) : port_(port), thread_([this] { Run(); }) {}
+BackgroundPort::BackgroundPort(PrinterPort& port)
+    : port_(port), thread_(SignalFreeThread([this] { Run(); })) {}
 
 BackgroundPort::~BackgroundPort() {
   HandOver();

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/signal_free_thread.h"
+
 namespace lablox {
 
 namespace {
@@ -25,8 +27,8 @@ std::unique_ptr<RenderPrinterPort> WritingOutEvery(std::unique_ptr<RenderPrinter
 
 PipelinedRenderPort::PipelinedRenderPort(std::unique_ptr<RenderPrinterPort> port)
     : port_(WritingOutEvery(std::move(port), kPagesAtOnce)),
-      emulating_([this] { EmulateLoop(); }),
-      writing_([this] { WriteLoop(); }) {}
+      emulating_(SignalFreeThread([this] { EmulateLoop(); })),
+      writing_(SignalFreeThread([this] { WriteLoop(); })) {}
 
 PipelinedRenderPort::~PipelinedRenderPort() {
   Finish();

@@ -85,7 +85,7 @@ class PipelinedRenderPort : public PrinterPort {
   bool finished_ = false;
   StreamNews news_;        // since the news were last asked for
   std::string reason_;     // why the last bytes lost were
-  std::thread emulating_;  // started last, ended first
+  std::thread emulating_;  // started last, ended first; they take no signals
   std::thread writing_;
 };
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/signal_free_thread.h"
+
 namespace lablox {
 
 WorkCrew::WorkCrew(unsigned threads) {
-  for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
+  for (unsigned i = 0; i < threads; ++i) threads_.push_back(SignalFreeThread([this] { Work(); }));
 }
 
 WorkCrew::~WorkCrew() {

@@ -4,6 +4,8 @@
 #include "printout/pipelined_port.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <memory>
@@ -173,6 +175,49 @@ TEST(PipelinedRenderPort, TheBytesThatNeverReachedTheOutputAreItsNews) {
   EXPECT_EQ(pipelined.PagesMissing().missing, alone_missing.missing);
   EXPECT_EQ(pipelined.PagesMissing().of, alone_missing.of);
   EXPECT_EQ(pipelined.RefusalReason(PrinterStatus::kIoError), "the disk is full");
+}
+
+// Whether the calling thread takes the signals that end a run.
+bool TakesEndSignals() {
+  sigset_t mask;
+  ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+  return !sigismember(&mask, SIGINT) || !sigismember(&mask, SIGTERM);
+}
+
+// A port that says whether the threads it works on take signals: the emulating one when
+// told a label size, the writing one when it writes.
+class MaskPort : public RenderPrinterPort {
+ public:
+  MaskPort(bool& emulating, bool& writing)
+      : RenderPrinterPort({}), emulating_(emulating), writing_(writing) {}
+  ~MaskPort() override { Close(); }
+  void LabelSizeIs(int label_size) override {
+    emulating_ = TakesEndSignals();
+    RenderPrinterPort::LabelSizeIs(label_size);
+  }
+
+ private:
+  void Publish(std::span<const PrintedPage> pages, bool, std::size_t& taken) override {
+    writing_ = TakesEndSignals();
+    taken = pages.size();
+  }
+  bool& emulating_;
+  bool& writing_;
+};
+
+// A signal sent to end the run must reach the thread that reads the list, whose wait it
+// ends, not one of the port's.
+TEST(PipelinedRenderPort, ItsThreadsTakeNoSignals) {
+  ASSERT_TRUE(TakesEndSignals());
+  bool emulating = true, writing = true;
+  PipelinedRenderPort port(std::make_unique<MaskPort>(emulating, writing));
+  std::size_t taken = 0;
+  port.LabelSizeIs(1);
+  port.Take(Bytes(LabelJobSetUp(16) + LabelBytes(1, kReturnAddress, kAddress)), taken);
+  port.Finish();
+  EXPECT_FALSE(emulating);
+  EXPECT_FALSE(writing);
+  EXPECT_TRUE(TakesEndSignals());
 }
 
 }  // namespace
