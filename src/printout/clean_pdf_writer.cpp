@@ -180,7 +180,7 @@ void CleanPdfWriter::WriteOnSheet(const CleanLabelSlot& slot, const CleanLabelDr
   const SheetTemplate& t = sheet_.filler->sheet();
   if (slot.new_sheet || sheet_.page == 0) {
     if (sheet_.page != 0 && sheet_.changed) {
-      FlushSheetDrawing(update);
+      sheet_.Flush(pdf_, update);
       WriteSheetPage(update);  // its last version
     }
     sheet_.Begin(pdf_, update);
@@ -199,16 +199,8 @@ void CleanPdfWriter::WriteOnSheet(const CleanLabelSlot& slot, const CleanLabelDr
     }
   }
   sheet_resources_.Merge(Take(draft, update));
-  sheet_drawing_ += draft.content;
+  sheet_.drawing += draft.content;
   sheet_.changed = true;
-}
-
-void CleanPdfWriter::FlushSheetDrawing(PdfUpdate& update) {
-  if (sheet_drawing_.empty()) return;
-  const int contents = pdf_.NewObject();
-  update.Stream(contents, std::move(sheet_drawing_), true);
-  sheet_drawing_.clear();
-  sheet_.contents.push_back(contents);
 }
 
 void CleanPdfWriter::WriteSheetPage(PdfUpdate& update) {
@@ -226,7 +218,7 @@ std::string CleanPdfWriter::Append(std::span<const PrintedPage> pages) {
   c.sheet = sheet_;
   c.sheet_resources = sheet_resources_;
   c.apart = apart_;
-  sheet_drawing_.clear();
+  sheet_.drawing.clear();
   try {
     return Write(pages);
   } catch (...) {
@@ -276,7 +268,7 @@ std::string CleanPdfWriter::Write(std::span<const PrintedPage> pages) {
   }
   if (drafts_.size() > kDraftsKept) drafts_.resize(kDraftsKept);
   if (sheet_.changed) {
-    FlushSheetDrawing(update);
+    sheet_.Flush(pdf_, update);
     WriteSheetPage(update);
   }
   fonts_.Write(update);
@@ -297,7 +289,6 @@ void CleanPdfWriter::Restore() {
   sheet_resources_ = c.sheet_resources;
   apart_ = c.apart;
   sheet_.changed = false;
-  sheet_drawing_.clear();
   page_resources_.reset();  // its fonts may be made again as other objects
 }
 

@@ -80,8 +80,6 @@ class CleanPdfWriter {
   void WritePage(const CleanLabelSlot& slot, const CleanLabelDraft& draft, PdfUpdate& update);
   void WriteOnSheet(const CleanLabelSlot& slot, const CleanLabelDraft& draft, PdfUpdate& update);
   void WriteSheetPage(PdfUpdate& update);
-  // The labels put on the sheet being filled since its last content stream, as one more.
-  void FlushSheetDrawing(PdfUpdate& update);
   std::string Write(std::span<const PrintedPage> pages);
   // Back to the checkpoint.
   void Restore();
@@ -97,7 +95,6 @@ class CleanPdfWriter {
   // On sheets: the sheet being filled, and what its content streams name.
   PdfSheetPage sheet_;
   Resources sheet_resources_;
-  std::string sheet_drawing_;  // this Append's labels on it, not yet a stream
   // The threads that set many labels at once, each with a painter of its own.
   std::unique_ptr<WorkCrew> crew_;
   // The labels as set, their buffers used again by the next append.

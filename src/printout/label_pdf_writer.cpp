@@ -533,7 +533,7 @@ void LabelPdfWriter::WriteOnSheet(const PrintedPage& page, const Drawn& drawn, c
   const LabelOnSheet on = sheet_.filler->Place(page);
   if (on.new_sheet || sheet_.page == 0) {
     if (sheet_.page != 0 && sheet_.changed) {
-      FlushSheetDrawing(update);
+      sheet_.Flush(pdf_, update);
       WriteSheetPage(update);  // its last version
     }
     sheet_.Begin(pdf_, update);
@@ -574,7 +574,7 @@ void LabelPdfWriter::WriteOnSheet(const PrintedPage& page, const Drawn& drawn, c
   }
   AppendPageText(c, drawn, shared);
   const std::vector<bool>& used = drawn.used;
-  sheet_drawing_ += c + "Q\n";
+  sheet_.drawing += c + "Q\n";
   if (sheet_fonts_.size() < used.size()) sheet_fonts_.resize(used.size());
   for (std::size_t f = 0; f < used.size(); ++f) sheet_fonts_[f] = sheet_fonts_[f] || used[f];
   sheet_.changed = true;
@@ -584,17 +584,9 @@ void LabelPdfWriter::WriteSheetPage(PdfUpdate& update) {
   sheet_.Write(update, FontResources(sheet_fonts_, sheet_forms_));
 }
 
-void LabelPdfWriter::FlushSheetDrawing(PdfUpdate& update) {
-  if (sheet_drawing_.empty()) return;
-  const int contents = pdf_.NewObject();
-  update.Stream(contents, std::move(sheet_drawing_), true);
-  sheet_drawing_.clear();
-  sheet_.contents.push_back(contents);
-}
-
 void LabelPdfWriter::WriteChanged(PdfUpdate& update) {
   if (sheet_.changed) {
-    FlushSheetDrawing(update);
+    sheet_.Flush(pdf_, update);
     WriteSheetPage(update);
   }
   for (DotFont& font : fonts_) {
@@ -622,7 +614,7 @@ std::string LabelPdfWriter::Append(std::span<const PrintedPage> pages) {
   c.sheet_forms = sheet_forms_;
   c.last_lines = last_lines_;
   c.forms = forms_;
-  sheet_drawing_.clear();
+  sheet_.drawing.clear();
   const bool first = !started();
   PdfUpdate update = pdf_.Begin();
   if (first) {

@@ -131,8 +131,6 @@ class LabelPdfWriter {
   void WriteOnSheet(const PrintedPage& page, const Drawn& drawn, const Drawn* before,
                     PdfUpdate& update);
   void WriteSheetPage(PdfUpdate& update);
-  // The labels put on the sheet being filled since its last content stream, as one more.
-  void FlushSheetDrawing(PdfUpdate& update);
   // The page's characters line by line, in a page of that height (points), given their
   // codes in the lines' order. Changes nothing: pages are drawn on several threads at once.
   Drawn LineTexts(const PrintedPage& page, const std::vector<PrintedLine>& lines,
@@ -171,7 +169,6 @@ class LabelPdfWriter {
   PdfSheetPage sheet_;
   std::vector<bool> sheet_fonts_;
   std::vector<int> sheet_forms_;
-  std::string sheet_drawing_;  // this Append's labels on it, not yet a stream
   // The lines of the page before, and the forms of runs of lines that pages share, by
   // their drawing; at most kMostForms of them, forgotten all at once when there are more.
   static constexpr std::size_t kMostForms = 64;

@@ -1,5 +1,7 @@
 #include "printout/pdf_sheet_page.h"
 
+#include <utility>
+
 namespace lablox {
 
 void PdfSheetPage::Begin(GrowingPdf& pdf, PdfUpdate& update) {
@@ -7,6 +9,14 @@ void PdfSheetPage::Begin(GrowingPdf& pdf, PdfUpdate& update) {
   page = pdf.NewObject();
   pdf.tree.Add(page);
   contents.clear();
+}
+
+void PdfSheetPage::Flush(GrowingPdf& pdf, PdfUpdate& update) {
+  if (drawing.empty()) return;
+  const int stream = pdf.NewObject();
+  update.Stream(stream, std::move(drawing), true);
+  drawing.clear();
+  contents.push_back(stream);
 }
 
 void PdfSheetPage::Write(PdfUpdate& update, const std::string& resources) {

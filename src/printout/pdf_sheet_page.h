@@ -20,9 +20,13 @@ struct PdfSheetPage {
   int outline = 0;
   std::vector<int> contents;
   bool changed = false;  // by this update
+  std::string drawing;   // the labels this update put on it, not yet a stream
 
   // A new sheet's page, put in the page tree, with no contents yet.
   void Begin(GrowingPdf& pdf, PdfUpdate& update);
+  // The drawing as one more content stream, compressed with the update (the labels an
+  // update puts on a sheet share one stream: compressed together they take far less).
+  void Flush(GrowingPdf& pdf, PdfUpdate& update);
   // Writes the page, its resources these (a page dictionary's entry).
   void Write(PdfUpdate& update, const std::string& resources);
 };
